@@ -1,0 +1,32 @@
+// The numbers of the world's rules, in one place.
+#pragma once
+
+namespace wimmelfeld {
+
+// Seeding: 19 beasts anywhere, one in the garden.
+constexpr int SeedCount = 20;
+constexpr int SeedEnergy = 200;
+
+// Food.
+constexpr int NewWorldShowers = 16000; // showers that fall at once on a new world
+constexpr int OpenDropsPerShower = 2;   // anywhere on columns 1..799, rows 1..599
+constexpr int GardenDropsPerShower = 4; // into the garden disc
+constexpr int GardenCentreX = 100;
+constexpr int GardenCentreY = 100;
+constexpr int GardenReach = 50; // drop radius is Random(GardenReach): 0..49 pixels
+
+// Energy, per step.
+constexpr int FoodEnergy = 40;  // gained on a food pixel
+constexpr int StepCost = 1;     // lost on a step without food
+constexpr int MaxEnergy = 1500; // more is cut to this
+// A beast divides when both its age and its energy are strictly above these.
+constexpr int DivisionAge = 800;
+constexpr int DivisionEnergy = 800;
+
+// Borders: after a move X lies in MinX..MaxX and Y in MinY..MaxY. A beast that steps below
+// the low limit is put at Reentry (one further in than the limit).
+constexpr int MinX = 3, MaxX = 797;
+constexpr int MinY = 3, MaxY = 597;
+constexpr int Reentry = 4;
+
+} // namespace wimmelfeld

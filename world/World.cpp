@@ -1,0 +1,193 @@
+#include "World.h"
+
+#include "Round.h"
+#include "Rules.h"
+
+#include <cassert>
+#include <cmath>
+#include <numbers>
+
+namespace wimmelfeld {
+
+TWorld::TWorld(std::uint32_t Seed) : OwnRandom(Seed) {}
+
+void TWorld::Randomize(std::uint32_t Seed) {
+    OwnRandom.Seed(Seed);
+    Rng = &OwnRandom;
+}
+
+// ---- Beast table ----
+
+void TWorld::ClearBeasts() {
+    for (int Slot = 1; Slot <= MaxBeasts; ++Slot)
+        Beasts[Slot] = TBeast{};
+}
+
+void TWorld::SeedBeasts() {
+    for (int Slot = 1; Slot <= SeedCount; ++Slot) {
+        TBeast& B = Beasts[Slot];
+        B.Alive = 1;
+        // X, then Y, then heading: the order of draws is part of the rules. The last beast
+        // starts inside the garden (columns and rows 80..119).
+        if (Slot < SeedCount) {
+            B.X = std::int32_t(Rng->Random(795)) + 5; // 5..799
+            B.Y = std::int32_t(Rng->Random(595)) + 5; // 5..599
+        } else {
+            B.X = std::int32_t(Rng->Random(40)) + 80;
+            B.Y = std::int32_t(Rng->Random(40)) + 80;
+        }
+        B.OldX = B.X;
+        B.OldY = B.Y;
+        B.Direction = std::uint8_t(Rng->Random(6) + 1);
+        B.Age = 0;
+        B.Generation = 1;
+        B.Energy = SeedEnergy;
+        B.Genes = TGenes{};
+    }
+    ShowCount();
+}
+
+int TWorld::CountBeasts() const {
+    int Count = 0;
+    while (Beasts.Occupied(Count + 1))
+        ++Count;
+    return Count;
+}
+
+void TWorld::ShowCount() {
+    if (OnCount)
+        OnCount(CountBeasts());
+}
+
+void TWorld::RemoveSlot(int Slot) {
+    const int Count = CountBeasts();
+    assert(Slot >= 1 && Slot <= Count);
+    for (int S = Slot; S < Count; ++S)
+        Beasts[S] = Beasts[S + 1];
+    Beasts[Count] = TBeast{};
+}
+
+// ---- New world, food rain, draw pass ----
+
+void TWorld::RainFood() {
+    for (int Drop = 0; Drop < OpenDropsPerShower; ++Drop) {
+        const int X = int(Rng->Random(FieldWidth - 1)) + 1; // X before Y
+        const int Y = int(Rng->Random(FieldHeight - 1)) + 1;
+        Picture.SetPixel(X, Y, FoodColor);
+    }
+    for (int Drop = 0; Drop < GardenDropsPerShower; ++Drop) {
+        // Angle before radius. The radius is uniform, so food thickens towards the centre.
+        const double Angle = Rng->Random() * 2 * std::numbers::pi;
+        const double Radius = Rng->Random(GardenReach);
+        Picture.SetPixel(Round(GardenCentreX + Radius * std::sin(Angle)),
+                         Round(GardenCentreY + Radius * std::cos(Angle)), FoodColor);
+    }
+}
+
+void TWorld::NewWorld() {
+    Picture.BrushColor = FieldColor;
+    Picture.FillRect(Rect(0, 0, FieldWidth, FieldHeight));
+    for (int Shower = 0; Shower < NewWorldShowers; ++Shower)
+        RainFood();
+    ClearBeasts();
+    SeedBeasts();
+    DrawBeasts();
+    ShowCount();
+}
+
+void TWorld::DrawBeasts() {
+    // Each old square is wiped just before the new one is drawn, so a later beast's wipe can
+    // blank part of an earlier beast's new square until the next pass.
+    for (int Slot = 1; Beasts.Occupied(Slot); ++Slot) {
+        const TBeast& B = Beasts[Slot];
+        MarkSquare(Picture, B.OldX, B.OldY, FieldColor);
+        MarkSquare(Picture, B.X, B.Y, BeastColor);
+    }
+}
+
+// ---- Turning and moving ----
+
+void TWorld::ChooseTurn(int Slot) {
+    const TTurnLottery& Lottery = Turns.Lottery(Beasts[Slot].Genes);
+    const int Position = int(Rng->Random(std::uint32_t(Lottery.Total)));
+    LastTurn = std::uint8_t(Lottery.TurnAt(Position));
+}
+
+void TWorld::MoveBeast(int Slot) {
+    TBeast& B = Beasts[Slot];
+    B.OldX = B.X;
+    B.OldY = B.Y;
+    ChooseTurn(Slot);
+    B.Direction = Turned(B.Direction, LastTurn);
+    B.X += StepX[B.Direction];
+    B.Y += StepY[B.Direction];
+    // Columns first, then rows: a beast in a corner goes through both bounces.
+    if (B.X < MinX || B.X > MaxX) {
+        B.X = B.X < MinX ? Reentry : MaxX;
+        B.Direction = ColumnBounce[B.Direction];
+    }
+    if (B.Y < MinY || B.Y > MaxY) {
+        B.Y = B.Y < MinY ? Reentry : MaxY;
+        B.Direction = RowBounce[B.Direction];
+    }
+}
+
+// ---- The tick ----
+
+void TWorld::StepWorld() {
+    RainFood();
+    // The table changes under the walk: a death moves the next beast into this slot (it is
+    // tested for division but not moved this tick), a birth appends a beast that is moved
+    // when the walk reaches it.
+    for (int Slot = 1; Beasts.Occupied(Slot); ++Slot) {
+        MoveBeast(Slot);
+        TBeast& B = Beasts[Slot];
+        ++B.Age;
+        // Only the lower-right pixel is tested, and the food stays until the draw pass
+        // overdraws it: a second beast on the same pixel this tick eats it too.
+        if (IsFood(Picture, B.X, B.Y))
+            B.Energy += FoodEnergy;
+        else
+            B.Energy -= StepCost;
+        if (B.Energy > MaxEnergy)
+            B.Energy = MaxEnergy;
+        if (B.Energy < 1)
+            KillBeast(Slot);
+        const TBeast& Now = Beasts[Slot]; // afresh: after a death, the next beast
+        if (Now.Age > DivisionAge && Now.Energy > DivisionEnergy)
+            DivideBeast(Slot);
+    }
+    DrawBeasts();
+}
+
+void TWorld::KillBeast(int Slot) {
+    MarkSquare(Picture, Beasts[Slot].OldX, Beasts[Slot].OldY, FieldColor);
+    RemoveSlot(Slot);
+    ShowCount();
+}
+
+void TWorld::DivideBeast(int Slot) {
+    const int Count = CountBeasts();
+    // A full table leaves the beast as it is, without a draw; it divides on a later tick
+    // when a slot has come free.
+    if (Count >= MaxBeasts)
+        return;
+    // Parent heading, parent gene, parent change, child heading, child gene, child change:
+    // the order of draws is part of the rules.
+    TBeast& Parent = Beasts[Slot];
+    Parent.Direction = std::uint8_t(Rng->Random(6) + 1);
+    Parent.Age = 1;
+    Parent.Energy = Round(Parent.Energy / 2.0);
+    ++Parent.Generation;
+    const int ParentGene = int(Rng->Random(GeneCount)) + 1;
+    Parent.Genes[ParentGene] += std::int32_t(Rng->Random(3)) - 1;
+
+    TBeast& Child = Beasts[Count + 1];
+    Child = Parent;
+    Child.Direction = std::uint8_t(Rng->Random(6) + 1);
+    const int ChildGene = int(Rng->Random(GeneCount)) + 1;
+    Child.Genes[ChildGene] += std::int32_t(Rng->Random(3)) - 1;
+    ShowCount();
+}
+
+} // namespace wimmelfeld

@@ -1,0 +1,65 @@
+// The world: the field picture, the beast table, the last turn drawn, the random source and the
+// population callback, with the procedures that make a new world and advance it by ticks.
+#pragma once
+
+#include "Beast.h"
+#include "FieldPicture.h"
+#include "RandomSource.h"
+#include "Turning.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace wimmelfeld {
+
+class TWorld {
+public:
+    // An empty table on a field of FieldColor, the random source seeded with Seed.
+    explicit TWorld(std::uint32_t Seed = 5489u);
+    TWorld(const TWorld&) = delete;
+    TWorld& operator=(const TWorld&) = delete;
+
+    TFieldPicture Picture;
+    TBeastTable Beasts;
+    std::uint8_t LastTurn = 1; // result of the most recent ChooseTurn, 1..6
+
+    // Reseeds the world's own generator (and makes it the active source again).
+    void Randomize(std::uint32_t Seed);
+    // Puts another source in place of the world's own, for tests; it must outlive its use.
+    void UseRandomSource(TRandomSource& Source) { Rng = &Source; }
+    TRandomSource& RandomSource() { return *Rng; }
+
+    // Called with the population after seeding, each death and each division. Without a
+    // callback ShowCount does nothing.
+    void SetShowCount(std::function<void(int)> Callback) { OnCount = std::move(Callback); }
+
+    // Beast table.
+    void ClearBeasts();
+    void SeedBeasts(); // only right after ClearBeasts
+    int CountBeasts() const;
+    void ShowCount();
+
+    // New world, food and drawing.
+    void RainFood();
+    void NewWorld();
+    void DrawBeasts();
+
+    // Turning and moving.
+    void ChooseTurn(int Slot);
+    void MoveBeast(int Slot);
+
+    // The tick.
+    void StepWorld();
+    void KillBeast(int Slot);
+    void DivideBeast(int Slot);
+
+private:
+    void RemoveSlot(int Slot);
+
+    TMtRandom OwnRandom;
+    TRandomSource* Rng = &OwnRandom;
+    std::function<void(int)> OnCount;
+    TTurnCache Turns;
+};
+
+} // namespace wimmelfeld
