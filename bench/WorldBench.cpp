@@ -1,0 +1,85 @@
+// Throughput of the world's hot paths. Counters are per second of real time so that runs on
+// different machines compare directly: ticks/s and beast-steps/s (one beast moved, fed or
+// starved once).
+#include "Rules.h"
+#include "World.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace wimmelfeld;
+
+namespace {
+
+// A settled world: seed 7, past the first die-off and the first divisions.
+constexpr std::uint32_t BenchSeed = 7;
+constexpr int WarmUpTicks = 5000;
+
+// A full table of beasts with varied genes, for the worst case of a tick.
+void FillTable(TWorld& World) {
+    World.ClearBeasts();
+    for (int Slot = 1; Slot <= MaxBeasts; ++Slot) {
+        TBeast& B = World.Beasts[Slot];
+        B.Alive = 1;
+        B.X = B.OldX = 5 + (Slot * 37) % 790;
+        B.Y = B.OldY = 5 + (Slot * 53) % 590;
+        B.Direction = std::uint8_t(1 + Slot % 6);
+        B.Generation = 1;
+        B.Energy = MaxEnergy; // nobody starves during the run
+        B.Genes[1 + Slot % 6] = Slot % 7 - 3;
+    }
+}
+
+void BM_StepWorld(benchmark::State& State) {
+    TWorld World(BenchSeed);
+    World.NewWorld();
+    for (int T = 0; T < WarmUpTicks; ++T)
+        World.StepWorld();
+    std::int64_t Steps = 0;
+    for (auto _ : State) {
+        Steps += World.CountBeasts();
+        World.StepWorld();
+    }
+    State.counters["ticks/s"] =
+        benchmark::Counter(double(State.iterations()), benchmark::Counter::kIsRate);
+    State.counters["beast-steps/s"] =
+        benchmark::Counter(double(Steps), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_StepWorld);
+
+void BM_StepWorldFullTable(benchmark::State& State) {
+    TWorld World(BenchSeed);
+    World.NewWorld();
+    std::int64_t Steps = 0;
+    for (auto _ : State) {
+        State.PauseTiming();
+        FillTable(World); // refill, so divisions and ageing do not drift the scenario
+        State.ResumeTiming();
+        Steps += MaxBeasts;
+        World.StepWorld();
+    }
+    State.counters["beast-steps/s"] =
+        benchmark::Counter(double(Steps), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_StepWorldFullTable);
+
+void BM_NewWorld(benchmark::State& State) {
+    TWorld World(BenchSeed);
+    for (auto _ : State)
+        World.NewWorld();
+    State.counters["worlds/s"] =
+        benchmark::Counter(double(State.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_NewWorld)->Unit(benchmark::kMillisecond);
+
+void BM_MakeTurnLottery(benchmark::State& State) {
+    TGenes Genes;
+    int Round = 0;
+    for (auto _ : State) {
+        Genes[1 + Round % 6] = Round % 11 - 5;
+        ++Round;
+        benchmark::DoNotOptimize(MakeTurnLottery(Genes));
+    }
+}
+BENCHMARK(BM_MakeTurnLottery);
+
+} // namespace
