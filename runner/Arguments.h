@@ -1,0 +1,44 @@
+// The runner's command line: what a run is asked to do, or why the request is refused.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace wimmelfeld::runner {
+
+constexpr std::uint64_t DefaultTicks = 10000;
+constexpr std::uint64_t DefaultEvery = 1000;
+
+struct TRunOptions {
+    std::optional<std::uint32_t> Seed; // none: the seed comes from the clock
+    std::uint64_t Ticks = DefaultTicks;
+    std::uint64_t Every = DefaultEvery; // a statistics row after every Every-th tick, 1 or more
+    std::string TablePath;              // empty: no beast table is written
+    std::string PicturePath;            // empty: no picture is written
+};
+
+enum class TCommand {
+    Run,     // Options holds the run
+    Help,    // print HelpText() on stdout
+    Version, // print VersionText() on stdout
+    Refuse,  // Message holds the one-line reason; exit status 2
+};
+
+struct TParsed {
+    TCommand Command = TCommand::Run;
+    TRunOptions Options;
+    std::string Message;
+};
+
+// Reads the arguments after the program name, left to right; the first error, --help or
+// --version decides. A value may follow its option as the next argument or after '='.
+// Numbers are decimal digits only: no sign, no blanks, no base prefix.
+TParsed ParseArguments(std::span<const std::string_view> Args);
+
+std::string HelpText();
+std::string VersionText();
+
+} // namespace wimmelfeld::runner
