@@ -1,0 +1,165 @@
+// The command line: what is accepted and what it means, what is refused and how.
+#include "Arguments.h"
+#include "RunnerTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+
+namespace wimmelfeld::runner::test {
+namespace {
+
+struct TRefusal {
+    std::vector<std::string> Args;
+    std::string Message; // the whole line on stderr, without "wimmelfeld-run: " and LF
+};
+
+void PrintTo(const TRefusal& Case, std::ostream* Stream) {
+    for (const std::string& A : Case.Args)
+        *Stream << '[' << A << "] ";
+}
+
+class RefusedArguments : public testing::TestWithParam<TRefusal> {};
+
+// The built program itself: exit status 2, one line on stderr naming the argument, nothing on
+// stdout (no header of a run that did not start).
+TEST_P(RefusedArguments, ExitTwoWithOneLineNamingTheArgument) {
+    const TRefusal& Case = GetParam();
+    const TRunResult Result = RunBinary(Case.Args);
+    EXPECT_EQ(Result.Status, 2);
+    EXPECT_EQ(Result.Err, "wimmelfeld-run: " + Case.Message + "\n");
+    EXPECT_EQ(Result.Out, "");
+}
+
+const std::string NotWhole = " is not a whole number (decimal digits only)";
+const std::string SeedRange = " is out of range (0 to 4294967295)";
+const std::string TicksRange = " is out of range (0 to 18446744073709551615)";
+const std::string EveryRange = " is out of range (1 to 18446744073709551615)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedArguments,
+    testing::Values(
+        // missing values: at the end, or another option in the value's place
+        TRefusal{{"--seed"}, "--seed: missing value"},
+        TRefusal{{"--ticks", "--seed", "3"}, "--ticks: missing value"},
+        TRefusal{{"--table", "--picture", "p.png"}, "--table: missing value"},
+        // not whole numbers: letters after digits, sign, blanks, other notations, nothing
+        TRefusal{{"--seed", "12abc"}, "--seed: '12abc'" + NotWhole},
+        TRefusal{{"--seed", "+5"}, "--seed: '+5'" + NotWhole},
+        TRefusal{{"--ticks", " 5"}, "--ticks: ' 5'" + NotWhole},
+        TRefusal{{"--ticks=1.5"}, "--ticks: '1.5'" + NotWhole},
+        TRefusal{{"--every", "0x10"}, "--every: '0x10'" + NotWhole},
+        TRefusal{{"--every", "1e3"}, "--every: '1e3'" + NotWhole},
+        TRefusal{{"--seed="}, "--seed: ''" + NotWhole},
+        TRefusal{{"--seed", ""}, "--seed: ''" + NotWhole},
+        // out of range: just past each end, far past, and negative
+        TRefusal{{"--seed", "4294967296"}, "--seed: '4294967296'" + SeedRange},
+        TRefusal{{"--seed=-1"}, "--seed: '-1'" + SeedRange},
+        TRefusal{{"--seed", "99999999999999999999999"},
+                 "--seed: '99999999999999999999999'" + SeedRange},
+        TRefusal{{"--ticks", "18446744073709551616"},
+                 "--ticks: '18446744073709551616'" + TicksRange},
+        TRefusal{{"--ticks", "-3"}, "--ticks: '-3'" + TicksRange},
+        TRefusal{{"--every", "0"}, "--every: '0'" + EveryRange},
+        // unknown options, with and without a value attached
+        TRefusal{{"--sead", "7"}, "--sead: unknown option (see --help)"},
+        TRefusal{{"--sead=7"}, "--sead: unknown option (see --help)"},
+        TRefusal{{"-s", "7"}, "-s: unknown option (see --help)"},
+        TRefusal{{"-"}, "-: unknown option (see --help)"},
+        // stray arguments, alone or after a complete option
+        TRefusal{{"7"}, "'7': stray argument (see --help)"},
+        TRefusal{{"--ticks", "5", "extra"}, "'extra': stray argument (see --help)"},
+        // the rest
+        TRefusal{{"--seed", "1", "--seed=2"}, "--seed: given more than once"},
+        TRefusal{{"--help=yes"}, "--help: takes no value"},
+        TRefusal{{"--table="}, "--table: empty file name"},
+        // left to right, the first fault is the one reported
+        TRefusal{{"--bogus", "--seed", "x"}, "--bogus: unknown option (see --help)"}));
+
+struct TAccepted {
+    std::vector<std::string> Args;
+    std::optional<std::uint32_t> Seed;
+    std::uint64_t Ticks;
+    std::uint64_t Every;
+    std::string Table;
+    std::string Picture;
+};
+
+void PrintTo(const TAccepted& Case, std::ostream* Stream) {
+    for (const std::string& A : Case.Args)
+        *Stream << '[' << A << "] ";
+}
+
+class AcceptedArguments : public testing::TestWithParam<TAccepted> {};
+
+TEST_P(AcceptedArguments, GiveTheRunAskedFor) {
+    const TAccepted& Case = GetParam();
+    const std::vector<std::string_view> Views(Case.Args.begin(), Case.Args.end());
+    const TParsed Parsed = ParseArguments(Views);
+    ASSERT_EQ(Parsed.Command, TCommand::Run) << Parsed.Message;
+    EXPECT_EQ(Parsed.Options.Seed, Case.Seed);
+    EXPECT_EQ(Parsed.Options.Ticks, Case.Ticks);
+    EXPECT_EQ(Parsed.Options.Every, Case.Every);
+    EXPECT_EQ(Parsed.Options.TablePath, Case.Table);
+    EXPECT_EQ(Parsed.Options.PicturePath, Case.Picture);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AcceptedArguments,
+    testing::Values(
+        TAccepted{{}, std::nullopt, 10000, 1000, "", ""},
+        TAccepted{{"--seed", "7"}, 7u, 10000, 1000, "", ""},
+        TAccepted{{"--seed=0"}, 0u, 10000, 1000, "", ""},
+        TAccepted{{"--seed", "4294967295"}, 4294967295u, 10000, 1000, "", ""},
+        TAccepted{{"--seed", "007"}, 7u, 10000, 1000, "", ""},
+        TAccepted{{"--ticks", "0", "--every=1"}, std::nullopt, 0, 1, "", ""},
+        TAccepted{{"--ticks=18446744073709551615", "--every", "18446744073709551615"},
+                  std::nullopt,
+                  18446744073709551615u,
+                  18446744073709551615u,
+                  "",
+                  ""},
+        TAccepted{
+            {"--table", "t.csv", "--picture=p.png"}, std::nullopt, 10000, 1000, "t.csv", "p.png"},
+        // only the first '=' separates; a single dash is a file name, not an option
+        TAccepted{{"--table=a=b.csv", "--picture", "-p.png"},
+                  std::nullopt,
+                  10000,
+                  1000,
+                  "a=b.csv",
+                  "-p.png"},
+        TAccepted{{"--every", "250", "--seed", "3", "--ticks", "900"}, 3u, 900, 250, "", ""}));
+
+struct TInformation {
+    std::vector<std::string> Args;
+    std::string Out;
+};
+
+void PrintTo(const TInformation& Case, std::ostream* Stream) {
+    for (const std::string& A : Case.Args)
+        *Stream << '[' << A << "] ";
+}
+
+class InformationRequests : public testing::TestWithParam<TInformation> {};
+
+// --help and --version answer on stdout with exit status 0 and run nothing.
+TEST_P(InformationRequests, AnswerOnStdout) {
+    const TInformation& Case = GetParam();
+    const TRunResult Result = RunBinary(Case.Args);
+    EXPECT_EQ(Result.Status, 0);
+    EXPECT_EQ(Result.Out, Case.Out);
+    EXPECT_EQ(Result.Err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InformationRequests,
+                         testing::Values(TInformation{{"--version"},
+                                                      "wimmelfeld-run " WIMMELFELD_VERSION "\n"},
+                                         TInformation{{"--help"}, HelpText()},
+                                         TInformation{{"--seed", "5", "--help"}, HelpText()},
+                                         // the first of --help, --version and a fault decides
+                                         TInformation{{"--version", "--bogus"},
+                                                      "wimmelfeld-run " WIMMELFELD_VERSION "\n"}));
+
+} // namespace
+} // namespace wimmelfeld::runner::test

@@ -1,0 +1,144 @@
+#include "RunnerTestSupport.h"
+
+#include "Runner.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string_view>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace wimmelfeld::runner::test {
+
+namespace {
+
+std::string ReadStream(std::FILE* Stream) {
+    std::rewind(Stream);
+    std::string Text;
+    char Buffer[4096];
+    std::size_t Count;
+    while ((Count = std::fread(Buffer, 1, sizeof Buffer, Stream)) > 0)
+        Text.append(Buffer, Count);
+    return Text;
+}
+
+} // namespace
+
+TRunResult RunBinary(const std::vector<std::string>& Args, const std::string& OutPath) {
+    TScratchDir Capture;
+    const std::string OutFile = OutPath.empty() ? Capture / "stdout" : OutPath;
+    const std::string ErrFile = Capture / "stderr";
+
+    std::vector<std::string> Words{WIMMELFELD_RUN_BINARY};
+    Words.insert(Words.end(), Args.begin(), Args.end());
+    std::vector<char*> Argv;
+    for (std::string& W : Words)
+        Argv.push_back(W.data());
+    Argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t Actions;
+    posix_spawn_file_actions_init(&Actions);
+    posix_spawn_file_actions_addopen(&Actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&Actions, STDOUT_FILENO, OutFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&Actions, STDERR_FILENO, ErrFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t Child = 0;
+    const int Fault = posix_spawn(&Child, Argv[0], &Actions, nullptr, Argv.data(), environ);
+    posix_spawn_file_actions_destroy(&Actions);
+    if (Fault != 0)
+        throw std::runtime_error(std::string("cannot start ") + Argv[0]);
+    int WaitStatus = 0;
+    while (waitpid(Child, &WaitStatus, 0) < 0 && errno == EINTR) {
+    }
+
+    TRunResult Result;
+    Result.Status = WIFEXITED(WaitStatus) ? WEXITSTATUS(WaitStatus) : -1;
+    if (OutPath.empty())
+        Result.Out = ReadFile(OutFile);
+    Result.Err = ReadFile(ErrFile);
+    return Result;
+}
+
+TRunResult RunInProcess(const std::vector<std::string>& Args) {
+    std::FILE* Out = std::tmpfile();
+    std::FILE* Err = std::tmpfile();
+    if (!Out || !Err)
+        throw std::runtime_error("cannot make temporary files");
+    const std::vector<std::string_view> Views(Args.begin(), Args.end());
+    TRunResult Result;
+    Result.Status = RunProgram(Views, Out, Err);
+    Result.Out = ReadStream(Out);
+    Result.Err = ReadStream(Err);
+    std::fclose(Out);
+    std::fclose(Err);
+    return Result;
+}
+
+TScratchDir::TScratchDir() {
+    std::string Template = (std::filesystem::path(testing::TempDir()) / "runner-XXXXXX").string();
+    if (!mkdtemp(Template.data()))
+        throw std::runtime_error("cannot make a scratch directory");
+    Root = Template;
+}
+
+TScratchDir::~TScratchDir() {
+    std::error_code Ignored;
+    std::filesystem::remove_all(Root, Ignored);
+}
+
+std::vector<std::string> TScratchDir::Entries() const {
+    std::vector<std::string> Names;
+    for (const auto& Entry : std::filesystem::directory_iterator(Root))
+        Names.push_back(Entry.path().filename().string());
+    std::sort(Names.begin(), Names.end());
+    return Names;
+}
+
+std::string ReadFile(const std::string& Path) {
+    std::ifstream File(Path, std::ios::binary);
+    std::ostringstream Text;
+    Text << File.rdbuf();
+    return Text.str();
+}
+
+std::vector<std::string> Lines(const std::string& Text) {
+    std::vector<std::string> Result;
+    std::size_t Start = 0;
+    while (Start < Text.size()) {
+        const std::size_t End = Text.find('\n', Start);
+        if (End == std::string::npos) {
+            Result.push_back(Text.substr(Start));
+            break;
+        }
+        Result.push_back(Text.substr(Start, End - Start));
+        Start = End + 1;
+    }
+    return Result;
+}
+
+std::vector<std::string> Fields(const std::string& Line) {
+    std::vector<std::string> Result;
+    std::size_t Start = 0;
+    while (true) {
+        const std::size_t End = Line.find(',', Start);
+        Result.push_back(Line.substr(Start, End == std::string::npos ? End : End - Start));
+        if (End == std::string::npos)
+            return Result;
+        Start = End + 1;
+    }
+}
+
+} // namespace wimmelfeld::runner::test

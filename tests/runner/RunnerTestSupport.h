@@ -1,0 +1,47 @@
+// Helpers for the runner's tests: running the built program or the in-process runner with
+// captured streams, scratch directories, files and CSV lines.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace wimmelfeld::runner::test {
+
+struct TRunResult {
+    int Status = -1; // exit status, or -1 when the program did not exit normally
+    std::string Out;
+    std::string Err;
+};
+
+// Runs the built wimmelfeld-run with Args. Its stdout goes to OutPath when given (e.g.
+// /dev/full), else it is captured.
+TRunResult RunBinary(const std::vector<std::string>& Args, const std::string& OutPath = {});
+
+// Calls RunProgram with Args and temporary files as stdout and stderr.
+TRunResult RunInProcess(const std::vector<std::string>& Args);
+
+// A fresh empty directory, removed with its contents at the end of the test.
+class TScratchDir {
+public:
+    TScratchDir();
+    ~TScratchDir();
+    TScratchDir(const TScratchDir&) = delete;
+    TScratchDir& operator=(const TScratchDir&) = delete;
+
+    const std::filesystem::path& Path() const { return Root; }
+    std::string operator/(const std::string& Name) const { return (Root / Name).string(); }
+    // Names of the entries directly inside, sorted.
+    std::vector<std::string> Entries() const;
+
+private:
+    std::filesystem::path Root;
+};
+
+std::string ReadFile(const std::string& Path);
+
+// Lines of Text split at LF; a final LF ends the last line rather than starting an empty one.
+std::vector<std::string> Lines(const std::string& Text);
+std::vector<std::string> Fields(const std::string& Line);
+
+} // namespace wimmelfeld::runner::test
