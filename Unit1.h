@@ -1,0 +1,54 @@
+// The main window: the field picture in its frame, the column of commands, the characteristics
+// panel of one beast, the hint and the information page. The window owns the world and drives
+// it: "Neu" makes a new world, each event of Timer1 runs one tick.
+#pragma once
+
+#include "World.h"
+#include "widgets/CursorTable.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class TForm1;
+}
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget* Parent = nullptr);
+    ~TForm1() override;
+
+    // The world the window shows and drives. Tests place beasts through it.
+    wimmelfeld::TWorld& World() { return FWorld; }
+    const TCursorTable& ScreenCursors() const { return FScreenCursors; }
+
+    // Event handlers, connected explicitly in the constructor. Their names keep them out of
+    // reach of name-based auto-connection.
+    void FormCreate();
+    void Button1Click(); // "Neu"
+    void Button2Click(); // "Information"
+    void Button3Click(); // "Weiter"
+    void Button4Click(); // "Pause"
+    void Button5Click(); // "Schließen"
+    void Button6Click(); // "Ende"
+    void Button7Click(); // "Simulation"
+    void Timer1Timer();
+    void ScrollBar1Change();
+    void Image1MouseMove(int X, int Y);
+    void Image1MouseDown(Qt::MouseButton Button, int X, int Y); // any button
+    // Fills the characteristics panel with the beast in Slot (1..MaxBeasts) and shows it.
+    void ShowBeastInfo(int Slot);
+
+private:
+    void LoadFieldPicture();
+    void LoadInformationPicture();
+
+    std::unique_ptr<Ui::TForm1> ui;
+    QTimer Timer1{this};
+    wimmelfeld::TWorld FWorld;
+    TCursorTable FScreenCursors;
+};

@@ -1,0 +1,35 @@
+// Image1: shows the world's field picture 1:1 in logical pixels straight from the world's raster
+// (no copy), and reports the mouse in field pixels.
+#pragma once
+
+#include "FieldPicture.h"
+
+#include <QImage>
+#include <QWidget>
+
+class TFieldView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TFieldView(QWidget* Parent = nullptr);
+
+    // Shows Pixels, FieldWidth x FieldHeight TColor values row by row, without copying them.
+    // The memory must stay valid while the view shows it; after it changes, call update().
+    void ShowRaster(const wimmelfeld::TColor* Pixels);
+    // The wrapper over the shown raster (null before ShowRaster).
+    const QImage& Picture() const { return Wrapped; }
+
+signals:
+    // Positions are field pixels: column X, row Y. While a button is held the view keeps the
+    // mouse, so moves also report points outside 0..FieldWidth-1 x 0..FieldHeight-1.
+    void MouseMoved(int X, int Y);
+    void MousePressed(Qt::MouseButton Button, int X, int Y);
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+    void mouseMoveEvent(QMouseEvent* Event) override;
+    void mousePressEvent(QMouseEvent* Event) override;
+
+private:
+    QImage Wrapped;
+};
