@@ -95,8 +95,10 @@ int RunProgram(std::span<const std::string_view> Args, std::FILE* Out, std::FILE
     Csv.Put(StatisticsRow(Seed, 0, MeasureWorld(World)));
     {
         TProgressBar Progress(Err, Options.Ticks, Settings.ProgressDelay);
-        for (std::uint64_t Tick = 1; Tick <= Options.Ticks && !Csv.Failed(); ++Tick) {
+        // Counted so that --ticks 18446744073709551615 cannot wrap the counter around.
+        for (std::uint64_t Done = 0; Done < Options.Ticks && !Csv.Failed();) {
             World.StepWorld(); // what one timer event does
+            const std::uint64_t Tick = ++Done;
             if (RowDue(Tick, Options.Every, Options.Ticks)) {
                 // The bar and the rows may share one terminal: clear the bar's line first and
                 // push the row out before the bar returns.
