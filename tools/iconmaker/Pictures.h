@@ -1,0 +1,21 @@
+#pragma once
+
+// The small pictures the program embeds next to its information page.
+
+#include <QImage>
+
+// The screen cursor shown over a beast: 32 × 32, white lines edged in black on a
+// transparent ground, a crosshair with a small ring whose centre is the hot spot.
+inline constexpr int CursorSize = 32;
+inline constexpr int CursorHotSpotX = 16;
+inline constexpr int CursorHotSpotY = 16;
+QImage drawCrosshairCursor();
+
+// The window's icon: 32 × 32 with a 256-entry palette, a yellow creature with an open,
+// toothed mouth on the window's blue.
+inline constexpr int IconSize = 32;
+QImage drawMainIcon();
+
+// The field before the first new world: 800 × 600, 24-bit, every pixel the field colour
+// (44, 61, 88).
+QImage drawEmptyField();
