@@ -13,7 +13,9 @@
 
 // The resources live in the window's static library; naming their initializer here makes the
 // linker keep them. It must be called outside any namespace.
-static void InitResources() { Q_INIT_RESOURCE(resources); }
+static void InitResources() {
+    Q_INIT_RESOURCE(resources);
+}
 
 namespace {
 
@@ -74,17 +76,16 @@ void TForm1::LoadFieldPicture() {
     for (int Y = 0; Y < Height; ++Y) {
         const uchar* Row = Field.constScanLine(Y);
         for (int X = 0; X < Width; ++X)
-            FWorld.Picture.SetPixel(
-                X, Y, wimmelfeld::RGB(Row[3 * X], Row[3 * X + 1], Row[3 * X + 2]));
+            FWorld.Picture.SetPixel(X, Y,
+                                    wimmelfeld::RGB(Row[3 * X], Row[3 * X + 1], Row[3 * X + 2]));
     }
 }
 
 void TForm1::LoadInformationPicture() {
     const QResource Page(QStringLiteral(":/information.jpg"));
     const QByteArray Bytes = Page.uncompressedData();
-    const TJpegPicture Picture =
-        DecodeJpeg(reinterpret_cast<const unsigned char*>(Bytes.constData()),
-                   std::size_t(Bytes.size()));
+    const TJpegPicture Picture = DecodeJpeg(
+        reinterpret_cast<const unsigned char*>(Bytes.constData()), std::size_t(Bytes.size()));
     // A picture built into the program always decodes; a failure would leave the page empty.
     Q_ASSERT(!Picture.Image.isNull());
     ui->Image2->setPixmap(QPixmap::fromImage(Picture.Image));
@@ -93,7 +94,8 @@ void TForm1::LoadInformationPicture() {
 void TForm1::FormCreate() {
     // One seed for the whole run, from the clock: nanoseconds folded into 32 bits.
     const auto Now = std::chrono::system_clock::now().time_since_epoch();
-    const auto Ticks = std::uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(Now).count());
+    const auto Ticks =
+        std::uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(Now).count());
     FWorld.Randomize(std::uint32_t(Ticks ^ (Ticks >> 32)));
 
     const QPixmap Cross(QStringLiteral(":/cursor_15.png"));
@@ -128,16 +130,22 @@ void TForm1::Timer1Timer() {
     ui->Image1->update();
 }
 
-void TForm1::ScrollBar1Change() { Timer1.setInterval(SpeedBase - ui->ScrollBar1->value()); }
+void TForm1::ScrollBar1Change() {
+    Timer1.setInterval(SpeedBase - ui->ScrollBar1->value());
+}
 
 void TForm1::Button2Click() {
     ui->Panel3->setVisible(true);
     ui->ScrollBox1->verticalScrollBar()->setValue(0);
 }
 
-void TForm1::Button7Click() { ui->Panel3->setVisible(false); }
+void TForm1::Button7Click() {
+    ui->Panel3->setVisible(false);
+}
 
-void TForm1::Button6Click() { close(); }
+void TForm1::Button6Click() {
+    close();
+}
 
 // ---- Beast inspection ----
 
@@ -174,4 +182,6 @@ void TForm1::ShowBeastInfo(int Slot) {
         Chances[K]->setText(QString::number(Percent[std::size_t(K)]) + QStringLiteral(" %"));
 }
 
-void TForm1::Button5Click() { ui->Panel1->setVisible(false); }
+void TForm1::Button5Click() {
+    ui->Panel1->setVisible(false);
+}

@@ -1,6 +1,8 @@
 #include "CursorTable.h"
 
-void TCursorTable::Register(int Index, const QCursor& Cursor) { Cursors[Index] = Cursor; }
+void TCursorTable::Register(int Index, const QCursor& Cursor) {
+    Cursors[Index] = Cursor;
+}
 
 QCursor TCursorTable::operator[](int Index) const {
     const auto Found = Cursors.find(Index);

@@ -1,0 +1,97 @@
+// What the window tests share: finding controls by their names, showing the window, clicking
+// the control a user would hit, and reading what the screen shows.
+#pragma once
+
+#include "Unit1.h"
+
+#include <QImage>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+namespace windowtest {
+
+// The control named Name; a missing one ends the run, since nothing else can be checked then.
+template <typename T = QWidget> T* Control(QWidget& Form, const char* Name) {
+    T* Found = Form.findChild<T*>(QString::fromLatin1(Name));
+    if (Found == nullptr)
+        qFatal("the window has no %s named %s", T::staticMetaObject.className(), Name);
+    return Found;
+}
+
+// The widget a click at Point (in Form's coordinates) lands on: the topmost visible one.
+inline QWidget* TopAt(QWidget& Form, QPoint Point) {
+    return Form.childAt(Point);
+}
+
+inline QPoint CentreOf(QWidget& Form, QWidget* Control) {
+    return Control->mapTo(&Form, Control->rect().center());
+}
+
+// True when Widget is Area or lies inside it.
+inline bool Within(const QWidget* Widget, const QWidget* Area) {
+    return Widget != nullptr && (Widget == Area || Area->isAncestorOf(Widget));
+}
+
+// Shows the window in its restored size. The offscreen platform's screen is 800 x 600, too small
+// for the maximized window: restored, every control lies inside the window and can be clicked.
+inline bool ShowRestored(TForm1& Form) {
+    Form.setWindowState(Qt::WindowNoState);
+    Form.show();
+    return QTest::qWaitForWindowExposed(&Form);
+}
+
+// What the screen shows of Widget: the window's pixels as last painted, after pending repaints.
+inline QImage OnScreen(QWidget* Widget) {
+    QCoreApplication::processEvents();
+    QWidget* Window = Widget->window();
+    const QPoint At = Widget->mapTo(Window, QPoint(0, 0));
+    return Window->windowHandle()
+        ->screen()
+        ->grabWindow(Window->winId(), At.x(), At.y(), Widget->width(), Widget->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The world's field picture as the screen should show it.
+inline QImage FieldAsShown(TForm1& Form) {
+    const QImage Wrapped(reinterpret_cast<const uchar*>(Form.World().Picture.Data()),
+                         wimmelfeld::FieldWidth, wimmelfeld::FieldHeight,
+                         wimmelfeld::FieldWidth * 4, QImage::Format_RGBX8888);
+    return Wrapped.convertToFormat(QImage::Format_RGB32);
+}
+
+// Puts Beast into the next free slot of the world's table; returns its slot.
+inline int PlaceBeast(TForm1& Form, wimmelfeld::TBeast Beast) {
+    wimmelfeld::TWorld& World = Form.World();
+    const int Slot = World.CountBeasts() + 1;
+    Beast.Alive = 1;
+    World.Beasts[Slot] = Beast;
+    return Slot;
+}
+
+inline wimmelfeld::TBeast Fresh(int X, int Y) {
+    wimmelfeld::TBeast Beast;
+    Beast.Alive = 1;
+    Beast.X = Beast.OldX = X;
+    Beast.Y = Beast.OldY = Y;
+    Beast.Generation = 1;
+    Beast.Energy = 200;
+    return Beast;
+}
+
+} // namespace windowtest
+
+// Clicks the control named Name where a user would, at its centre, after checking that it is the
+// control seen there; a covered control cannot be clicked.
+#define CLICK(Form, Name)                                                                          \
+    do {                                                                                           \
+        QWidget* const Clicked_ = windowtest::Control(Form, Name);                                 \
+        QWidget* const Top_ = windowtest::TopAt(Form, windowtest::CentreOf(Form, Clicked_));       \
+        QVERIFY2(Top_ == Clicked_,                                                                 \
+                 qPrintable(QStringLiteral("%1 is not the control seen at its centre: %2 is")      \
+                                .arg(QLatin1String(Name),                                          \
+                                     Top_ ? Top_->objectName() : QStringLiteral("nothing"))));     \
+        QTest::mouseClick(Clicked_, Qt::LeftButton);                                               \
+    } while (0)
