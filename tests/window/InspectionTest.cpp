@@ -120,7 +120,7 @@ void InspectionTest::severalBeastsAtOnePoint_data() {
     QTest::newRow("slots 1, 2 and 3 answer") << QPoint(300, 300) << "13";
     QTest::newRow("slots 1 and 2 answer") << QPoint(301, 301) << "12";
     QTest::newRow("only slot 2 answers") << QPoint(302, 302) << "12";
-    QTest::newRow("slots 3 and 4 answer, 4 is drawn over 3") << QPoint(298, 299) << "14";
+    QTest::newRow("slots 3 and 4 answer") << QPoint(298, 299) << "14";
 }
 
 void InspectionTest::severalBeastsAtOnePoint() {
@@ -189,14 +189,17 @@ void InspectionTest::panelIsASnapshotAndWorksWhileRunning() {
     PlaceBeast(*Form, Fresh(400, 300));
     Form->World().DrawBeasts();
     CLICK(*Form, "Button3"); // runs
-    QTest::mouseClick(Image1, Qt::LeftButton, {}, QPoint(400, 300));
+    // A tick may have moved the beast already; the click itself is handled before any other.
+    const TBeast& Beast = Form->World().Beasts[1];
+    const int AgeAtClick = Beast.Age;
+    QTest::mouseClick(Image1, Qt::LeftButton, {}, QPoint(Beast.X, Beast.Y));
     QVERIFY(Control(*Form, "Panel1")->isVisible());
     QVERIFY(Control<QTimer>(*Form, "Timer1")->isActive());
     const QStringList Shown = PanelValues(*Form);
-    QCOMPARE(Shown.at(1), QStringLiteral("0"));
+    QCOMPARE(Shown.at(1), QString::number(AgeAtClick));
     for (int Tick = 0; Tick < 5; ++Tick)
         Form->Timer1Timer();
-    QVERIFY(Form->World().Beasts[1].Age >= 5);
+    QVERIFY(Beast.Age >= AgeAtClick + 5);
     QCOMPARE(PanelValues(*Form), Shown);
 }
 
@@ -206,8 +209,10 @@ void InspectionTest::schliessenUncoversTheCommands() {
     QTest::mouseClick(Image1, Qt::LeftButton, {}, QPoint(400, 300));
     QWidget* Panel1 = Control(*Form, "Panel1");
     QVERIFY(Panel1->isVisible());
-    // While shown, the panel covers the column of commands, the population box and the speed bar.
-    for (const char* Covered : {"Button1", "Button3", "Button2", "Button6", "Edit1", "ScrollBar1"})
+    // While shown, the panel covers the column of commands, the population box, the speed bar and
+    // their labels.
+    for (const char* Covered :
+         {"Button1", "Button3", "Button2", "Button6", "Edit1", "ScrollBar1", "Label10", "Label23"})
         QVERIFY2(Within(TopAt(*Form, CentreOf(*Form, Control(*Form, Covered))), Panel1), Covered);
     CLICK(*Form, "Button5");
     QVERIFY(!Panel1->isVisible());
