@@ -14,9 +14,15 @@ using TColor = std::uint32_t;
 constexpr TColor RGB(std::uint8_t Red, std::uint8_t Green, std::uint8_t Blue) {
     return TColor(Red) | TColor(Green) << 8 | TColor(Blue) << 16;
 }
-constexpr std::uint8_t RedOf(TColor C) { return C & 0xFF; }
-constexpr std::uint8_t GreenOf(TColor C) { return (C >> 8) & 0xFF; }
-constexpr std::uint8_t BlueOf(TColor C) { return (C >> 16) & 0xFF; }
+constexpr std::uint8_t RedOf(TColor C) {
+    return C & 0xFF;
+}
+constexpr std::uint8_t GreenOf(TColor C) {
+    return (C >> 8) & 0xFF;
+}
+constexpr std::uint8_t BlueOf(TColor C) {
+    return (C >> 16) & 0xFF;
+}
 
 constexpr TColor FieldColor = 0x583D2C; // 44, 61, 88: empty ground
 constexpr TColor FoodColor = 0x808080;  // 128, 128, 128: one food pixel (a bacterium)

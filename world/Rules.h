@@ -8,7 +8,7 @@ constexpr int SeedCount = 20;
 constexpr int SeedEnergy = 200;
 
 // Food.
-constexpr int NewWorldShowers = 16000; // showers that fall at once on a new world
+constexpr int NewWorldShowers = 16000;  // showers that fall at once on a new world
 constexpr int OpenDropsPerShower = 2;   // anywhere on columns 1..799, rows 1..599
 constexpr int GardenDropsPerShower = 4; // into the garden disc
 constexpr int GardenCentreX = 100;

@@ -3,7 +3,9 @@
 #include "Round.h"
 #include "Rules.h"
 
+#include <algorithm>
 #include <cassert>
+#include <climits>
 #include <cmath>
 #include <numbers>
 
@@ -134,6 +136,17 @@ void TWorld::MoveBeast(int Slot) {
 
 // ---- The tick ----
 
+namespace {
+
+// A gene shifted by Change (-1, 0 or +1). Genes are unbounded in principle; at the ends of the
+// 32-bit range, some two thousand million divisions away, they stay put instead of wrapping.
+std::int32_t Mutated(std::int32_t Gene, std::int32_t Change) {
+    const std::int64_t Shifted = std::int64_t(Gene) + Change;
+    return std::int32_t(std::clamp<std::int64_t>(Shifted, INT32_MIN, INT32_MAX));
+}
+
+} // namespace
+
 void TWorld::StepWorld() {
     RainFood();
     // The table changes under the walk: a death moves the next beast into this slot (it is
@@ -180,13 +193,13 @@ void TWorld::DivideBeast(int Slot) {
     Parent.Energy = Round(Parent.Energy / 2.0);
     ++Parent.Generation;
     const int ParentGene = int(Rng->Random(GeneCount)) + 1;
-    Parent.Genes[ParentGene] += std::int32_t(Rng->Random(3)) - 1;
+    Parent.Genes[ParentGene] = Mutated(Parent.Genes[ParentGene], std::int32_t(Rng->Random(3)) - 1);
 
     TBeast& Child = Beasts[Count + 1];
     Child = Parent;
     Child.Direction = std::uint8_t(Rng->Random(6) + 1);
     const int ChildGene = int(Rng->Random(GeneCount)) + 1;
-    Child.Genes[ChildGene] += std::int32_t(Rng->Random(3)) - 1;
+    Child.Genes[ChildGene] = Mutated(Child.Genes[ChildGene], std::int32_t(Rng->Random(3)) - 1);
     ShowCount();
 }
 

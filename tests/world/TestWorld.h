@@ -1,0 +1,118 @@
+// Helpers for tests that build a particular world by hand: beasts, rain scripts and picture
+// queries.
+#pragma once
+
+#include "Beast.h"
+#include "FieldPicture.h"
+#include "ScriptedRandom.h"
+#include "World.h"
+
+#include <initializer_list>
+#include <ostream>
+#include <vector>
+
+namespace wimmelfeld {
+
+// gtest prints a mismatching beast field by field.
+inline void PrintTo(const TBeast& B, std::ostream* Out) {
+    *Out << "{Alive " << int(B.Alive) << ", X " << B.X << ", Y " << B.Y << ", OldX " << B.OldX
+         << ", OldY " << B.OldY << ", Direction " << int(B.Direction) << ", Age " << B.Age
+         << ", Generation " << B.Generation << ", Energy " << B.Energy << ", Genes";
+    for (int K = 1; K <= GeneCount; ++K)
+        *Out << ' ' << B.Genes[K];
+    *Out << '}';
+}
+
+inline void PrintTo(const TGenes& G, std::ostream* Out) {
+    *Out << '(';
+    for (int K = 1; K <= GeneCount; ++K)
+        *Out << (K > 1 ? ", " : "") << G[K];
+    *Out << ')';
+}
+
+} // namespace wimmelfeld
+
+namespace wimmelfeld::test {
+
+inline TGenes Genes(std::int32_t G1, std::int32_t G2, std::int32_t G3, std::int32_t G4,
+                    std::int32_t G5, std::int32_t G6) {
+    TGenes G;
+    G.Values = {G1, G2, G3, G4, G5, G6};
+    return G;
+}
+
+// A living beast that was last drawn where it stands, like a seeded one.
+inline TBeast Beast(int X, int Y, int Direction, int Energy = 200, int Age = 0, TGenes Genes = {}) {
+    TBeast B;
+    B.Alive = 1;
+    B.X = B.OldX = X;
+    B.Y = B.OldY = Y;
+    B.Direction = std::uint8_t(Direction);
+    B.Age = Age;
+    B.Generation = 1;
+    B.Energy = Energy;
+    B.Genes = Genes;
+    return B;
+}
+
+// Clears the table, puts the beasts into slots 1.. in order and draws them, as the end of a
+// previous tick would have left them.
+inline void Place(TWorld& World, const std::vector<TBeast>& Beasts) {
+    World.ClearBeasts();
+    for (std::size_t I = 0; I < Beasts.size(); ++I)
+        World.Beasts[int(I) + 1] = Beasts[I];
+    World.DrawBeasts();
+}
+
+// The draws of one shower that drop its food where no test beast stands: both open drops on
+// (1, 1), all four garden drops on the garden's centre (100, 100).
+inline void ScriptQuietRain(TScriptedRandom& Script) {
+    Script.Then({0, 0, 0, 0});
+    for (int Drop = 0; Drop < 4; ++Drop)
+        Script.Then({0.0, 0});
+}
+
+// The ranges that one shower draws: X then Y twice, angle then radius four times.
+inline std::vector<std::uint32_t> RainRanges() {
+    return {799, 599, 799, 599, Real, 50, Real, 50, Real, 50, Real, 50};
+}
+
+inline std::vector<std::uint32_t> Join(std::initializer_list<std::vector<std::uint32_t>> Parts) {
+    std::vector<std::uint32_t> All;
+    for (const auto& Part : Parts)
+        All.insert(All.end(), Part.begin(), Part.end());
+    return All;
+}
+
+// The draw r that makes ChooseTurn give Turn for six genes of 0 (each turn holds 17 entries).
+constexpr double ZeroGenesDraw(int Turn) {
+    return 17 * (Turn - 1);
+}
+
+// The six draws of a division: the ranges in the order the rules give.
+inline std::vector<std::uint32_t> DivisionRanges() {
+    return {6, 6, 3, 6, 6, 3};
+}
+
+inline int CountPixels(const TFieldPicture& Picture, TColor Colour) {
+    int Count = 0;
+    for (int I = 0; I < FieldWidth * FieldHeight; ++I)
+        Count += Picture.Data()[I] == Colour;
+    return Count;
+}
+
+// True when all four pixels of the square whose lower-right pixel is (X, Y) hold Colour.
+inline bool SquareIs(const TFieldPicture& Picture, int X, int Y, TColor Colour) {
+    return Picture.Pixel(X - 1, Y - 1) == Colour && Picture.Pixel(X, Y - 1) == Colour &&
+           Picture.Pixel(X - 1, Y) == Colour && Picture.Pixel(X, Y) == Colour;
+}
+
+// Records every population that ShowCount reports.
+struct TCountLog {
+    std::vector<int> Counts;
+    void Attach(TWorld& World) {
+        World.SetShowCount([this](int Count) { Counts.push_back(Count); });
+    }
+};
+
+} // namespace wimmelfeld::test
