@@ -3,6 +3,7 @@
 #include "WindowTest.h"
 
 #include "FieldPicture.h"
+#include "widgets/FieldView.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -24,7 +25,7 @@ class FormTest : public QObject {
 private slots:
     void opensMaximizedWithTheDesignedRestoredGeometry();
     void firstScreenIsTheInformationPage();
-    void fieldStartsAsThePlainFieldPicture();
+    void fieldStartsPlainAndIsShownWithoutACopy();
     void looks_data();
     void looks();
     void fonts_data();
@@ -87,7 +88,7 @@ void FormTest::firstScreenIsTheInformationPage() {
     QVERIFY(ScrollBox1->verticalScrollBar()->hasTracking());
 }
 
-void FormTest::fieldStartsAsThePlainFieldPicture() {
+void FormTest::fieldStartsPlainAndIsShownWithoutACopy() {
     TForm1 Form;
     const wimmelfeld::TFieldPicture& Picture = Form.World().Picture;
     int Other = 0;
@@ -95,6 +96,10 @@ void FormTest::fieldStartsAsThePlainFieldPicture() {
         for (int X = 0; X < FieldWidth; ++X)
             Other += Picture.Pixel(X, Y) != FieldColor;
     QCOMPARE(Other, 0);
+    // Image1 paints the world's own raster, not a copy of it.
+    const QImage& Shown = Control<TFieldView>(Form, "Image1")->Picture();
+    QCOMPARE(Shown.size(), QSize(FieldWidth, FieldHeight));
+    QCOMPARE(static_cast<const void*>(Shown.constBits()), static_cast<const void*>(Picture.Data()));
 }
 
 // Colours seen on the simulation screen, in the window's coordinates.
