@@ -28,6 +28,8 @@ constexpr int CrossHotSpotY = 16;
 // The speed bar's position p gives SpeedBase - p milliseconds between ticks: 200 ms at the left
 // end (p = 1) to 1 ms at the right end (p = 200).
 constexpr int SpeedBase = 201;
+// Until the bar is first moved the timer keeps the interval it starts with, not SpeedBase - 180.
+constexpr int StartInterval = 20; // milliseconds
 
 } // namespace
 
@@ -42,7 +44,7 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent), ui(std::make_unique<Ui::TForm
     // QTimer never queues timeouts: a tick that outlasts the interval delays the next one.
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setTimerType(Qt::PreciseTimer);
-    Timer1.setInterval(20);
+    Timer1.setInterval(StartInterval);
 
     LoadFieldPicture();
     ui->Image1->ShowRaster(FWorld.Picture.Data());
