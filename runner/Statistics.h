@@ -9,10 +9,6 @@
 
 namespace wimmelfeld::runner {
 
-// Radius of the garden in pixels around (GardenCentreX, GardenCentreY), edge included: the
-// disc that the garden drops reach.
-constexpr int GardenRadius = 49;
-
 // True when the beast's (X, Y) lies within GardenRadius of the garden's centre.
 bool InGarden(const TBeast& Beast);
 

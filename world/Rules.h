@@ -14,6 +14,8 @@ constexpr int GardenDropsPerShower = 4; // into the garden disc
 constexpr int GardenCentreX = 100;
 constexpr int GardenCentreY = 100;
 constexpr int GardenReach = 50; // drop radius is Random(GardenReach): 0..49 pixels
+// The garden: the disc, edge included, that its drops reach (columns and rows 51..149).
+constexpr int GardenRadius = GardenReach - 1;
 
 // Energy, per step.
 constexpr int FoodEnergy = 40;  // gained on a food pixel
