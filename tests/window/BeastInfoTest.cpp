@@ -33,7 +33,7 @@ bool IsCrosshair(TForm1& Form, const QCursor& Cursor) {
 
 } // namespace
 
-class InspectionTest : public QObject {
+class BeastInfoTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -58,7 +58,7 @@ private:
     QWidget* Image1 = nullptr;
 };
 
-void InspectionTest::init() {
+void BeastInfoTest::init() {
     Form = std::make_unique<TForm1>();
     QVERIFY(ShowRestored(*Form));
     CLICK(*Form, "Button7");
@@ -72,12 +72,12 @@ void InspectionTest::init() {
     Image1 = Control(*Form, "Image1");
 }
 
-void InspectionTest::cleanup() {
+void BeastInfoTest::cleanup() {
     Form.reset();
 }
 
 // A beast whose square's lower-right pixel is (400, 300), clicked at an offset from that pixel.
-void InspectionTest::clickArea_data() {
+void BeastInfoTest::clickArea_data() {
     QTest::addColumn<QPoint>("Offset");
     QTest::addColumn<Qt::MouseButton>("Button");
     QTest::addColumn<bool>("Opens");
@@ -96,7 +96,7 @@ void InspectionTest::clickArea_data() {
     QTest::newRow("far away: no beast") << QPoint(-300, -200) << Qt::LeftButton << false;
 }
 
-void InspectionTest::clickArea() {
+void BeastInfoTest::clickArea() {
     QFETCH(QPoint, Offset);
     QFETCH(Qt::MouseButton, Button);
     QFETCH(bool, Opens);
@@ -114,7 +114,7 @@ void InspectionTest::clickArea() {
 
 // Beasts of generations 11, 12, 13 and 14 in slots 1 to 4; every beast that answers is shown
 // in slot order, so the last answering one is what the panel keeps.
-void InspectionTest::severalBeastsAtOnePoint_data() {
+void BeastInfoTest::severalBeastsAtOnePoint_data() {
     QTest::addColumn<QPoint>("At");
     QTest::addColumn<QString>("Shown");
     QTest::newRow("slots 1, 2 and 3 answer") << QPoint(300, 300) << "13";
@@ -123,7 +123,7 @@ void InspectionTest::severalBeastsAtOnePoint_data() {
     QTest::newRow("slots 3 and 4 answer") << QPoint(298, 299) << "14";
 }
 
-void InspectionTest::severalBeastsAtOnePoint() {
+void BeastInfoTest::severalBeastsAtOnePoint() {
     QFETCH(QPoint, At);
     QFETCH(QString, Shown);
     const QPoint Places[] = {{300, 300}, {301, 301}, {299, 300}, {297, 298}};
@@ -138,7 +138,7 @@ void InspectionTest::severalBeastsAtOnePoint() {
     QCOMPARE(Control<QLabel>(*Form, "Label3")->text(), Shown);
 }
 
-void InspectionTest::values_data() {
+void BeastInfoTest::values_data() {
     QTest::addColumn<TGenes>("Genes");
     QTest::addColumn<int>("Generation");
     QTest::addColumn<int>("Age");
@@ -164,7 +164,7 @@ void InspectionTest::values_data() {
         << QStringList{"50 %", "50 %", "0 %", "0 %", "0 %", "0 %"};
 }
 
-void InspectionTest::values() {
+void BeastInfoTest::values() {
     QFETCH(TGenes, Genes);
     QFETCH(int, Generation);
     QFETCH(int, Age);
@@ -185,7 +185,7 @@ void InspectionTest::values() {
     QCOMPARE(PanelValues(*Form), Expected);
 }
 
-void InspectionTest::panelIsASnapshotAndWorksWhileRunning() {
+void BeastInfoTest::panelIsASnapshotAndWorksWhileRunning() {
     PlaceBeast(*Form, Fresh(400, 300));
     Form->World().DrawBeasts();
     CLICK(*Form, "Button3"); // runs
@@ -203,7 +203,7 @@ void InspectionTest::panelIsASnapshotAndWorksWhileRunning() {
     QCOMPARE(PanelValues(*Form), Shown);
 }
 
-void InspectionTest::schliessenUncoversTheCommands() {
+void BeastInfoTest::schliessenUncoversTheCommands() {
     PlaceBeast(*Form, Fresh(400, 300));
     Form->World().DrawBeasts();
     QTest::mouseClick(Image1, Qt::LeftButton, {}, QPoint(400, 300));
@@ -222,7 +222,7 @@ void InspectionTest::schliessenUncoversTheCommands() {
 
 // What the cursor over the field shows. Slot 1 stands at (200, 200); slot 2 was last drawn at
 // (201, 201), so the draw pass's wipe of slot 2's old square blanks slot 1's pixel (200, 200).
-void InspectionTest::cursor_data() {
+void BeastInfoTest::cursor_data() {
     QTest::addColumn<QPoint>("At");
     QTest::addColumn<bool>("Crosshair");
     QTest::newRow("over a beast's pixel") << QPoint(199, 199) << true;
@@ -235,7 +235,7 @@ void InspectionTest::cursor_data() {
     QTest::newRow("over the second beast") << QPoint(210, 210) << true;
 }
 
-void InspectionTest::cursor() {
+void BeastInfoTest::cursor() {
     QFETCH(QPoint, At);
     QFETCH(bool, Crosshair);
     PlaceBeast(*Form, Fresh(200, 200));
@@ -258,7 +258,7 @@ void InspectionTest::cursor() {
 // While a button is held the field keeps the mouse, and moves arrive from outside the picture.
 // Each row makes yellow the pixel that a row-by-row index of the outside point would reach
 // inside the raster, so reading the raster there would wrongly show the crosshair.
-void InspectionTest::movesFromOutsideTheFieldAreNoBeast_data() {
+void BeastInfoTest::movesFromOutsideTheFieldAreNoBeast_data() {
     QTest::addColumn<QPoint>("At");
     QTest::addColumn<QPoint>("Alias"); // (-1, -1): the index falls outside the raster
     QTest::newRow("one right of the last column") << QPoint(800, 10) << QPoint(0, 11);
@@ -270,7 +270,7 @@ void InspectionTest::movesFromOutsideTheFieldAreNoBeast_data() {
     QTest::newRow("far off, down and right") << QPoint(1000, 900) << QPoint(-1, -1);
 }
 
-void InspectionTest::movesFromOutsideTheFieldAreNoBeast() {
+void BeastInfoTest::movesFromOutsideTheFieldAreNoBeast() {
     QFETCH(QPoint, At);
     QFETCH(QPoint, Alias);
     PlaceBeast(*Form, Fresh(400, 300));
@@ -286,5 +286,5 @@ void InspectionTest::movesFromOutsideTheFieldAreNoBeast() {
     QTest::mouseRelease(Image1, Qt::LeftButton, {}, At);
 }
 
-QTEST_MAIN(InspectionTest)
-#include "InspectionTest.moc"
+QTEST_MAIN(BeastInfoTest)
+#include "BeastInfoTest.moc"
