@@ -8,7 +8,6 @@
 #include <QResource>
 #include <QScrollBar>
 
-#include <chrono>
 #include <cstdint>
 
 // The resources live in the window's static library; naming their initializer here makes the
@@ -94,11 +93,7 @@ void TForm1::LoadInformationPicture() {
 }
 
 void TForm1::FormCreate() {
-    // One seed for the whole run, from the clock: nanoseconds folded into 32 bits.
-    const auto Now = std::chrono::system_clock::now().time_since_epoch();
-    const auto Ticks =
-        std::uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(Now).count());
-    FWorld.Randomize(std::uint32_t(Ticks ^ (Ticks >> 32)));
+    FWorld.Randomize(wimmelfeld::ClockSeed()); // once for the whole run
 
     const QPixmap Cross(QStringLiteral(":/cursor_15.png"));
     FScreenCursors.Register(CrossCursor, QCursor(Cross, CrossHotSpotX, CrossHotSpotY));

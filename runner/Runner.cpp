@@ -44,13 +44,6 @@ void Complain(std::FILE* Err, const std::string& Message) {
 
 } // namespace
 
-std::uint32_t ClockSeed() {
-    const auto Nanoseconds = std::uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                               std::chrono::system_clock::now().time_since_epoch())
-                                               .count());
-    return std::uint32_t(Nanoseconds ^ (Nanoseconds >> 32));
-}
-
 int RunProgram(std::span<const std::string_view> Args, std::FILE* Out, std::FILE* Err,
                const TRunSettings& Settings) {
     const TParsed Parsed = ParseArguments(Args);

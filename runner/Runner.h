@@ -21,9 +21,6 @@ struct TRunSettings {
     std::chrono::milliseconds ProgressDelay = TProgressBar::DefaultDelay;
 };
 
-// A seed from the system clock's nanoseconds, folded to 32 bits.
-std::uint32_t ClockSeed();
-
 // True when a statistics row follows tick Tick of a run of Ticks ticks: tick 0, every
 // Every-th tick and the last one (once, also when it is a multiple of Every).
 constexpr bool RowDue(std::uint64_t Tick, std::uint64_t Every, std::uint64_t Ticks) {

@@ -1,6 +1,7 @@
 #include "RandomSource.h"
 
 #include <cassert>
+#include <chrono>
 
 namespace wimmelfeld {
 
@@ -23,6 +24,13 @@ double TMtRandom::Random() {
     const std::uint32_t High = Engine() >> 5; // 27 bits
     const std::uint32_t Low = Engine() >> 6;  // 26 bits; the order of the two draws is fixed
     return (double(High) * 67108864.0 + double(Low)) / 9007199254740992.0;
+}
+
+std::uint32_t ClockSeed() {
+    const auto Since = std::chrono::system_clock::now().time_since_epoch();
+    const auto Nanoseconds =
+        std::uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(Since).count());
+    return std::uint32_t(Nanoseconds ^ (Nanoseconds >> 32));
 }
 
 } // namespace wimmelfeld

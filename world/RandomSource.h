@@ -33,4 +33,8 @@ private:
     std::mt19937 Engine;
 };
 
+// A seed taken from the clock, for runs that are not asked to repeat: the nanoseconds since the
+// epoch folded into 32 bits. Only seeds; it draws nothing.
+std::uint32_t ClockSeed();
+
 } // namespace wimmelfeld
