@@ -4,7 +4,7 @@
 #include "AtomicFile.h"
 #include "BeastTableCsv.h"
 #include "PngWriter.h"
-#include "Statistics.h"
+#include "StatisticsCsv.h"
 #include "World.h"
 
 #include <cerrno>

@@ -2,6 +2,7 @@
 // CSV.
 #include "Runner.h"
 #include "RunnerTestSupport.h"
+#include "StatisticsCsv.h"
 
 #include <gtest/gtest.h>
 
@@ -103,10 +104,10 @@ TEST_P(ProgressBar, ShowsOnATerminalOnlyAfterItsDelay) {
 
     std::fflush(Out);
     std::rewind(Out);
-    char Line[200] = {};
+    // The bar goes to stderr only: stdout starts with the header, unbroken.
+    char Line[400] = {};
     ASSERT_NE(std::fgets(Line, sizeof Line, Out), nullptr);
-    EXPECT_STREQ(Line, "seed,tick,population,in_garden,generation_max,generation_mean,"
-                       "energy_mean,turn1,turn2,turn3,turn4,turn5,turn6\n");
+    EXPECT_EQ(std::string(Line), std::string(StatisticsHeader) + '\n');
     std::fclose(Out);
 }
 

@@ -2,7 +2,7 @@
 // bytes for the same seed, the clock's seed, and failures to write.
 #include "BeastTableCsv.h"
 #include "RunnerTestSupport.h"
-#include "Statistics.h"
+#include "StatisticsCsv.h"
 #include "World.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +15,11 @@
 namespace wimmelfeld::runner::test {
 namespace {
 
-const std::string Header = "seed,tick,population,in_garden,generation_max,generation_mean,"
-                           "energy_mean,turn1,turn2,turn3,turn4,turn5,turn6";
+const std::string Header =
+    "seed,tick,population,in_garden,generation_max,generation_mean,energy_mean,"
+    "turn1,turn2,turn3,turn4,turn5,turn6,"
+    "garden_turn1,garden_turn2,garden_turn3,garden_turn4,garden_turn5,garden_turn6,"
+    "field_turn1,field_turn2,field_turn3,field_turn4,field_turn5,field_turn6";
 
 struct TSchedule {
     std::uint64_t Ticks;
@@ -46,7 +49,7 @@ TEST_P(RowSchedule, RowsAfterTheNewWorldEveryNthAndTheLastTickOnce) {
     std::vector<std::uint64_t> Ticks;
     for (std::size_t I = 1; I < Rows.size(); ++I) {
         const std::vector<std::string> Columns = Fields(Rows[I]);
-        ASSERT_EQ(Columns.size(), 13u) << Rows[I];
+        ASSERT_EQ(Columns.size(), 25u) << Rows[I];
         EXPECT_EQ(Columns[0], "3") << Rows[I];
         Ticks.push_back(std::stoull(Columns[1]));
     }

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace wimmelfeld::runner {
+namespace wimmelfeld {
 
 namespace {
 
@@ -67,4 +67,4 @@ std::string EncodePng(const TFieldPicture& Picture) {
     return std::move(Sink.Bytes);
 }
 
-} // namespace wimmelfeld::runner
+} // namespace wimmelfeld

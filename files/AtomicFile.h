@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace wimmelfeld::runner {
+namespace wimmelfeld {
 
 struct TFileError {
     std::string Path; // the path asked for, not the temporary name
@@ -26,4 +26,4 @@ std::optional<TFileError> CheckWritable(const std::string& Path);
 // (0666 less the umask). On failure the temporary file is removed and Path is untouched.
 std::optional<TFileError> WriteFileAtomically(const std::string& Path, std::string_view Bytes);
 
-} // namespace wimmelfeld::runner
+} // namespace wimmelfeld

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace wimmelfeld::runner {
+namespace wimmelfeld {
 
 namespace {
 
@@ -94,4 +94,4 @@ std::optional<TFileError> WriteFileAtomically(const std::string& Path, std::stri
     return std::nullopt;
 }
 
-} // namespace wimmelfeld::runner
+} // namespace wimmelfeld

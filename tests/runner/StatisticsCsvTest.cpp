@@ -1,5 +1,6 @@
-// The statistics row: the garden test, the means and their format, the empty world.
-#include "Statistics.h"
+// The statistics row: the means and their format, empty regions, the empty world.
+#include "StatisticsCsv.h"
+#include "World.h"
 
 #include <gtest/gtest.h>
 
@@ -7,33 +8,6 @@
 
 namespace wimmelfeld::runner::test {
 namespace {
-
-struct TGardenCase {
-    int X, Y;
-    bool Inside;
-};
-
-void PrintTo(const TGardenCase& Case, std::ostream* Stream) {
-    *Stream << '(' << Case.X << ", " << Case.Y << ')';
-}
-
-class GardenEdge : public testing::TestWithParam<TGardenCase> {};
-
-// The disc of radius 49 around (100, 100), its edge included.
-TEST_P(GardenEdge, CountsTheDiscWithItsEdge) {
-    TBeast Beast;
-    Beast.X = GetParam().X;
-    Beast.Y = GetParam().Y;
-    EXPECT_EQ(InGarden(Beast), GetParam().Inside);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, GardenEdge,
-                         testing::Values(TGardenCase{100, 100, true}, TGardenCase{149, 100, true},
-                                         TGardenCase{150, 100, false}, TGardenCase{100, 51, true},
-                                         TGardenCase{100, 50, false}, TGardenCase{51, 100, true},
-                                         TGardenCase{134, 134, true},  // 2 x 34^2 = 2312
-                                         TGardenCase{135, 135, false}, // 2 x 35^2 = 2450
-                                         TGardenCase{66, 134, true}, TGardenCase{65, 65, false}));
 
 // Two hand-made beasts whose shares differ from turn to turn, so that a mean over the wrong
 // beasts, a turn column out of place or a rounding other than "%.2f" shows in the text.
@@ -57,18 +31,27 @@ TEST_F(StatisticsRowOfAWorld, GivesCountsAndMeansWithTwoDecimals) {
     // turn1 = (17/102 + 15/99) / 2 x 100 = 15.909..., turn2 = (17/102 + 31/99) / 2 x 100 =
     // 23.989..., turn6 = (17/102 + 8/99) / 2 x 100 = 12.373...
     EXPECT_EQ(StatisticsRow(4294967295u, 7, MeasureWorld(World)),
-              "4294967295,7,2,1,3,2.50,200.50,15.91,23.99,15.91,15.91,15.91,12.37\n");
+              "4294967295,7,2,1,3,2.50,200.50,15.91,23.99,15.91,15.91,15.91,12.37,"
+              "16.67,16.67,16.67,16.67,16.67,16.67,15.15,31.31,15.15,15.15,15.15,8.08\n");
 }
 
 TEST_F(StatisticsRowOfAWorld, LeavesTheMeansEmptyWithoutBeasts) {
-    EXPECT_EQ(StatisticsRow(5, 12, MeasureWorld(World)), "5,12,0,0,0,,,,,,,,\n");
+    EXPECT_EQ(StatisticsRow(5, 12, MeasureWorld(World)), "5,12,0,0,0,,,,,,,,,,,,,,,,,,,,\n");
+}
+
+TEST_F(StatisticsRowOfAWorld, LeavesTheTurnsOfARegionWithoutBeastsEmpty) {
+    Place(1, 100, 51, 1, 9, TGenes{{0, 1, 0, 0, 0, -1}}); // on the garden's upper edge
+    EXPECT_EQ(StatisticsRow(1, 2, MeasureWorld(World)),
+              "1,2,1,1,1,1.00,9.00,15.15,31.31,15.15,15.15,15.15,8.08,"
+              "15.15,31.31,15.15,15.15,15.15,8.08,,,,,,\n");
 }
 
 TEST_F(StatisticsRowOfAWorld, SharesStaySoundAtExtremeGenes) {
     // 2^5000 and 2^-5000 alone are infinity and zero; the shares are 100 and 0 either way.
     Place(1, 10, 10, 1, 1, TGenes{{5000, -5000, 0, 0, 0, 0}});
     EXPECT_EQ(StatisticsRow(0, 0, MeasureWorld(World)),
-              "0,0,1,0,1,1.00,1.00,100.00,0.00,0.00,0.00,0.00,0.00\n");
+              "0,0,1,0,1,1.00,1.00,100.00,0.00,0.00,0.00,0.00,0.00,,,,,,,"
+              "100.00,0.00,0.00,0.00,0.00,0.00\n");
 }
 
 } // namespace

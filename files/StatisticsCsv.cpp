@@ -1,0 +1,55 @@
+#include "StatisticsCsv.h"
+
+#include <cassert>
+#include <charconv>
+#include <system_error>
+
+namespace wimmelfeld {
+
+const char StatisticsHeader[] =
+    "seed,tick,population,in_garden,generation_max,generation_mean,energy_mean,"
+    "turn1,turn2,turn3,turn4,turn5,turn6,"
+    "garden_turn1,garden_turn2,garden_turn3,garden_turn4,garden_turn5,garden_turn6,"
+    "field_turn1,field_turn2,field_turn3,field_turn4,field_turn5,field_turn6";
+
+namespace {
+
+void AppendTurns(std::string& Row, const TTurnMeans& Means, bool Any) {
+    for (double Turn : Means) {
+        Row += ',';
+        if (Any)
+            Row += FormatMean(Turn);
+    }
+}
+
+} // namespace
+
+std::string FormatMean(double Value) {
+    // to_chars formats as printf("%.2f") does in the C locale, without consulting the
+    // process's locale, so a library user that calls setlocale cannot turn '.' into ','.
+    // 320 characters hold any double in fixed notation (at most 309 digits before the point).
+    char Text[320];
+    const auto Result = std::to_chars(Text, Text + sizeof Text, Value, std::chars_format::fixed, 2);
+    assert(Result.ec == std::errc());
+    return std::string(Text, Result.ptr);
+}
+
+std::string StatisticsRow(const TStatisticsRow& Row) {
+    const TStatistics& Stats = Row.Stats;
+    std::string Text = std::to_string(Row.Seed) + ',' + std::to_string(Row.Tick) + ',' +
+                       std::to_string(Stats.Population) + ',' + std::to_string(Stats.InGarden) +
+                       ',' + std::to_string(Stats.GenerationMax) + ',';
+    const bool Any = Stats.Population > 0;
+    if (Any)
+        Text += FormatMean(Stats.GenerationMean);
+    Text += ',';
+    if (Any)
+        Text += FormatMean(Stats.EnergyMean);
+    AppendTurns(Text, Stats.TurnMean, Any);
+    AppendTurns(Text, Stats.GardenTurnMean, Stats.InGarden > 0);
+    AppendTurns(Text, Stats.FieldTurnMean, Stats.OnField() > 0);
+    Text += '\n';
+    return Text;
+}
+
+} // namespace wimmelfeld
