@@ -30,13 +30,13 @@ const QColor Rule(196, 203, 216);
 // The grid of the page, in pixels.
 constexpr int Margin = 56;
 constexpr int ContentWidth = PageWidth - 2 * Margin;
-constexpr int BandHeight = 118;
+constexpr int BandHeight = 104;
 constexpr int Gutter = 32;
 constexpr int RightWidth = 236;
 constexpr int LeftWidth = ContentWidth - Gutter - RightWidth;
 constexpr int LeftX = Margin;
 constexpr int RightX = Margin + LeftWidth + Gutter;
-constexpr int FooterTop = PageHeight - 58; // the rule above the closing lines
+constexpr int FooterTop = PageHeight - 52; // the rule above the closing lines
 
 // Type sizes in pixels, for reading at 1:1 on screen.
 constexpr int TitleSize = 50;
@@ -47,9 +47,9 @@ constexpr int BodySize = 15;
 constexpr int SmallSize = 13;
 
 constexpr int BodyPitch = 22;
-constexpr int SectionGap = 22; // above each heading
+constexpr int SectionGap = 18; // above each heading
 constexpr int HeadingGap = 8;  // between heading and its first line
-constexpr int ParagraphGap = 8;
+constexpr int ParagraphGap = 6;
 
 QFont pageFont(int pixelSize, QFont::Weight weight = QFont::Normal, bool italic = false) {
     QFont font(QStringLiteral("Liberation Sans"));
@@ -139,7 +139,7 @@ void drawBand(QPainter& p) {
     constexpr int Scale = 2; // page pixels per field pixel in the band
     // A fixed seed: the page must come out the same on every run of the generator.
     QRandomGenerator random(7);
-    const QRect titleZone(Margin - 10, 10, 410, 100);
+    const QRect titleZone(Margin - 10, 6, 410, 92);
     for (int i = 0; i < 260; ++i) {
         const int x = random.bounded(PageWidth / Scale) * Scale;
         const int y = random.bounded(BandHeight / Scale) * Scale;
@@ -150,7 +150,7 @@ void drawBand(QPainter& p) {
     }
     // The disc: the radius drawn uniformly, so the food thickens towards the middle, as it
     // does in the garden.
-    const QPointF garden(728, 58);
+    const QPointF garden(728, 52);
     for (int i = 0; i < 400; ++i) {
         const double a = random.generateDouble() * 2 * std::numbers::pi;
         const double r = random.bounded(46.0);
@@ -158,17 +158,17 @@ void drawBand(QPainter& p) {
         const int y = int(std::lround((garden.y() + r * std::cos(a)) / Scale)) * Scale;
         p.fillRect(QRect(x, y, Scale, Scale), FoodGrey);
     }
-    static const QPoint beasts[] = {{704, 40}, {748, 70}, {722, 84}, {760, 36},
-                                    {596, 30}, {640, 92}, {812, 100}};
+    static const QPoint beasts[] = {{704, 34}, {748, 64}, {722, 78}, {760, 30},
+                                    {596, 24}, {640, 86}, {812, 94}};
     for (const QPoint& at : beasts)
         p.fillRect(QRect(at, QSize(2 * Scale, 2 * Scale)), BeastYellow);
 
     p.setPen(Qt::white);
     p.setFont(pageFont(TitleSize, QFont::Bold));
-    p.drawText(QPoint(Margin - 3, 68), QStringLiteral("Wimmelfeld"));
+    p.drawText(QPoint(Margin - 3, 61), QStringLiteral("Wimmelfeld"));
     p.setPen(BeastYellow);
     p.setFont(pageFont(SubtitleSize));
-    p.drawText(QPoint(Margin, 98),
+    p.drawText(QPoint(Margin, 88),
                QStringLiteral("Natürliche Auslese auf einem Feld voller Biester"));
 }
 
@@ -272,6 +272,36 @@ void drawStep(Column& column, int number, const QString& text) {
     column.text(text, bodyStyle(), Indent);
 }
 
+// The history window and the time-lapse, across both columns at the foot of the page: the
+// heading, then what the window shows under the left column and what to look for in it
+// under the right, so the lines keep the columns' measures.
+qreal drawHistory(QPainter& p, QStringList* problems, qreal top) {
+    Column heading(p, problems, QStringLiteral("history"), LeftX, ContentWidth, top);
+    heading.heading(QStringLiteral("Verlauf und Zeitraffer"));
+    Column shows(p, problems, QStringLiteral("history left"), LeftX, LeftWidth, heading.y());
+    shows.text(QStringLiteral("Die Schaltfläche „Verlauf“ oder F2 öffnet ein Fenster mit den "
+                              "Takten seit „Neu“, der Zahl der Biester und drei Diagrammen über "
+                              "den Takten: alle Biester und die im Garten, die mittleren "
+                              "Drehchancen im Garten und auf dem offenen Feld. F3 "
+                              "schaltet in beiden Fenstern den Zeitraffer ein und aus: Eine "
+                              "Million Takte vergehen in Sekunden."),
+               bodyStyle());
+    Column look(p, problems, QStringLiteral("history right"), RightX, RightWidth, heading.y());
+    look.text(QStringLiteral("Achten Sie darauf, wie Garten und Feld auseinanderdriften: "
+                             "Draußen wächst oft der Anteil von 360~Grad, im Garten der enger "
+                             "Drehungen. Doch jeder Lauf geht anders."),
+              bodyStyle());
+    return std::max(shows.y(), look.y()) - top;
+}
+
+// The section's height, measured by drawing it once out of sight.
+qreal historyHeight() {
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    QPainter sp(&scratch);
+    QStringList ignored; // the real drawing reports the same faults
+    return drawHistory(sp, &ignored, 0);
+}
+
 } // namespace
 
 QImage drawInformationPage(QStringList* problems) {
@@ -289,14 +319,16 @@ QImage drawInformationPage(QStringList* problems) {
     drawBand(p);
 
     // The lead runs across both columns.
-    Column lead(p, problems, QStringLiteral("lead"), Margin, ContentWidth, BandHeight + 26);
+    Column lead(p, problems, QStringLiteral("lead"), Margin, ContentWidth, BandHeight + 22);
     lead.text(QStringLiteral("Auf einem Feld von 800~×~600~Bildpunkten wimmeln kleine gelbe "
                              "Biester. Wie sie sich bewegen, erben sie – und über viele "
                              "Generationen setzt sich durch, was zum Ort passt."),
               {pageFont(LeadSize), Ink, 26});
 
-    const qreal columnsTop = lead.y() + 6;
-    const qreal footerLimit = FooterTop - 14;
+    const qreal columnsTop = lead.y() + 2;
+    const qreal footerLimit = FooterTop - 16;
+    // The history section sits on the footer, so both columns must end above its top.
+    const qreal historyTop = footerLimit - historyHeight();
 
     // Left: the rules.
     Column left(p, problems, QStringLiteral("left"), LeftX, LeftWidth, columnsTop);
@@ -310,14 +342,13 @@ QImage drawInformationPage(QStringList* problems) {
     left.skip(ParagraphGap);
     left.entry(QStringLiteral("Fressen"),
                QStringLiteral("Landet es auf einer Bakterie, einem grauen Bildpunkt, bekommt "
-                              "es 40~Energie. Jeder Schritt ohne Futter kostet 1~Energie. Mehr "
-                              "als 1500~Energie kann ein Biest nicht speichern."),
+                              "es 40~Energie. Jeder Schritt ohne Futter kostet 1~Energie; mehr "
+                              "als 1500~Energie speichert kein Biest."),
                TermWidth);
     left.skip(ParagraphGap);
     left.entry(QStringLiteral("Teilen"),
-               QStringLiteral("Ist das Biest älter als 800~Takte und hat es mehr als "
-                              "800~Energie, teilt es sich in zwei Hälften, und jede bekommt "
-                              "die halbe Energie."),
+               QStringLiteral("Ist es älter als 800~Takte und hat mehr als 800~Energie, "
+                              "teilt es sich in zwei Hälften mit je halber Energie."),
                TermWidth);
     left.skip(ParagraphGap);
     left.entry(QStringLiteral("Sterben"),
@@ -333,37 +364,35 @@ QImage drawInformationPage(QStringList* problems) {
                              "kehrt es um. Zu Beginn sind alle sechs Chancen gleich, je 17~%."),
               bodyStyle());
     left.skip(ParagraphGap);
-    left.text(QStringLiteral("Bei der Teilung erben beide Hälften die Gene. Gelegentlich "
-                             "mutiert dabei eines: In jeder Hälfte kann sich ein Gen um eine "
-                             "Stufe nach oben oder unten verschieben."),
+    left.text(QStringLiteral("Beide Hälften erben die Gene. Gelegentlich mutiert dabei in "
+                             "jeder ein Gen: Es rückt um eine Stufe nach oben oder unten."),
               bodyStyle());
 
     left.heading(QStringLiteral("Was sich durchsetzt"));
-    left.text(QStringLiteral("Auf dem offenen Feld ist das Futter karg und weit verstreut. "
-                             "Hier haben über die Generationen Biester Erfolg, die weit und "
-                             "geradeaus laufen: Sie kommen immer wieder an frisches Futter. Im "
+    left.text(QStringLiteral("Auf dem offenen Feld ist das Futter karg und weit verstreut: "
+                             "Hier setzen sich Biester durch, die weit und geradeaus laufen "
+                             "und so immer wieder frisches Futter finden. Im "
                              "*Garten* dagegen, der kleinen, reichen Scheibe nahe der linken "
                              "oberen Ecke, gewinnen Biester, die im Kreis laufen – so bleiben "
                              "sie, wo das Futter dicht liegt."),
               bodyStyle());
 
-    left.finish(footerLimit);
+    left.finish(historyTop);
 
     // Right: the diagram, the food rain, then how to look at one beast.
     Column right(p, problems, QStringLiteral("right"), RightX, RightWidth, columnsTop);
     right.skip(SectionGap + 4);
-    const QRect diagram(RightX, int(right.y()), RightWidth, 138);
+    const QRect diagram(RightX, int(right.y()), RightWidth, 128);
     drawStepDiagram(p, diagram);
     right.skip(diagram.height() + 10);
-    right.text(QStringLiteral("Ein Biest und seine sechs Schritte. Eine Drehung um 60~Grad "
-                              "führt von einem Schritt zum nächsten."),
+    right.text(QStringLiteral("Ein Biest und seine sechs Schritte, je 60~Grad "
+                              "voneinander."),
                {pageFont(SmallSize), SoftInk, 18});
 
     right.heading(QStringLiteral("Futterregen"));
-    right.text(QStringLiteral("Ständig regnen Bakterien zufällig herab: in jedem Takt zwei "
-                              "irgendwo auf dem Feld und vier in den Garten. Eine neue Welt "
-                              "beginnt mit dem Futter von 16~000 Schauern und mit "
-                              "20~Biestern."),
+    right.text(QStringLiteral("Ständig regnen Bakterien zufällig herab: je Takt zwei "
+                              "aufs Feld und vier in den Garten. Eine neue Welt beginnt mit dem "
+                              "Futter von 16~000 Schauern und 20~Biestern."),
                bodyStyle());
 
     // The box is drawn behind its text once the text's height is known: draw the text into
@@ -376,15 +405,13 @@ QImage drawInformationPage(QStringList* problems) {
                {pageFont(HeadingSize, QFont::Bold), WindowBlue, 24});
         c.skip(HeadingGap + 2);
         drawStep(c, 1, QStringLiteral("Drücken Sie „Pause“."));
-        c.skip(6);
-        drawStep(c, 2,
-                 QStringLiteral("Bringen Sie das Fadenkreuz des Cursors über ein "
-                                "Biest."));
-        c.skip(6);
+        c.skip(4);
+        drawStep(c, 2, QStringLiteral("Setzen Sie das Fadenkreuz auf ein Biest."));
+        c.skip(4);
         drawStep(c, 3, QStringLiteral("Drücken Sie die linke Maustaste."));
-        c.skip(ParagraphGap + 2);
+        c.skip(ParagraphGap);
         c.text(QStringLiteral("Rechts erscheinen Generation, Alter, Energie und die sechs "
-                              "Chancen. „Schließen“ schließt die Anzeige."),
+                              "Chancen; „Schließen“ blendet sie aus."),
                bodyStyle());
     };
     {
@@ -406,15 +433,17 @@ QImage drawInformationPage(QStringList* problems) {
                boxTop + Padding);
     fillBox(box);
     right.skip(box.y() - boxTop + Padding);
-    right.finish(footerLimit);
+    right.finish(historyTop);
+
+    drawHistory(p, problems, historyTop);
 
     // The closing lines: where the idea comes from.
     p.fillRect(QRect(Margin, FooterTop, ContentWidth, 1), Rule);
-    Column footer(p, problems, QStringLiteral("footer"), Margin, ContentWidth, FooterTop + 16);
+    Column footer(p, problems, QStringLiteral("footer"), Margin, ContentWidth, FooterTop + 14);
     footer.text(QStringLiteral("Die Idee zu diesem Programm stammt aus der Kolumne einer "
                                "populärwissenschaftlichen Zeitschrift der 1980er Jahre."),
                 {pageFont(SmallSize, QFont::Normal, true), SoftInk, 18});
-    footer.finish(PageHeight - 24);
+    footer.finish(PageHeight - 20);
 
     p.end();
     return page;

@@ -1,7 +1,8 @@
 #pragma once
 
 // The information page that the program shows on top at start: the rules of the world in
-// German, a diagram of a beast's six steps, and how to look at one beast.
+// German, a diagram of a beast's six steps, how to look at one beast, and what the history
+// window and the time-lapse show.
 
 #include <QImage>
 #include <QStringList>
