@@ -1,0 +1,125 @@
+#include "ChartFile.h"
+
+#include "EvolutionChart.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+namespace {
+
+// Pixels of the figure's layout per inch: the unit that TEvolutionChart lays out in.
+constexpr int FigureDpi = 96;
+
+bool EndsWithNoCase(std::string_view Text, std::string_view Ending) {
+    return Text.size() >= Ending.size() &&
+           std::equal(Ending.begin(), Ending.end(), Text.end() - Ending.size(),
+                      [](char Lower, char C) { return std::tolower((unsigned char)C) == Lower; });
+}
+
+// QSvgGenerator opens a group for every change of the painter's state, drawn into or not:
+// about 850 empty ones in a figure, half its bytes. An empty group draws nothing, so dropping
+// it leaves the picture as it is.
+std::string DropEmptyGroups(std::string_view Svg) {
+    std::string Kept;
+    Kept.reserve(Svg.size());
+    while (!Svg.empty()) {
+        const std::size_t Open = Svg.find("<g ");
+        if (Open == std::string_view::npos)
+            break;
+        const std::size_t OpenEnd = Svg.find('>', Open);
+        if (OpenEnd == std::string_view::npos)
+            break;
+        const std::size_t Close = Svg.find_first_not_of(" \t\r\n", OpenEnd + 1);
+        const bool Empty = Svg[OpenEnd - 1] != '/' && Close != std::string_view::npos &&
+                           Svg.substr(Close).starts_with("</g>");
+        Kept += Svg.substr(0, Empty ? Open : OpenEnd + 1);
+        Svg.remove_prefix(Empty ? Close + 4 : OpenEnd + 1);
+    }
+    Kept += Svg;
+    return Kept;
+}
+
+void Draw(TEvolutionChart& Chart, QPaintDevice& Device, const QRectF& Target) {
+    QPainter Painter(&Device);
+    Painter.setRenderHint(QPainter::Antialiasing);
+    Painter.setRenderHint(QPainter::TextAntialiasing);
+    Chart.Render(Painter, Target);
+}
+
+} // namespace
+
+std::optional<TChartFormat> ChartFormatForPath(std::string_view Path) {
+    // A name that is only the extension (".svg", "dir/.svg") is a hidden file without one.
+    const std::size_t Slash = Path.find_last_of('/');
+    const std::string_view Name = Slash == std::string_view::npos ? Path : Path.substr(Slash + 1);
+    if (Name.size() <= 4)
+        return std::nullopt;
+    if (EndsWithNoCase(Name, ".svg"))
+        return TChartFormat::Svg;
+    if (EndsWithNoCase(Name, ".png"))
+        return TChartFormat::Png;
+    if (EndsWithNoCase(Name, ".pdf"))
+        return TChartFormat::Pdf;
+    return std::nullopt;
+}
+
+std::string ChartFileBytes(std::span<const wimmelfeld::TStatisticsRow> Rows, TChartFormat Format) {
+    TEvolutionChart Chart; // never shown: Render lays it out at the file's size
+    Chart.SetRows(Rows);
+    const QRectF Figure(0, 0, ChartFileWidth, ChartFileHeight);
+
+    QByteArray Bytes;
+    switch (Format) {
+    case TChartFormat::Svg: {
+        QBuffer Buffer(&Bytes);
+        QSvgGenerator Svg;
+        Svg.setOutputDevice(&Buffer);
+        Svg.setResolution(FigureDpi);
+        Svg.setSize(Figure.size().toSize());
+        Svg.setViewBox(Figure);
+        Svg.setTitle(QStringLiteral("Wimmelfeld"));
+        Svg.setDescription(QStringLiteral(
+            "Bestand und mittlere Drehungen im Garten und auf dem offenen Feld je Takt"));
+        Draw(Chart, Svg, Figure);
+        break;
+    }
+    case TChartFormat::Png: {
+        QImage Image(Figure.size().toSize(), QImage::Format_RGB32);
+        if (Image.isNull())
+            throw std::runtime_error("not enough memory for the picture");
+        Image.fill(Qt::white);
+        Draw(Chart, Image, Figure);
+        QBuffer Buffer(&Bytes);
+        Buffer.open(QIODevice::WriteOnly);
+        if (!Image.save(&Buffer, "PNG"))
+            throw std::runtime_error("cannot encode the picture as PNG");
+        break;
+    }
+    case TChartFormat::Pdf: {
+        QBuffer Buffer(&Bytes);
+        Buffer.open(QIODevice::WriteOnly);
+        QPdfWriter Pdf(&Buffer);
+        Pdf.setCreator(QStringLiteral("Wimmelfeld"));
+        Pdf.setTitle(QStringLiteral("Wimmelfeld"));
+        Pdf.setResolution(FigureDpi);
+        // A page of the figure's own size and no margin: the figure fills it at 1:1.
+        Pdf.setPageLayout(
+            QPageLayout(QPageSize(QSizeF(Figure.width() / FigureDpi, Figure.height() / FigureDpi),
+                                  QPageSize::Inch, QString(), QPageSize::ExactMatch),
+                        QPageLayout::Portrait, QMarginsF()));
+        Draw(Chart, Pdf, Figure);
+        break;
+    }
+    }
+    const std::string_view Made(Bytes.constData(), std::size_t(Bytes.size()));
+    return Format == TChartFormat::Svg ? DropEmptyGroups(Made) : std::string(Made);
+}

@@ -1,0 +1,18 @@
+// The numbers along the figure's axes: tick steps of 1, 2 or 5 times a power of ten, and
+// whole numbers with their digits grouped in threes.
+#pragma once
+
+#include <QString>
+
+namespace wimmelfeld::charts {
+
+// The smallest step of 1, 2 or 5 times a power of ten, and at least 1 (ticks and beasts are
+// whole numbers), that cuts Span into at most MaxSteps steps (1 or more).
+double TickStep(double Span, int MaxSteps);
+
+// Value rounded to a whole number, its digits grouped in threes by a narrow no-break space
+// (U+202F) as in "300 000": the grouping of SI and typesetting practice, which neither a
+// German reader (who groups with '.') nor an English one (',') can take for a decimal point.
+QString GroupedNumber(double Value);
+
+} // namespace wimmelfeld::charts

@@ -1,0 +1,40 @@
+// The figure of a run's history: three panels over one tick axis. Top, the population (all
+// beasts and those in the garden); middle, the mean turn chances of the garden's beasts;
+// bottom, those of the open field's beasts. The window's history and the plotting program
+// draw the same figure.
+#pragma once
+
+#include "Statistics.h"
+
+#include <QGraphicsView>
+
+#include <span>
+
+class TEvolutionChart : public QGraphicsView {
+    Q_OBJECT
+
+public:
+    explicit TEvolutionChart(QWidget* Parent = nullptr);
+    ~TEvolutionChart() override;
+
+    // Shows Rows, ordered by tick; an empty span shows empty panels. A mean that a row leaves
+    // undefined (a region without beasts) is a gap in its line.
+    void SetRows(std::span<const wimmelfeld::TStatisticsRow> Rows);
+
+    // Draws the whole figure into Target on Painter, as vectors where the painter allows
+    // (SVG, PDF), independent of the view's own size and scroll position.
+    void Render(QPainter& Painter, const QRectF& Target);
+
+    // What the panels draw, for tests. Population: line 0 "alle", 1 "im Garten"; Garden and
+    // Field: lines 0 to 5, the turns of 60 to 360 degrees. A line's pieces in tick order: each
+    // run of two rows or more between gaps is a line, a lone row between gaps a dot.
+    enum class TPanel { Population, Garden, Field };
+    QList<QList<QPointF>> LinePieces(TPanel Panel, int Line) const;
+
+protected:
+    void resizeEvent(QResizeEvent* Event) override;
+
+private:
+    struct TPanels;
+    TPanels* Panels;
+};

@@ -1,0 +1,33 @@
+// The whole of wimmelfeld-plot: arguments, the CSV, the figure and its file, with the exit
+// status. main() only sets up Qt and hands over its arguments and streams.
+#pragma once
+
+#include "Statistics.h"
+
+#include <cstddef>
+#include <cstdio>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace wimmelfeld::plot {
+
+constexpr int ExitDone = 0;
+constexpr int ExitFileError = 1; // the CSV could not be read or the figure not written
+constexpr int ExitBadInput = 2;  // the command line or the CSV was refused
+
+// Rows drawn at most: as many as the window's history holds, so that a long run at a short
+// interval still gives a figure of a sensible size.
+constexpr std::size_t MaxChartRows = 2048;
+
+// Rows thinned to Most (2 or more): every k-th row from the first, with the smallest k that
+// keeps the count within Most, and the last row always, so the figure spans the whole run.
+std::vector<TStatisticsRow> ThinRows(std::vector<TStatisticsRow> Rows, std::size_t Most);
+
+// Runs the program for Args (without the program's name): CSV from In when no file is named,
+// --help and --version on Out, messages on Err. Returns the exit status. A QApplication must
+// exist.
+int PlotProgram(std::span<const std::string_view> Args, std::FILE* In, std::FILE* Out,
+                std::FILE* Err);
+
+} // namespace wimmelfeld::plot

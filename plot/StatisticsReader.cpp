@@ -1,0 +1,195 @@
+#include "StatisticsReader.h"
+
+#include "StatisticsCsv.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+namespace wimmelfeld::plot {
+
+namespace {
+
+// seed, tick, population, in_garden, generation_max, generation_mean, energy_mean, then three
+// sets of GeneCount turn means: all beasts, the garden, the open field.
+constexpr std::size_t CountColumns = 5;
+constexpr std::size_t FieldCount = CountColumns + 2 + 3 * GeneCount;
+constexpr std::size_t TurnColumn = CountColumns + 2;
+
+// Column names of the header, for the messages.
+std::array<std::string_view, FieldCount> ColumnNames() {
+    std::array<std::string_view, FieldCount> Names{};
+    std::string_view Header = StatisticsHeader;
+    for (std::string_view& Name : Names) {
+        const std::size_t Comma = Header.find(',');
+        Name = Header.substr(0, Comma);
+        Header = Comma == std::string_view::npos ? std::string_view() : Header.substr(Comma + 1);
+    }
+    return Names;
+}
+
+// Appends rather than uses operator+ on a literal, which trips a false -Wrestrict in GCC 12.
+std::string Quote(std::string_view Text) {
+    std::string Quoted;
+    Quoted.reserve(Text.size() + 2);
+    Quoted += '\'';
+    Quoted += Text;
+    Quoted += '\'';
+    return Quoted;
+}
+
+class TRowParser {
+public:
+    explicit TRowParser(std::string_view Line) {
+        for (std::size_t Start = 0;;) {
+            const std::size_t Comma = Line.find(',', Start);
+            if (Count < FieldCount)
+                Fields[Count] = Line.substr(Start, Comma == Line.npos ? Comma : Comma - Start);
+            ++Count;
+            if (Comma == Line.npos)
+                break;
+            Start = Comma + 1;
+        }
+    }
+
+    std::size_t FieldsFound() const { return Count; }
+    bool Empty(std::size_t Column) const { return Fields[Column].empty(); }
+    const std::string& Fault() const { return Reason; }
+
+    // A whole number in [0, Max]; false with Fault set otherwise.
+    template <typename T> bool Whole(std::size_t Column, T& Value, std::uint64_t Max) {
+        const std::string_view Text = Fields[Column];
+        if (Text.empty())
+            return Fail(Column, "is empty");
+        std::uint64_t Number = 0;
+        const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Number);
+        if (Error == std::errc::result_out_of_range ||
+            (Error == std::errc() && End == Text.data() + Text.size() && Number > Max))
+            return Fail(Column,
+                        Quote(Text) + " is out of range (0 to " + std::to_string(Max) + ")");
+        if (Error != std::errc() || End != Text.data() + Text.size())
+            return Fail(Column, Quote(Text) + " is not a whole number");
+        Value = T(Number);
+        return true;
+    }
+
+    // A finite decimal number in [Min, Max]; false with Fault set otherwise.
+    bool Mean(std::size_t Column, double& Value, double Min, double Max) {
+        const std::string_view Text = Fields[Column];
+        if (Text.empty())
+            return Fail(Column, "is empty, but its region holds beasts");
+        const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Value,
+                                                  std::chars_format::fixed);
+        if (Error != std::errc() || End != Text.data() + Text.size() || !std::isfinite(Value))
+            return Fail(Column, Quote(Text) + " is not a decimal number");
+        if (Value < Min || Value > Max)
+            return Fail(Column, Quote(Text) + " is out of range");
+        return true;
+    }
+
+    bool Fail(std::size_t Column, const std::string& What) {
+        static const std::array<std::string_view, FieldCount> Names = ColumnNames();
+        Reason = std::string(Names[Column]) + ' ' + What;
+        return false;
+    }
+
+private:
+    std::array<std::string_view, FieldCount> Fields{};
+    std::size_t Count = 0;
+    std::string Reason;
+};
+
+// Reads the means of one region: all present when Any, else all empty.
+bool ReadMeans(TRowParser& Parser, std::size_t First, bool Any, TTurnMeans& Means) {
+    for (std::size_t K = 0; K < GeneCount; ++K) {
+        const std::size_t Column = First + K;
+        if (!Any) {
+            if (!Parser.Empty(Column))
+                return Parser.Fail(Column, "must be empty: its region holds no beast");
+            continue;
+        }
+        // Chances in percent, written with two decimals: 100.00 at most.
+        if (!Parser.Mean(Column, Means[K], 0, 100))
+            return false;
+    }
+    return true;
+}
+
+std::optional<std::string> ReadRow(std::string_view Line, TStatisticsRow& Row) {
+    TRowParser Parser(Line);
+    if (Line.empty())
+        return "empty line";
+    if (Parser.FieldsFound() != FieldCount)
+        return "has " + std::to_string(Parser.FieldsFound()) + " fields, expected " +
+               std::to_string(FieldCount);
+    TStatistics& Stats = Row.Stats;
+    constexpr int MaxCount = std::numeric_limits<int>::max();
+    if (!Parser.Whole(0, Row.Seed, std::numeric_limits<std::uint32_t>::max()) ||
+        !Parser.Whole(1, Row.Tick, std::numeric_limits<std::uint64_t>::max()) ||
+        !Parser.Whole(2, Stats.Population, MaxCount) ||
+        !Parser.Whole(3, Stats.InGarden, MaxCount) ||
+        !Parser.Whole(4, Stats.GenerationMax, MaxCount))
+        return Parser.Fault();
+    if (Stats.InGarden > Stats.Population)
+        return "in_garden " + std::to_string(Stats.InGarden) + " is greater than population " +
+               std::to_string(Stats.Population);
+
+    const bool Any = Stats.Population > 0;
+    constexpr double Huge = std::numeric_limits<double>::max();
+    for (const auto& [Column, Mean] :
+         {std::pair{std::size_t(5), &Stats.GenerationMean}, {std::size_t(6), &Stats.EnergyMean}}) {
+        const bool Ok =
+            Any ? Parser.Mean(Column, *Mean, 0, Huge)
+                : Parser.Empty(Column) || Parser.Fail(Column, "must be empty: population is 0");
+        if (!Ok)
+            return Parser.Fault();
+    }
+    if (!ReadMeans(Parser, TurnColumn, Any, Stats.TurnMean) ||
+        !ReadMeans(Parser, TurnColumn + GeneCount, Stats.InGarden > 0, Stats.GardenTurnMean) ||
+        !ReadMeans(Parser, TurnColumn + 2 * GeneCount, Stats.OnField() > 0, Stats.FieldTurnMean))
+        return Parser.Fault();
+    return std::nullopt;
+}
+
+} // namespace
+
+TReadResult ReadStatistics(std::string_view Text) {
+    TReadResult Result;
+    const auto Refuse = [&Result](std::size_t Line, std::string Reason) {
+        Result.Rows.clear();
+        Result.Error = TReadError{Line, std::move(Reason)};
+        return Result;
+    };
+    if (Text.empty())
+        return Refuse(1, "empty input: expected the statistics header of wimmelfeld-run");
+
+    std::size_t Number = 0;
+    while (!Text.empty()) {
+        const std::size_t End = Text.find('\n');
+        std::string_view Line = Text.substr(0, End);
+        Text = End == std::string_view::npos ? std::string_view() : Text.substr(End + 1);
+        if (Line.ends_with('\r'))
+            Line.remove_suffix(1);
+        ++Number;
+
+        if (Number == 1) {
+            if (Line != StatisticsHeader)
+                return Refuse(1, "not the statistics CSV of wimmelfeld-run (the header must be '" +
+                                     std::string(StatisticsHeader) + "')");
+            continue;
+        }
+        TStatisticsRow Row;
+        if (const auto Fault = ReadRow(Line, Row))
+            return Refuse(Number, *Fault);
+        if (!Result.Rows.empty() && Row.Tick <= Result.Rows.back().Tick)
+            return Refuse(Number, "tick " + std::to_string(Row.Tick) +
+                                      " is not after the previous row's tick " +
+                                      std::to_string(Result.Rows.back().Tick));
+        Result.Rows.push_back(Row);
+    }
+    return Result;
+}
+
+} // namespace wimmelfeld::plot

@@ -1,0 +1,121 @@
+#include "PlotTestSupport.h"
+
+#include "Plotter.h"
+#include "RunnerTestSupport.h"
+#include "StatisticsCsv.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <stdexcept>
+#include <string_view>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace wimmelfeld::plot::test {
+
+namespace {
+
+std::string ReadStream(std::FILE* Stream) {
+    std::rewind(Stream);
+    std::string Text;
+    char Buffer[4096];
+    std::size_t Count;
+    while ((Count = std::fread(Buffer, 1, sizeof Buffer, Stream)) > 0)
+        Text.append(Buffer, Count);
+    return Text;
+}
+
+} // namespace
+
+TStatisticsRow MakeRow(std::uint64_t Tick, int Population, int InGarden, double Garden,
+                       double Field, double All) {
+    TStatisticsRow Row;
+    Row.Seed = 7;
+    Row.Tick = Tick;
+    TStatistics& S = Row.Stats;
+    S.Population = Population;
+    S.InGarden = InGarden;
+    if (Population > 0) {
+        S.GenerationMax = 3;
+        S.GenerationMean = 1.5;
+        S.EnergyMean = 420.25;
+    }
+    for (std::size_t K = 0; K < GeneCount; ++K) {
+        if (Population > 0)
+            S.TurnMean[K] = All + double(K);
+        if (S.InGarden > 0)
+            S.GardenTurnMean[K] = Garden + double(K);
+        if (S.OnField() > 0)
+            S.FieldTurnMean[K] = Field + double(K);
+    }
+    return Row;
+}
+
+std::string CsvText(std::span<const TStatisticsRow> Rows) {
+    std::string Text = std::string(StatisticsHeader) + '\n';
+    for (const TStatisticsRow& Row : Rows)
+        Text += StatisticsRow(Row);
+    return Text;
+}
+
+TRunResult PlotInProcess(const std::vector<std::string>& Args, const std::string& Input) {
+    std::FILE* In = std::tmpfile();
+    std::FILE* Out = std::tmpfile();
+    std::FILE* Err = std::tmpfile();
+    if (!In || !Out || !Err)
+        throw std::runtime_error("cannot make temporary files");
+    std::fwrite(Input.data(), 1, Input.size(), In);
+    std::rewind(In);
+    const std::vector<std::string_view> Views(Args.begin(), Args.end());
+    TRunResult Result;
+    Result.Status = PlotProgram(Views, In, Out, Err);
+    Result.Out = ReadStream(Out);
+    Result.Err = ReadStream(Err);
+    for (std::FILE* File : {In, Out, Err})
+        std::fclose(File);
+    return Result;
+}
+
+TRunResult RunShell(const std::string& Command) {
+    runner::test::TScratchDir Capture;
+    const std::string OutFile = Capture / "stdout";
+    const std::string ErrFile = Capture / "stderr";
+    std::string Shell = "/bin/sh", Flag = "-c", Line = Command;
+    char* Argv[] = {Shell.data(), Flag.data(), Line.data(), nullptr};
+
+    posix_spawn_file_actions_t Actions;
+    posix_spawn_file_actions_init(&Actions);
+    posix_spawn_file_actions_addopen(&Actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&Actions, STDOUT_FILENO, OutFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&Actions, STDERR_FILENO, ErrFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t Child = 0;
+    const int Fault = posix_spawn(&Child, Argv[0], &Actions, nullptr, Argv, environ);
+    posix_spawn_file_actions_destroy(&Actions);
+    if (Fault != 0)
+        throw std::runtime_error("cannot start /bin/sh");
+    int WaitStatus = 0;
+    while (waitpid(Child, &WaitStatus, 0) < 0 && errno == EINTR) {
+    }
+    TRunResult Result;
+    Result.Status = WIFEXITED(WaitStatus) ? WEXITSTATUS(WaitStatus) : -1;
+    Result.Out = runner::test::ReadFile(OutFile);
+    Result.Err = runner::test::ReadFile(ErrFile);
+    return Result;
+}
+
+std::string ShellQuote(const std::string& Text) {
+    std::string Quoted = "'";
+    for (char C : Text)
+        Quoted += C == '\'' ? std::string("'\\''") : std::string(1, C);
+    Quoted += '\'';
+    return Quoted;
+}
+
+} // namespace wimmelfeld::plot::test

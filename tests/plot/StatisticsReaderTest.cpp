@@ -1,0 +1,178 @@
+// The CSV reader: the runner's own rows read back, line ends, and each kind of bad input
+// refused with its line number and the column at fault.
+#include "StatisticsReader.h"
+#include "PlotTestSupport.h"
+#include "StatisticsCsv.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace wimmelfeld::plot::test {
+namespace {
+
+void ExpectSameRow(const TStatisticsRow& Read, const TStatisticsRow& Written) {
+    EXPECT_EQ(Read.Seed, Written.Seed);
+    EXPECT_EQ(Read.Tick, Written.Tick);
+    const TStatistics &R = Read.Stats, &W = Written.Stats;
+    EXPECT_EQ(R.Population, W.Population);
+    EXPECT_EQ(R.InGarden, W.InGarden);
+    EXPECT_EQ(R.GenerationMax, W.GenerationMax);
+    // The rows hold values that two decimals show exactly, so they come back exactly.
+    EXPECT_EQ(R.GenerationMean, W.GenerationMean);
+    EXPECT_EQ(R.EnergyMean, W.EnergyMean);
+    EXPECT_EQ(R.TurnMean, W.TurnMean);
+    EXPECT_EQ(R.GardenTurnMean, W.GardenTurnMean);
+    EXPECT_EQ(R.FieldTurnMean, W.FieldTurnMean);
+}
+
+TEST(ReadStatistics, ReadsBackWhatTheWriterWritesWithEmptyRegions) {
+    const std::vector<TStatisticsRow> Rows{
+        MakeRow(0, 20, 2, 11.25, 22.5, 16.75), // both regions
+        MakeRow(500, 18, 0),                   // nobody in the garden
+        MakeRow(1000, 5, 5),                   // nobody on the open field
+        MakeRow(1500, 0, 0),                   // an empty world
+        MakeRow(18446744073709551615u, 2147483647, 3),
+    };
+    const TReadResult Result = ReadStatistics(CsvText(Rows));
+    ASSERT_FALSE(Result.Error) << Result.Error->Line << ": " << Result.Error->Reason;
+    ASSERT_EQ(Result.Rows.size(), Rows.size());
+    for (std::size_t I = 0; I < Rows.size(); ++I) {
+        SCOPED_TRACE(I);
+        ExpectSameRow(Result.Rows[I], Rows[I]);
+    }
+}
+
+TEST(ReadStatistics, TakesCrLfAndAMissingLastLineEnd) {
+    const std::vector<TStatisticsRow> Rows{MakeRow(0, 4, 1), MakeRow(10, 6, 2)};
+    std::string Text;
+    for (const char C : CsvText(Rows))
+        Text += C == '\n' ? std::string("\r\n") : std::string(1, C);
+    for (const std::string& Variant : {Text, Text.substr(0, Text.size() - 2)}) {
+        const TReadResult Result = ReadStatistics(Variant);
+        ASSERT_FALSE(Result.Error) << Result.Error->Line << ": " << Result.Error->Reason;
+        ASSERT_EQ(Result.Rows.size(), 2u);
+        ExpectSameRow(Result.Rows[1], Rows[1]);
+    }
+}
+
+TEST(ReadStatistics, ReadsAHeaderWithoutRowsAsNoRows) {
+    const TReadResult Result = ReadStatistics(std::string(StatisticsHeader) + '\n');
+    EXPECT_FALSE(Result.Error);
+    EXPECT_TRUE(Result.Rows.empty());
+}
+
+// A valid row of the runner's with field Column replaced by Value.
+std::string WithField(const TStatisticsRow& Row, std::size_t Column, const std::string& Value) {
+    std::string Line = StatisticsRow(Row);
+    Line.pop_back();
+    std::size_t Start = 0;
+    for (std::size_t I = 0; I < Column; ++I)
+        Start = Line.find(',', Start) + 1;
+    const std::size_t End = Line.find(',', Start);
+    return Line.replace(Start, (End == std::string::npos ? Line.size() : End) - Start, Value) +
+           '\n';
+}
+
+const std::string Header = std::string(StatisticsHeader) + '\n';
+const std::string Good = StatisticsRow(MakeRow(0, 4, 1));    // line 2 of the cases below
+const std::string Later = StatisticsRow(MakeRow(100, 4, 1)); // line 3
+const TStatisticsRow Both = MakeRow(200, 4, 1);              // beasts in both regions
+const TStatisticsRow NoGarden = MakeRow(200, 4, 0);          // nobody in the garden
+const TStatisticsRow NoField = MakeRow(200, 4, 4);           // nobody on the open field
+const TStatisticsRow Nobody = MakeRow(200, 0, 0);            // an empty world
+constexpr std::size_t Garden1 = 13, Field1 = 19, Turn1 = 7;  // first column of each
+
+struct TBadInput {
+    const char* Name;
+    std::string Text;
+    std::size_t Line;
+    std::string Reason; // the whole reason, or its start when it ends in "..."
+};
+
+void PrintTo(const TBadInput& Case, std::ostream* Stream) {
+    *Stream << Case.Name;
+}
+
+class BadInput : public testing::TestWithParam<TBadInput> {};
+
+TEST_P(BadInput, IsRefusedWithItsLineAndReason) {
+    const TBadInput& Case = GetParam();
+    const TReadResult Result = ReadStatistics(Case.Text);
+    ASSERT_TRUE(Result.Error);
+    EXPECT_TRUE(Result.Rows.empty());
+    EXPECT_EQ(Result.Error->Line, Case.Line);
+    if (Case.Reason.ends_with("..."))
+        EXPECT_TRUE(Result.Error->Reason.starts_with(Case.Reason.substr(0, Case.Reason.size() - 3)))
+            << Result.Error->Reason;
+    else
+        EXPECT_EQ(Result.Error->Reason, Case.Reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadInput,
+    testing::Values(
+        TBadInput{"Empty", "", 1, "empty input: expected the statistics header of wimmelfeld-run"},
+        TBadInput{"NotCsv", "\x89PNG\r\n\x1a\n", 1, "not the statistics CSV of wimmelfeld-run..."},
+        TBadInput{"OtherHeader", "seed,tick,population\n1,2,3\n", 1, "not the statistics CSV..."},
+        TBadInput{"HeaderWithBlank", std::string(StatisticsHeader) + " \n", 1, "not the ..."},
+        TBadInput{"RowsWithoutHeader", Good + Later, 1, "not the statistics CSV..."},
+        TBadInput{"EmptyLine", Header + Good + "\n" + Later, 3, "empty line"},
+        TBadInput{"ShortRow", Header + Good.substr(0, Good.rfind(',')) + "\n", 2,
+                  "has 24 fields, expected 25"},
+        TBadInput{"LongRow", Header + Good.substr(0, Good.size() - 1) + ",1\n", 2,
+                  "has 26 fields, expected 25"},
+        TBadInput{"SeedNotANumber", Header + WithField(Both, 0, "x7"), 2,
+                  "seed 'x7' is not a whole number"},
+        TBadInput{"SeedBeyond32Bits", Header + WithField(Both, 0, "4294967296"), 2,
+                  "seed '4294967296' is out of range (0 to 4294967295)"},
+        TBadInput{"TickBeyond64Bits", Header + WithField(Both, 1, "18446744073709551616"), 2,
+                  "tick '18446744073709551616' is out of range (0 to 18446744073709551615)"},
+        TBadInput{"TickNegative", Header + WithField(Both, 1, "-1"), 2,
+                  "tick '-1' is not a whole number"},
+        TBadInput{"TickEmpty", Header + WithField(Both, 1, ""), 2, "tick is empty"},
+        TBadInput{"PopulationWithSign", Header + WithField(Both, 2, "+4"), 2,
+                  "population '+4' is not a whole number"},
+        TBadInput{"PopulationWithBlank", Header + WithField(Both, 2, "4 "), 2,
+                  "population '4 ' is not a whole number"},
+        TBadInput{"PopulationBeyondInt", Header + WithField(Both, 2, "2147483648"), 2,
+                  "population '2147483648' is out of range (0 to 2147483647)"},
+        TBadInput{"InGardenEmpty", Header + WithField(Both, 3, ""), 2, "in_garden is empty"},
+        TBadInput{"MoreInGardenThanAll", Header + WithField(Both, 3, "5"), 2,
+                  "in_garden 5 is greater than population 4"},
+        TBadInput{"GenerationMaxEmpty", Header + WithField(Both, 4, ""), 2,
+                  "generation_max is empty"},
+        TBadInput{"GenerationMeanWithComma", Header + WithField(Both, 5, "1;5"), 2,
+                  "generation_mean '1;5' is not a decimal number"},
+        TBadInput{"EnergyMeanEmptyWithBeasts", Header + WithField(Both, 6, ""), 2,
+                  "energy_mean is empty, but its region holds beasts"},
+        TBadInput{"MeanInAnEmptyWorld", Header + WithField(Nobody, 5, "1.00"), 2,
+                  "generation_mean must be empty: population is 0"},
+        TBadInput{"TurnInAnEmptyWorld", Header + WithField(Nobody, Turn1 + 2, "1.00"), 2,
+                  "turn3 must be empty: its region holds no beast"},
+        TBadInput{"TurnNotANumber", Header + WithField(Both, Turn1 + 3, "nan"), 2,
+                  "turn4 'nan' is not a decimal number"},
+        TBadInput{"TurnInfinite", Header + WithField(Both, Turn1 + 3, "inf"), 2,
+                  "turn4 'inf' is not a decimal number"},
+        TBadInput{"TurnAboveAHundred", Header + WithField(Both, Turn1, "100.01"), 2,
+                  "turn1 '100.01' is out of range"},
+        TBadInput{"TurnNegative", Header + WithField(Both, Turn1 + 5, "-0.50"), 2,
+                  "turn6 '-0.50' is out of range"},
+        TBadInput{"GardenTurnEmptyWithBeasts", Header + WithField(Both, Garden1 + 2, ""), 2,
+                  "garden_turn3 is empty, but its region holds beasts"},
+        TBadInput{"GardenTurnWithoutBeasts", Header + WithField(NoGarden, Garden1, "5.00"), 2,
+                  "garden_turn1 must be empty: its region holds no beast"},
+        TBadInput{"FieldTurnEmptyWithBeasts", Header + WithField(Both, Field1 + 5, ""), 2,
+                  "field_turn6 is empty, but its region holds beasts"},
+        TBadInput{"FieldTurnWithoutBeasts", Header + WithField(NoField, Field1 + 1, "5.00"), 2,
+                  "field_turn2 must be empty: its region holds no beast"},
+        TBadInput{"TickRepeated", Header + Good + Later + Later, 4,
+                  "tick 100 is not after the previous row's tick 100"},
+        TBadInput{"TickBackwards", Header + Later + Good, 3,
+                  "tick 0 is not after the previous row's tick 100"},
+        TBadInput{"FaultAfterGoodRows", Header + Good + Later + WithField(Both, 2, "x"), 4,
+                  "population 'x' is not a whole number"}),
+    [](const testing::TestParamInfo<TBadInput>& Info) { return std::string(Info.param.Name); });
+
+} // namespace
+} // namespace wimmelfeld::plot::test
