@@ -1,9 +1,13 @@
 #include "Unit1.h"
 
+#include "HistoryWindow.h"
 #include "ui_Unit1.h"
 #include "widgets/JpegDecoder.h"
 
+#include <QElapsedTimer>
 #include <QImage>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QPixmap>
 #include <QResource>
 #include <QScrollBar>
@@ -57,6 +61,7 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent), ui(std::make_unique<Ui::TForm
     connect(ui->Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
     connect(ui->Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
     connect(ui->Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
+    connect(ui->Button8, &QPushButton::clicked, this, &TForm1::Button8Click);
     connect(&Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     // Connected after setupUi has put the bar at 180, so that start position sets no interval.
     connect(ui->ScrollBar1, &QScrollBar::valueChanged, this, &TForm1::ScrollBar1Change);
@@ -64,6 +69,16 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent), ui(std::make_unique<Ui::TForm
     connect(ui->Image1, &TFieldView::MousePressed, this, &TForm1::Image1MouseDown);
 
     FormCreate();
+
+    // The history window is made once and lives as long as this window; closing it only hides
+    // it, so reopening shows what was collected meanwhile.
+    FHistoryWindow = std::make_unique<THistoryWindow>(FWorld, FHistory, FTicks, this);
+    connect(FHistoryWindow.get(), &THistoryWindow::TimeLapseToggled, this, &TForm1::SetTimeLapse);
+    // Keys for the whole main window, the information page included.
+    auto* HistoryKey = new QShortcut(QKeySequence(Qt::Key_F2), this);
+    connect(HistoryKey, &QShortcut::activated, this, &TForm1::Button8Click);
+    auto* TimeLapseKey = new QShortcut(QKeySequence(Qt::Key_F3), this);
+    connect(TimeLapseKey, &QShortcut::activated, this, [this] { SetTimeLapse(!FTimeLapse); });
 }
 
 TForm1::~TForm1() = default;
@@ -93,7 +108,8 @@ void TForm1::LoadInformationPicture() {
 }
 
 void TForm1::FormCreate() {
-    FWorld.Randomize(wimmelfeld::ClockSeed()); // once for the whole run
+    FSeed = wimmelfeld::ClockSeed();
+    FWorld.Randomize(FSeed); // once for the whole run
 
     const QPixmap Cross(QStringLiteral(":/cursor_15.png"));
     FScreenCursors.Register(CrossCursor, QCursor(Cross, CrossHotSpotX, CrossHotSpotY));
@@ -104,6 +120,7 @@ void TForm1::FormCreate() {
 void TForm1::Button1Click() {
     Timer1.stop();
     FWorld.NewWorld(); // ends with ShowCount
+    StartHistory();
     ui->Image1->update();
     ui->Button3->setVisible(true);
     ui->Button4->setVisible(true);
@@ -123,8 +140,38 @@ void TForm1::Button4Click() {
 }
 
 void TForm1::Timer1Timer() {
-    FWorld.StepWorld();
+    if (!FTimeLapse) {
+        Step();
+    } else {
+        // As many ticks as fit into one frame; the clock is read after each tick, which costs
+        // about 1 % of a settled world's tick.
+        QElapsedTimer Frame;
+        Frame.start();
+        do
+            Step();
+        while (Frame.nsecsElapsed() < FrameBudget);
+    }
     ui->Image1->update();
+}
+
+void TForm1::Step() {
+    FWorld.StepWorld();
+    ++FTicks;
+    if (FHistory.Due(FTicks))
+        FHistory.Add({FSeed, FTicks, wimmelfeld::MeasureWorld(FWorld)});
+}
+
+void TForm1::StartHistory() {
+    FTicks = 0;
+    FHistory.Clear();
+    FHistory.Add({FSeed, 0, wimmelfeld::MeasureWorld(FWorld)});
+    if (FHistoryWindow->isVisible())
+        FHistoryWindow->Refresh();
+}
+
+void TForm1::SetTimeLapse(bool On) {
+    FTimeLapse = On;
+    FHistoryWindow->ShowTimeLapse(On);
 }
 
 void TForm1::ScrollBar1Change() {
@@ -138,6 +185,12 @@ void TForm1::Button2Click() {
 
 void TForm1::Button7Click() {
     ui->Panel3->setVisible(false);
+}
+
+void TForm1::Button8Click() {
+    FHistoryWindow->show();
+    FHistoryWindow->raise();
+    FHistoryWindow->activateWindow();
 }
 
 void TForm1::Button6Click() {

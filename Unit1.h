@@ -3,17 +3,21 @@
 // it: "Neu" makes a new world, each event of Timer1 runs one tick.
 #pragma once
 
+#include "History.h"
 #include "World.h"
 #include "widgets/CursorTable.h"
 
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
 
 namespace Ui {
 class TForm1;
 }
+
+class THistoryWindow;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -25,6 +29,16 @@ public:
     // The world the window shows and drives. Tests place beasts through it.
     wimmelfeld::TWorld& World() { return FWorld; }
     const TCursorTable& ScreenCursors() const { return FScreenCursors; }
+    // Ticks run since the last "Neu", and the statistics collected over them.
+    std::uint64_t Ticks() const { return FTicks; }
+    const wimmelfeld::THistory& History() const { return FHistory; }
+    THistoryWindow& HistoryWindow() { return *FHistoryWindow; }
+
+    // Time-lapse: while on, each timer event runs as many ticks as fit into FrameBudget, then
+    // the field is repainted once; while off, each timer event runs one tick.
+    static constexpr std::int64_t FrameBudget = 15'000'000; // nanoseconds
+    bool TimeLapse() const { return FTimeLapse; }
+    void SetTimeLapse(bool On);
 
     // Event handlers, connected explicitly in the constructor. Their names keep them out of
     // reach of name-based auto-connection.
@@ -36,6 +50,7 @@ public:
     void Button5Click(); // "Schließen"
     void Button6Click(); // "Ende"
     void Button7Click(); // "Simulation"
+    void Button8Click(); // "Verlauf", and F2
     void Timer1Timer();
     void ScrollBar1Change();
     void Image1MouseMove(int X, int Y);
@@ -46,9 +61,18 @@ public:
 private:
     void LoadFieldPicture();
     void LoadInformationPicture();
+    // One tick of the world, counted, with a history row where one is due.
+    void Step();
+    // The history of a new world: its first row at tick 0.
+    void StartHistory();
 
     std::unique_ptr<Ui::TForm1> ui;
     QTimer Timer1{this};
     wimmelfeld::TWorld FWorld;
     TCursorTable FScreenCursors;
+    std::uint32_t FSeed = 0; // what FormCreate seeded the random source with
+    std::uint64_t FTicks = 0;
+    wimmelfeld::THistory FHistory;
+    bool FTimeLapse = false;
+    std::unique_ptr<THistoryWindow> FHistoryWindow;
 };

@@ -8,6 +8,9 @@ find_package(JPEG REQUIRED)
 include(GNUInstallDirs)
 
 add_library(wimmelfeld-window STATIC
+    HistoryWindow.cpp
+    HistoryWindow.h
+    HistoryWindow.ui
     Unit1.cpp
     Unit1.h
     Unit1.ui
@@ -25,8 +28,8 @@ set_target_properties(wimmelfeld-window PROPERTIES AUTOMOC ON AUTOUIC ON AUTORCC
 # Unit1.h and widgets/ are included from the project root, as the window's definition does.
 target_include_directories(wimmelfeld-window PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(wimmelfeld-window
-    PUBLIC wimmelfeld::world Qt6::Widgets
-    PRIVATE JPEG::JPEG
+    PUBLIC wimmelfeld::world wimmelfeld::charts Qt6::Widgets
+    PRIVATE wimmelfeld::files JPEG::JPEG
 )
 
 add_executable(wimmelfeld main.cpp)

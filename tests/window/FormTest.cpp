@@ -136,7 +136,7 @@ void FormTest::fonts_data() {
     QTest::addColumn<int>("PixelSize");
     QTest::addColumn<bool>("Bold");
     QTest::addColumn<bool>("Italic");
-    for (const char* Button : {"Button1", "Button2", "Button3", "Button4", "Button6"})
+    for (const char* Button : {"Button1", "Button2", "Button3", "Button4", "Button6", "Button8"})
         QTest::newRow(Button) << Button << 15 << true << false;
     QTest::newRow("Label10") << "Label10" << 15 << true << false;
     QTest::newRow("Label23") << "Label23" << 15 << true << false;
@@ -234,6 +234,10 @@ void FormTest::stacking_data() {
                                                  << "Button4";
     QTest::newRow("label above the shape") << Simulation << "Label10"
                                            << "Label10";
+    QTest::newRow("Verlauf in the command column") << Simulation << "Button8"
+                                                   << "Button8";
+    QTest::newRow("page covers Verlauf") << QStringList() << "Button8"
+                                         << "Panel3";
 }
 
 void FormTest::stacking() {

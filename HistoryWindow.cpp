@@ -1,0 +1,159 @@
+#include "HistoryWindow.h"
+
+#include "AtomicFile.h"
+#include "ChartFile.h"
+#include "PngWriter.h"
+#include "StatisticsCsv.h"
+#include "ui_HistoryWindow.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeySequence>
+#include <QMessageBox>
+#include <QShortcut>
+
+#include <cstring>
+#include <exception>
+
+namespace {
+
+QString CannotWrite(const wimmelfeld::TFileError& Fault) {
+    return QStringLiteral("Die Datei „%1“ konnte nicht geschrieben werden: %2")
+        .arg(QString::fromStdString(Fault.Path), QString::fromLocal8Bit(std::strerror(Fault.Errno)));
+}
+
+std::optional<QString> Write(const QString& Path, const std::string& Bytes) {
+    if (const auto Fault = wimmelfeld::WriteFileAtomically(Path.toStdString(), Bytes))
+        return CannotWrite(*Fault);
+    return std::nullopt;
+}
+
+} // namespace
+
+QString GroupedNumber(std::uint64_t Value) {
+    const QString Digits = QString::number(Value);
+    QString Text;
+    for (qsizetype I = 0; I < Digits.size(); ++I) {
+        if (I > 0 && (Digits.size() - I) % 3 == 0)
+            Text += QChar(0x2009);
+        Text += Digits[I];
+    }
+    return Text;
+}
+
+THistoryWindow::THistoryWindow(const wimmelfeld::TWorld& World, const wimmelfeld::THistory& History,
+                               const std::uint64_t& Ticks, QWidget* Parent)
+    : QWidget(Parent, Qt::Window), ui(std::make_unique<Ui::THistoryWindow>()), World(World),
+      History(History), Ticks(Ticks) {
+    ui->setupUi(this);
+    RefreshTimer.setInterval(RefreshInterval);
+
+    connect(&RefreshTimer, &QTimer::timeout, this, &THistoryWindow::Refresh);
+    connect(ui->TimeLapseBox, &QCheckBox::toggled, this, &THistoryWindow::TimeLapseToggled);
+    connect(ui->SaveHistoryButton, &QPushButton::clicked, this, &THistoryWindow::SaveHistoryClick);
+    connect(ui->SavePictureButton, &QPushButton::clicked, this, &THistoryWindow::SavePictureClick);
+    connect(ui->SaveChartButton, &QPushButton::clicked, this, &THistoryWindow::SaveChartClick);
+    // F3 here as in the main window: the toggle reports the change like a click.
+    auto* TimeLapseKey = new QShortcut(QKeySequence(Qt::Key_F3), this);
+    connect(TimeLapseKey, &QShortcut::activated, ui->TimeLapseBox, &QCheckBox::toggle);
+}
+
+THistoryWindow::~THistoryWindow() = default;
+
+void THistoryWindow::showEvent(QShowEvent* Event) {
+    QWidget::showEvent(Event);
+    Refresh();
+    RefreshTimer.start();
+}
+
+void THistoryWindow::hideEvent(QHideEvent* Event) {
+    // A hidden window costs the run nothing; reopening catches up at once.
+    RefreshTimer.stop();
+    QWidget::hideEvent(Event);
+}
+
+std::vector<wimmelfeld::TStatisticsRow> THistoryWindow::RowsUpToNow() const {
+    std::vector<wimmelfeld::TStatisticsRow> Rows = History.Rows();
+    if (!Rows.empty() && Rows.back().Tick < Ticks)
+        Rows.push_back({Rows.back().Seed, Ticks, wimmelfeld::MeasureWorld(World)});
+    return Rows;
+}
+
+void THistoryWindow::Refresh() {
+    ui->TickLabel->setText(QStringLiteral("Takt: ") + GroupedNumber(Ticks));
+    ui->CountLabel->setText(QStringLiteral("Anzahl: ") + QString::number(World.CountBeasts()));
+    if (History.Version() == ShownVersion && Ticks == ShownTicks)
+        return;
+    ShownVersion = History.Version();
+    ShownTicks = Ticks;
+    const std::vector<wimmelfeld::TStatisticsRow> Rows = RowsUpToNow();
+    ui->Chart->SetRows(Rows);
+}
+
+void THistoryWindow::ShowTimeLapse(bool On) {
+    const QSignalBlocker Quiet(ui->TimeLapseBox);
+    ui->TimeLapseBox->setChecked(On);
+}
+
+std::optional<QString> THistoryWindow::SaveHistoryTo(const QString& Path) const {
+    std::string Text = std::string(wimmelfeld::StatisticsHeader) + '\n';
+    for (const wimmelfeld::TStatisticsRow& Row : RowsUpToNow())
+        Text += wimmelfeld::StatisticsRow(Row);
+    return Write(Path, Text);
+}
+
+std::optional<QString> THistoryWindow::SavePictureTo(const QString& Path) const {
+    try {
+        return Write(Path, wimmelfeld::EncodePng(World.Picture));
+    } catch (const std::exception& Error) {
+        return QStringLiteral("Das Bild konnte nicht erzeugt werden: %1").arg(QString::fromLocal8Bit(Error.what()));
+    }
+}
+
+std::optional<QString> THistoryWindow::SaveChartTo(const QString& Path) const {
+    const auto Format = ChartFormatForPath(Path.toStdString());
+    if (!Format)
+        return QStringLiteral("Die Datei „%1“ hat keine bekannte Endung: das Diagramm wird als "
+                              ".svg, .png oder .pdf gespeichert.")
+            .arg(Path);
+    const std::vector<wimmelfeld::TStatisticsRow> Rows = RowsUpToNow();
+    return Write(Path, ChartFileBytes(Rows, *Format));
+}
+
+QString THistoryWindow::AskPath(const QString& Caption, const QString& Name,
+                                const QString& Filter) {
+    QString Selected;
+    QString Path = QFileDialog::getSaveFileName(this, Caption, Name, Filter, &Selected);
+    // A name typed without an extension takes the one of the chosen filter, "(*.png)".
+    const qsizetype Star = Selected.indexOf(QStringLiteral("*."));
+    if (!Path.isEmpty() && QFileInfo(Path).suffix().isEmpty() && Star >= 0)
+        Path += Selected.mid(Star + 1, Selected.indexOf(QLatin1Char(')'), Star) - Star - 1);
+    return Path;
+}
+
+void THistoryWindow::Report(const std::optional<QString>& Fault) {
+    if (Fault)
+        QMessageBox::warning(this, windowTitle(), *Fault);
+}
+
+void THistoryWindow::SaveHistoryClick() {
+    const QString Path = AskPath(QStringLiteral("Verlauf speichern"), QStringLiteral("verlauf.csv"),
+                                 QStringLiteral("CSV-Tabellen (*.csv);;Alle Dateien (*)"));
+    if (!Path.isEmpty())
+        Report(SaveHistoryTo(Path));
+}
+
+void THistoryWindow::SavePictureClick() {
+    const QString Path = AskPath(QStringLiteral("Bild speichern"), QStringLiteral("feld.png"),
+                                 QStringLiteral("PNG-Bilder (*.png);;Alle Dateien (*)"));
+    if (!Path.isEmpty())
+        Report(SavePictureTo(Path));
+}
+
+void THistoryWindow::SaveChartClick() {
+    const QString Path = AskPath(
+        QStringLiteral("Diagramm speichern"), QStringLiteral("verlauf.svg"),
+        QStringLiteral("SVG-Grafiken (*.svg);;PNG-Bilder (*.png);;PDF-Dokumente (*.pdf)"));
+    if (!Path.isEmpty())
+        Report(SaveChartTo(Path));
+}

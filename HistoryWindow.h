@@ -1,0 +1,78 @@
+// The history window "Verlauf": the ticks since the last new world, the population and the
+// chart of the run so far, kept up to date a few times a second while it is shown; the
+// time-lapse toggle; saving the history, the field and the chart. It only shows what the main
+// window's run holds and never changes the world.
+#pragma once
+
+#include "History.h"
+#include "World.h"
+
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Ui {
+class THistoryWindow;
+}
+
+// "123 456": decimal digits grouped by three with thin spaces (U+2009).
+QString GroupedNumber(std::uint64_t Value);
+
+class THistoryWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    // Shows History, the ticks Ticks since the new world, and World's population; all three
+    // must outlive the window.
+    THistoryWindow(const wimmelfeld::TWorld& World, const wimmelfeld::THistory& History,
+                   const std::uint64_t& Ticks, QWidget* Parent = nullptr);
+    ~THistoryWindow() override;
+
+    // Brings labels and chart up to date now (the window also does so on its own timer).
+    void Refresh();
+    // Shows the time-lapse state without reporting it back.
+    void ShowTimeLapse(bool On);
+
+    // The history's rows with a last row for the current tick where the history has none yet:
+    // what the chart shows and "Verlauf speichern" writes.
+    std::vector<wimmelfeld::TStatisticsRow> RowsUpToNow() const;
+
+    // What the three save commands write once a path is chosen. Each returns the message for
+    // the user when the file could not be written; the path then holds what it held before.
+    std::optional<QString> SaveHistoryTo(const QString& Path) const;
+    std::optional<QString> SavePictureTo(const QString& Path) const;
+    std::optional<QString> SaveChartTo(const QString& Path) const;
+
+    // How often the shown window brings itself up to date.
+    static constexpr int RefreshInterval = 250; // milliseconds
+
+signals:
+    void TimeLapseToggled(bool On);
+
+protected:
+    void showEvent(QShowEvent* Event) override;
+    void hideEvent(QHideEvent* Event) override;
+
+private:
+    void SaveHistoryClick();
+    void SavePictureClick();
+    void SaveChartClick();
+    // Asks for a path with Qt's file dialog (empty when cancelled).
+    QString AskPath(const QString& Caption, const QString& Name, const QString& Filter);
+    void Report(const std::optional<QString>& Fault);
+
+    std::unique_ptr<Ui::THistoryWindow> ui;
+    const wimmelfeld::TWorld& World;
+    const wimmelfeld::THistory& History;
+    const std::uint64_t& Ticks;
+    QTimer RefreshTimer{this};
+    // What the chart last showed, so that an unchanged run is not redrawn.
+    std::uint64_t ShownVersion = ~std::uint64_t(0);
+    std::uint64_t ShownTicks = ~std::uint64_t(0);
+};

@@ -1,0 +1,138 @@
+// The time-lapse's throughput in the real window on Qt's offscreen platform: ticks per second
+// and frames (repaints of the field) per second while the world runs with "Zeitraffer" on.
+//
+//   wimmelfeld-timelapse-bench [--seconds S] [--full-table] [--history] [--interval MS]
+//
+// --full-table keeps all 300 slots taken (energies topped up between frames); --history shows
+// the history window during the run; --interval sets the speed bar to MS milliseconds
+// between timer events (default 1, the bar's right end).
+#include "HistoryWindow.h"
+#include "Rules.h"
+#include "Unit1.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Counts the paints of one widget.
+class TPaintCounter : public QObject {
+public:
+    int Paints = 0;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Event->type() == QEvent::Paint)
+            ++Paints;
+        return QObject::eventFilter(Watched, Event);
+    }
+};
+
+void FillTable(wimmelfeld::TWorld& World) {
+    World.ClearBeasts();
+    for (int Slot = 1; Slot <= wimmelfeld::MaxBeasts; ++Slot) {
+        wimmelfeld::TBeast& B = World.Beasts[Slot];
+        B.Alive = 1;
+        B.X = B.OldX = 5 + (Slot * 37) % 790;
+        B.Y = B.OldY = 5 + (Slot * 53) % 590;
+        B.Direction = std::uint8_t(1 + Slot % 6);
+        B.Generation = 1;
+        B.Energy = wimmelfeld::MaxEnergy;
+        B.Genes[1 + Slot % 6] = Slot % 7 - 3;
+    }
+    World.DrawBeasts();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    double Seconds = 5;
+    bool FullTable = false, ShowHistory = false;
+    int Interval = 1;
+    for (int I = 1; I < argc; ++I) {
+        const std::string Arg = argv[I];
+        if (Arg == "--seconds" && I + 1 < argc)
+            Seconds = std::atof(argv[++I]);
+        else if (Arg == "--interval" && I + 1 < argc)
+            Interval = std::atoi(argv[++I]);
+        else if (Arg == "--full-table")
+            FullTable = true;
+        else if (Arg == "--history")
+            ShowHistory = true;
+        else {
+            std::fprintf(stderr,
+                         "usage: %s [--seconds S] [--full-table] [--history] [--interval MS]\n",
+                         argv[0]);
+            return 2;
+        }
+    }
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication Application(argc, argv);
+    TForm1 Form;
+    Form.setWindowState(Qt::WindowNoState);
+    Form.show();
+    Form.Button7Click(); // the simulation screen
+
+    // A settled world: seed 7, past the first die-off (20 000 ticks: 20 to 80 beasts).
+    Form.World().Randomize(7);
+    Form.Button1Click();
+    Form.SetTimeLapse(true);
+    while (Form.Ticks() < 20000)
+        Form.Timer1Timer();
+    if (FullTable)
+        FillTable(Form.World());
+    if (ShowHistory)
+        Form.Button8Click();
+    Form.findChild<QScrollBar*>(QStringLiteral("ScrollBar1"))
+        ->setValue(201 - Interval); // the bar's position p gives 201 - p milliseconds
+
+    TPaintCounter Counter;
+    Form.findChild<QWidget*>(QStringLiteral("Image1"))->installEventFilter(&Counter);
+    QTimer TopUp; // between frames: nobody starves, so every slot stays taken
+    QObject::connect(&TopUp, &QTimer::timeout, [&Form] {
+        for (int Slot = 1; Form.World().Beasts.Occupied(Slot); ++Slot) {
+            // Young again too, so that no beast tries to divide: the scenario is the full
+            // table of the world's own benchmark.
+            Form.World().Beasts[Slot].Energy = wimmelfeld::MaxEnergy;
+            Form.World().Beasts[Slot].Age = 1;
+        }
+    });
+    if (FullTable)
+        TopUp.start(5);
+
+    const std::uint64_t StartTicks = Form.Ticks();
+    std::uint64_t BeastSteps = 0;
+    QTimer Sample; // the population, to turn ticks into beast-steps
+    std::uint64_t LastTicks = StartTicks;
+    QObject::connect(&Sample, &QTimer::timeout, [&] {
+        BeastSteps += (Form.Ticks() - LastTicks) * std::uint64_t(Form.World().CountBeasts());
+        LastTicks = Form.Ticks();
+    });
+    Sample.start(0);
+    QElapsedTimer Clock;
+    Clock.start();
+    Form.Button3Click(); // "Weiter"
+    QTimer::singleShot(int(Seconds * 1000), &Application, &QApplication::quit);
+    Application.exec();
+    const double Elapsed = Clock.nsecsElapsed() / 1e9;
+    Form.Button4Click();
+
+    const double Ticks = double(Form.Ticks() - StartTicks);
+    std::printf("scenario: %s, timer interval %d ms, history window %s\n",
+                FullTable ? "full table (300 beasts)" : "settled world, seed 7", Interval,
+                ShowHistory ? "shown" : "closed");
+    std::printf("ticks: %.0f in %.2f s = %.0f ticks/s\n", Ticks, Elapsed, Ticks / Elapsed);
+    std::printf("frames: %d = %.1f frames/s\n", Counter.Paints, Counter.Paints / Elapsed);
+    std::printf("beast-steps: %.2f M/s; population at the end %d\n", BeastSteps / Elapsed / 1e6,
+                Form.World().CountBeasts());
+    return 0;
+}
