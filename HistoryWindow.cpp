@@ -19,7 +19,8 @@ namespace {
 
 QString CannotWrite(const wimmelfeld::TFileError& Fault) {
     return QStringLiteral("Die Datei „%1“ konnte nicht geschrieben werden: %2")
-        .arg(QString::fromStdString(Fault.Path), QString::fromLocal8Bit(std::strerror(Fault.Errno)));
+        .arg(QString::fromStdString(Fault.Path),
+             QString::fromLocal8Bit(std::strerror(Fault.Errno)));
 }
 
 std::optional<QString> Write(const QString& Path, const std::string& Bytes) {
@@ -106,7 +107,8 @@ std::optional<QString> THistoryWindow::SavePictureTo(const QString& Path) const 
     try {
         return Write(Path, wimmelfeld::EncodePng(World.Picture));
     } catch (const std::exception& Error) {
-        return QStringLiteral("Das Bild konnte nicht erzeugt werden: %1").arg(QString::fromLocal8Bit(Error.what()));
+        return QStringLiteral("Das Bild konnte nicht erzeugt werden: %1")
+            .arg(QString::fromLocal8Bit(Error.what()));
     }
 }
 
@@ -151,9 +153,9 @@ void THistoryWindow::SavePictureClick() {
 }
 
 void THistoryWindow::SaveChartClick() {
-    const QString Path = AskPath(
-        QStringLiteral("Diagramm speichern"), QStringLiteral("verlauf.svg"),
-        QStringLiteral("SVG-Grafiken (*.svg);;PNG-Bilder (*.png);;PDF-Dokumente (*.pdf)"));
+    const QString Path =
+        AskPath(QStringLiteral("Diagramm speichern"), QStringLiteral("verlauf.svg"),
+                QStringLiteral("SVG-Grafiken (*.svg);;PNG-Bilder (*.png);;PDF-Dokumente (*.pdf)"));
     if (!Path.isEmpty())
         Report(SaveChartTo(Path));
 }

@@ -7,10 +7,10 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QKeySequence>
-#include <QShortcut>
 #include <QPixmap>
 #include <QResource>
 #include <QScrollBar>
+#include <QShortcut>
 
 #include <cstdint>
 

@@ -2,6 +2,7 @@
 // different machines compare directly: ticks/s and beast-steps/s (one beast moved, fed or
 // starved once).
 #include "Rules.h"
+#include "Statistics.h"
 #include "World.h"
 
 #include <benchmark/benchmark.h>
@@ -81,5 +82,18 @@ void BM_MakeTurnLottery(benchmark::State& State) {
     }
 }
 BENCHMARK(BM_MakeTurnLottery);
+
+// The history's cost per tick: one measurement every THistory::DefaultBaseStride ticks at the
+// finest resolution (and fewer as it thins). Compare with BM_StepWorld times that stride.
+void BM_MeasureWorld(benchmark::State& State) {
+    TWorld World(BenchSeed);
+    World.NewWorld();
+    for (int T = 0; T < WarmUpTicks; ++T)
+        World.StepWorld();
+    for (auto _ : State)
+        benchmark::DoNotOptimize(MeasureWorld(World));
+    State.counters["beasts"] = World.CountBeasts();
+}
+BENCHMARK(BM_MeasureWorld);
 
 } // namespace

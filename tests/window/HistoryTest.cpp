@@ -111,8 +111,9 @@ void HistoryTest::historyFollowsTheRunAndNeuStartsItAnew() {
     wimmelfeld::TWorld Reference;
     SteppedAlongside(Reference, 7, 2 * Stride);
     QCOMPARE(Rows[2].Tick, 2 * Stride);
-    QCOMPARE(wimmelfeld::StatisticsRow(Rows[2]),
-             wimmelfeld::StatisticsRow(Rows[0].Seed, 2 * Stride, wimmelfeld::MeasureWorld(Reference)));
+    QCOMPARE(
+        wimmelfeld::StatisticsRow(Rows[2]),
+        wimmelfeld::StatisticsRow(Rows[0].Seed, 2 * Stride, wimmelfeld::MeasureWorld(Reference)));
 
     THistoryWindow& History = Form.HistoryWindow();
     CLICK(Form, "Button8");
@@ -327,11 +328,17 @@ void HistoryTest::unwritablePathsLeaveNothingBehind_data() {
     QTest::addColumn<QString>("Reason");
     const QString Missing = QString::fromLocal8Bit(std::strerror(ENOENT));
     const QString IsDir = QString::fromLocal8Bit(std::strerror(EISDIR));
-    QTest::newRow("history into a missing folder") << "history" << "fehlt/v.csv" << Missing;
-    QTest::newRow("picture onto a folder") << "picture" << "ordner" << IsDir;
-    QTest::newRow("chart into a missing folder") << "chart" << "fehlt/d.svg" << Missing;
-    QTest::newRow("chart onto a folder named .svg") << "chart" << "ordner.svg" << IsDir;
-    QTest::newRow("chart of an unknown kind") << "chart" << "d.txt" << "Endung";
+    QTest::newRow("history into a missing folder") << "history"
+                                                   << "fehlt/v.csv" << Missing;
+    QTest::newRow("picture onto a folder") << "picture"
+                                           << "ordner" << IsDir;
+    QTest::newRow("chart into a missing folder") << "chart"
+                                                 << "fehlt/d.svg" << Missing;
+    QTest::newRow("chart onto a folder named .svg") << "chart"
+                                                    << "ordner.svg" << IsDir;
+    QTest::newRow("chart of an unknown kind") << "chart"
+                                              << "d.txt"
+                                              << "Endung";
 }
 
 void HistoryTest::unwritablePathsLeaveNothingBehind() {
@@ -346,10 +353,10 @@ void HistoryTest::unwritablePathsLeaveNothingBehind() {
     const QStringList Before = Entries(Dir);
     const QString Path = Dir.filePath(Name);
     THistoryWindow& History = Form.HistoryWindow();
-    const std::optional<QString> Fault = Kind == QLatin1String("history") ? History.SaveHistoryTo(Path)
-                                         : Kind == QLatin1String("picture")
-                                             ? History.SavePictureTo(Path)
-                                             : History.SaveChartTo(Path);
+    const std::optional<QString> Fault =
+        Kind == QLatin1String("history")   ? History.SaveHistoryTo(Path)
+        : Kind == QLatin1String("picture") ? History.SavePictureTo(Path)
+                                           : History.SaveChartTo(Path);
     QVERIFY(Fault.has_value());
     QVERIFY2(Fault->contains(Path), qPrintable(*Fault));
     QVERIFY2(Fault->contains(Reason), qPrintable(*Fault));
