@@ -49,7 +49,7 @@ THistoryWindow::THistoryWindow(const wimmelfeld::TWorld& World, const wimmelfeld
     ui->setupUi(this);
     RefreshTimer.setInterval(RefreshInterval);
 
-    connect(&RefreshTimer, &QTimer::timeout, this, &THistoryWindow::Refresh);
+    connect(&RefreshTimer, &QTimer::timeout, this, &THistoryWindow::RefreshLive);
     connect(ui->TimeLapseBox, &QCheckBox::toggled, this, &THistoryWindow::TimeLapseToggled);
     connect(ui->SaveHistoryButton, &QPushButton::clicked, this, &THistoryWindow::SaveHistoryClick);
     connect(ui->SavePictureButton, &QPushButton::clicked, this, &THistoryWindow::SavePictureClick);
@@ -81,14 +81,35 @@ std::vector<wimmelfeld::TStatisticsRow> THistoryWindow::RowsUpToNow() const {
 }
 
 void THistoryWindow::Refresh() {
+    ShowLabels();
+    ShowChart();
+}
+
+void THistoryWindow::RefreshLive() {
+    ShowLabels();
+    if (!SinceChart.isValid() || SinceChart.elapsed() >= ChartPause)
+        ShowChart();
+}
+
+void THistoryWindow::ShowLabels() {
     ui->TickLabel->setText(QStringLiteral("Takt: ") + GroupedNumber(Ticks));
     ui->CountLabel->setText(QStringLiteral("Anzahl: ") + QString::number(World.CountBeasts()));
+}
+
+void THistoryWindow::ShowChart() {
     if (History.Version() == ShownVersion && Ticks == ShownTicks)
         return;
     ShownVersion = History.Version();
     ShownTicks = Ticks;
+    QElapsedTimer Cost;
+    Cost.start();
     const std::vector<wimmelfeld::TStatisticsRow> Rows = RowsUpToNow();
     ui->Chart->SetRows(Rows);
+    // Painted at once, so that the cost measured is the whole of it.
+    if (isVisible())
+        ui->Chart->viewport()->repaint();
+    ChartPause = Cost.elapsed() * ChartShare;
+    SinceChart.start();
 }
 
 void THistoryWindow::ShowTimeLapse(bool On) {

@@ -7,6 +7,7 @@
 #include "History.h"
 #include "World.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -49,8 +50,11 @@ public:
     std::optional<QString> SavePictureTo(const QString& Path) const;
     std::optional<QString> SaveChartTo(const QString& Path) const;
 
-    // How often the shown window brings itself up to date.
+    // How often the shown window brings its labels up to date. The chart follows as often,
+    // but no more often than lets it take ChartShare of the time: a chart of thousands of
+    // points costs tens of milliseconds, which the run should not lose.
     static constexpr int RefreshInterval = 250; // milliseconds
+    static constexpr int ChartShare = 20;       // 1 / 20: at most 5 % of the time
 
 signals:
     void TimeLapseToggled(bool On);
@@ -60,6 +64,10 @@ protected:
     void hideEvent(QHideEvent* Event) override;
 
 private:
+    void ShowLabels();
+    void ShowChart();
+    // The timer's refresh: labels always, the chart when its pause is over.
+    void RefreshLive();
     void SaveHistoryClick();
     void SavePictureClick();
     void SaveChartClick();
@@ -75,4 +83,6 @@ private:
     // What the chart last showed, so that an unchanged run is not redrawn.
     std::uint64_t ShownVersion = ~std::uint64_t(0);
     std::uint64_t ShownTicks = ~std::uint64_t(0);
+    QElapsedTimer SinceChart; // since the chart was last drawn
+    qint64 ChartPause = 0;    // milliseconds to wait before the next drawing
 };

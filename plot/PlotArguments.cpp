@@ -1,5 +1,7 @@
 #include "PlotArguments.h"
 
+#include "Quote.h"
+
 #ifndef WIMMELFELD_VERSION
 #define WIMMELFELD_VERSION "unknown"
 #endif
@@ -7,16 +9,6 @@
 namespace wimmelfeld::plot {
 
 namespace {
-
-// Appends rather than uses operator+ on a literal, which trips a false -Wrestrict in GCC 12.
-std::string Quote(std::string_view Text) {
-    std::string Quoted;
-    Quoted.reserve(Text.size() + 2);
-    Quoted += '\'';
-    Quoted += Text;
-    Quoted += '\'';
-    return Quoted;
-}
 
 TParsed Refuse(std::string_view Argument, std::string_view Reason) {
     TParsed Result;

@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "ChartFile.h"
 #include "PlotArguments.h"
+#include "Quote.h"
 #include "StatisticsReader.h"
 
 #include <cassert>
@@ -33,15 +34,6 @@ std::optional<std::string> ReadAll(std::FILE* Stream, int& Fault) {
         return std::nullopt;
     }
     return Text;
-}
-
-std::string Quote(const std::string& Text) {
-    std::string Quoted;
-    Quoted.reserve(Text.size() + 2);
-    Quoted += '\'';
-    Quoted += Text;
-    Quoted += '\'';
-    return Quoted;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "StatisticsReader.h"
 
+#include "Quote.h"
 #include "StatisticsCsv.h"
 
 #include <array>
@@ -28,16 +29,6 @@ std::array<std::string_view, FieldCount> ColumnNames() {
         Header = Comma == std::string_view::npos ? std::string_view() : Header.substr(Comma + 1);
     }
     return Names;
-}
-
-// Appends rather than uses operator+ on a literal, which trips a false -Wrestrict in GCC 12.
-std::string Quote(std::string_view Text) {
-    std::string Quoted;
-    Quoted.reserve(Text.size() + 2);
-    Quoted += '\'';
-    Quoted += Text;
-    Quoted += '\'';
-    return Quoted;
 }
 
 class TRowParser {

@@ -1,5 +1,7 @@
 #include "Arguments.h"
 
+#include "Quote.h"
+
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -38,16 +40,6 @@ const TOption* FindOption(std::string_view Name) {
         if (O.Name == Name)
             return &O;
     return nullptr;
-}
-
-// Appends rather than uses operator+ on a literal, which trips a false -Wrestrict in GCC 12.
-std::string Quote(std::string_view Text) {
-    std::string Quoted;
-    Quoted.reserve(Text.size() + 2);
-    Quoted += '\'';
-    Quoted += Text;
-    Quoted += '\'';
-    return Quoted;
 }
 
 bool AllDigits(std::string_view Text) {

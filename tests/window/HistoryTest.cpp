@@ -126,6 +126,11 @@ void HistoryTest::historyFollowsTheRunAndNeuStartsItAnew() {
     QCOMPARE(Control<QLabel>(History, "TickLabel")->text(), Expected);
     QCOMPARE(Control<QLabel>(History, "CountLabel")->text(),
              QStringLiteral("Anzahl: %1").arg(Form.World().CountBeasts()));
+    // While shown, it follows the run on its own.
+    for (int Tick = 0; Tick < 5; ++Tick)
+        Form.Timer1Timer();
+    QTRY_COMPARE(Control<QLabel>(History, "TickLabel")->text(),
+                 QStringLiteral("Takt: ") + GroupedNumber(3 * Stride + 12));
 
     CLICK(Form, "Button1"); // "Neu" empties the history and starts it at tick 0
     QCOMPARE(Form.Ticks(), 0u);
