@@ -47,6 +47,8 @@ THistoryWindow::THistoryWindow(const wimmelfeld::TWorld& World, const wimmelfeld
     : QWidget(Parent, Qt::Window), ui(std::make_unique<Ui::THistoryWindow>()), World(World),
       History(History), Ticks(Ticks) {
     ui->setupUi(this);
+    if (Parent != nullptr)
+        setWindowIcon(Parent->windowIcon());
     RefreshTimer.setInterval(RefreshInterval);
 
     connect(&RefreshTimer, &QTimer::timeout, this, &THistoryWindow::RefreshLive);
