@@ -50,7 +50,7 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent), ui(std::make_unique<Ui::TForm
     Timer1.setInterval(StartInterval);
 
     LoadFieldPicture();
-    ui->Image1->ShowRaster(FWorld.Picture.Data());
+    ui->Image1->ShowRaster(FWorld.Picture.NativeData());
     LoadInformationPicture();
     FWorld.SetShowCount([this](int Count) { ui->Edit1->setText(QString::number(Count)); });
 

@@ -3,7 +3,8 @@
 //
 //   wimmelfeld-timelapse-bench [--seconds S] [--full-table] [--history] [--interval MS]
 //
-// --full-table keeps all 300 slots taken (energies topped up between frames); --history shows
+// --full-table takes all 300 slots at the start of every frame (energies and ages topped up
+// between frames; a frame may outlast them); --history shows
 // the history window during the run; --interval sets the speed bar to MS milliseconds
 // between timer events (default 1, the bar's right end).
 #include "HistoryWindow.h"

@@ -47,14 +47,29 @@ void BM_StepWorld(benchmark::State& State) {
 }
 BENCHMARK(BM_StepWorld);
 
+// The table is refilled every RefillTicks ticks, outside the timing, so that divisions and
+// ageing do not drift the scenario: within that many ticks no beast reaches the division age
+// or loses enough energy to die, and all 300 slots stay taken. Pausing the timer at every tick
+// instead put about a quarter of the measured time into reading the process's CPU clock.
+constexpr int RefillTicks = 100;
+static_assert(RefillTicks < DivisionAge && RefillTicks * StepCost < MaxEnergy);
+
 void BM_StepWorldFullTable(benchmark::State& State) {
     TWorld World(BenchSeed);
     World.NewWorld();
+    FillTable(World);
     std::int64_t Steps = 0;
+    int Ticks = 0;
     for (auto _ : State) {
-        State.PauseTiming();
-        FillTable(World); // refill, so divisions and ageing do not drift the scenario
-        State.ResumeTiming();
+        if (++Ticks % RefillTicks == 0) {
+            State.PauseTiming();
+            if (World.CountBeasts() != MaxBeasts) {
+                State.SkipWithError("the full table lost a beast");
+                break;
+            }
+            FillTable(World);
+            State.ResumeTiming();
+        }
         Steps += MaxBeasts;
         World.StepWorld();
     }
@@ -83,7 +98,7 @@ void BM_MakeTurnLottery(benchmark::State& State) {
 }
 BENCHMARK(BM_MakeTurnLottery);
 
-// The history's cost per tick: one measurement every THistory::DefaultBaseStride ticks at the
+// The history's cost per tick: one measurement every THistory::DefaultBaseStride (100) ticks at the
 // finest resolution (and fewer as it thins). Compare with BM_StepWorld times that stride.
 void BM_MeasureWorld(benchmark::State& State) {
     TWorld World(BenchSeed);

@@ -1,6 +1,8 @@
 // Files that appear at their path only when complete: written under a temporary name in the
 // same directory, then renamed over the path, so a failed or interrupted write never leaves
-// a half-written file where one was asked for.
+// a half-written file where one was asked for. A path that names no regular file (a device
+// such as /dev/stdout or /dev/null, a FIFO) is written directly instead, never replaced; a
+// symbolic link is followed, so the file it points to is replaced and the link stays.
 #pragma once
 
 #include <optional>
@@ -13,17 +15,30 @@ struct TFileError {
     std::string Path; // the path asked for, not the temporary name
     int Errno = 0;
 
-    // "cannot write 'PATH': REASON", REASON being the system's text for Errno.
+    // "cannot write 'PATH': REASON", REASON being the system's text for Errno and PATH cut
+    // to a readable length.
     std::string Message() const;
 };
 
-// Checks early, before a long run, that Path could be written: it is not a directory and a
-// file can be created beside it. Leaves nothing behind.
+// Checks early, before a long run, that Path could be written: it is not a directory, and a
+// file can be created beside it (or, for a device or FIFO, it may be opened for writing).
+// Leaves nothing behind.
 std::optional<TFileError> CheckWritable(const std::string& Path);
 
-// Writes Bytes to a new temporary file beside Path, flushes it to the disk and renames it to
-// Path, replacing what was there. The file gets the mode a newly created file would get
-// (0666 less the umask). On failure the temporary file is removed and Path is untouched.
+// Writes Bytes to a new temporary file beside Path (".wimmelfeld-" and six characters, so
+// any name up to the system's limit works), flushes it to the disk and renames it to Path,
+// replacing what was there. The file gets the mode a newly created file would get (0666
+// less the umask). On failure the temporary file is removed and Path is untouched. A device
+// or FIFO at Path is opened and written as it is. Writes of one process run one at a time.
 std::optional<TFileError> WriteFileAtomically(const std::string& Path, std::string_view Bytes);
+
+// Makes SIGINT, SIGTERM and SIGHUP remove the temporary file of a write in progress and then
+// end the process with the signal's usual status. A signal the process ignores stays
+// ignored. For a program whose writes happen on one thread, such as wimmelfeld-run.
+void RemoveTemporaryFileOnSignals();
+
+// For tests: called with the temporary file's name once it is complete, before the rename
+// (nullptr: nothing is called).
+void SetBeforeRenameHook(void (*Hook)(const char* TemporaryName));
 
 } // namespace wimmelfeld

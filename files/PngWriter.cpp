@@ -52,10 +52,9 @@ std::string EncodePng(const TFieldPicture& Picture) {
     png_set_IHDR(Png, Info, FieldWidth, FieldHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(Png, Info);
-    const TColor* Pixels = Picture.Data();
     for (int Y = 0; Y < FieldHeight; ++Y) {
         for (int X = 0; X < FieldWidth; ++X) {
-            const TColor C = Pixels[std::size_t(Y) * FieldWidth + std::size_t(X)];
+            const TColor C = Picture.Pixel(X, Y);
             Row[std::size_t(X) * 3 + 0] = RedOf(C);
             Row[std::size_t(X) * 3 + 1] = GreenOf(C);
             Row[std::size_t(X) * 3 + 2] = BlueOf(C);

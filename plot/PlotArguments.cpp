@@ -1,6 +1,7 @@
 #include "PlotArguments.h"
 
 #include "Quote.h"
+#include "VersionText.h"
 
 #ifndef WIMMELFELD_VERSION
 #define WIMMELFELD_VERSION "unknown"
@@ -96,7 +97,7 @@ std::string HelpText() {
 }
 
 std::string VersionText() {
-    return "wimmelfeld-plot " WIMMELFELD_VERSION "\n";
+    return wimmelfeld::VersionText("wimmelfeld-plot");
 }
 
 } // namespace wimmelfeld::plot

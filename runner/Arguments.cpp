@@ -1,6 +1,7 @@
 #include "Arguments.h"
 
 #include "Quote.h"
+#include "VersionText.h"
 
 #include <algorithm>
 #include <array>
@@ -25,7 +26,7 @@ struct TOption {
 
 constexpr std::uint64_t AnyCount = std::numeric_limits<std::uint64_t>::max();
 
-constexpr std::array<TOption, 7> Options{{
+constexpr std::array<TOption, 9> Options{{
     {"--seed", TKind::Number, 0, std::numeric_limits<std::uint32_t>::max()},
     {"--ticks", TKind::Number, 0, AnyCount},
     {"--every", TKind::Number, 1, AnyCount},
@@ -33,6 +34,8 @@ constexpr std::array<TOption, 7> Options{{
     {"--picture", TKind::Path},
     {"--help", TKind::Flag},
     {"--version", TKind::Flag},
+    {"-h", TKind::Flag}, // short for --help
+    {"-V", TKind::Flag}, // short for --version
 }};
 
 const TOption* FindOption(std::string_view Name) {
@@ -50,7 +53,7 @@ bool AllDigits(std::string_view Text) {
 // Decimal digits only. A minus sign before digits is read as a negative number, which lies
 // below every range here; anything else that is not digits is not a whole number.
 std::string CheckNumber(const TOption& Option, std::string_view Text, std::uint64_t& Value) {
-    const std::string Quoted = Quote(Text);
+    const std::string Quoted = QuoteShortened(Text);
     const std::string Range = " is out of range (" + std::to_string(Option.Min) + " to " +
                               std::to_string(Option.Max) + ")";
     if (Text.size() > 1 && Text[0] == '-' && AllDigits(Text.substr(1)))
@@ -87,7 +90,7 @@ TParsed ParseArguments(std::span<const std::string_view> Args) {
     for (std::size_t I = 0; I < Args.size(); ++I) {
         const std::string_view Argument = Args[I];
         if (!Argument.starts_with('-'))
-            return Refuse(Quote(Argument), "stray argument (see --help)");
+            return Refuse(QuoteShortened(Argument), "stray argument (see --help)");
 
         std::string_view Name = Argument;
         std::string_view Value;
@@ -100,12 +103,12 @@ TParsed ParseArguments(std::span<const std::string_view> Args) {
         }
         const TOption* Option = FindOption(Name);
         if (!Option)
-            return Refuse(Name, "unknown option (see --help)");
+            return Refuse(Shortened(Name), "unknown option (see --help)");
 
         if (Option->Kind == TKind::Flag) {
             if (HasValue)
                 return Refuse(Name, "takes no value");
-            Result.Command = Name == "--help" ? TCommand::Help : TCommand::Version;
+            Result.Command = Name == "--help" || Name == "-h" ? TCommand::Help : TCommand::Version;
             return Result;
         }
 
@@ -161,16 +164,18 @@ std::string HelpText() {
            "  --table FILE    after the last tick, write the beast table to FILE as CSV\n"
            "  --picture FILE  after the last tick, write the field picture to FILE as an\n"
            "                  800 x 600 PNG\n"
-           "  --help          show this text\n"
-           "  --version       show the version\n"
+           "  -h, --help      show this text\n"
+           "  -V, --version   show the version\n"
            "\n"
            "A value follows its option as \"--seed 7\" or \"--seed=7\"; numbers are decimal "
            "digits.\n"
+           "A device or FIFO (/dev/stdout) is written directly; other files appear only when\n"
+           "complete, and --table and --picture must name different files.\n"
            "Exit status: 0 done, 1 a file could not be written, 2 bad arguments.\n";
 }
 
 std::string VersionText() {
-    return "wimmelfeld-run " WIMMELFELD_VERSION "\n";
+    return wimmelfeld::VersionText("wimmelfeld-run");
 }
 
 } // namespace wimmelfeld::runner

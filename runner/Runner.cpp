@@ -4,13 +4,17 @@
 #include "AtomicFile.h"
 #include "BeastTableCsv.h"
 #include "PngWriter.h"
+#include "Quote.h"
 #include "StatisticsCsv.h"
 #include "World.h"
 
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <string>
+
+#include <sys/stat.h>
 
 namespace wimmelfeld::runner {
 
@@ -42,6 +46,24 @@ void Complain(std::FILE* Err, const std::string& Message) {
     std::fprintf(Err, "wimmelfeld-run: %s\n", Message.c_str());
 }
 
+// True when A and B name one file that the second write would replace: where both exist, a
+// regular file of the same device and inode (hard links, symbolic links and other spellings
+// alike); where neither does, the same path once made absolute and normal ("./a" and "a",
+// "d/../a"). One existing and one not are two files. A device or FIFO named twice (/dev/null,
+// /dev/stdout) gets both writes, one after the other, as it would from two programs.
+bool SameFile(const std::string& A, const std::string& B) {
+    struct stat StatusA, StatusB;
+    const bool HasA = stat(A.c_str(), &StatusA) == 0, HasB = stat(B.c_str(), &StatusB) == 0;
+    if (HasA || HasB)
+        return HasA && HasB && S_ISREG(StatusA.st_mode) && StatusA.st_dev == StatusB.st_dev &&
+               StatusA.st_ino == StatusB.st_ino;
+    namespace fs = std::filesystem;
+    std::error_code FaultA, FaultB;
+    const fs::path PathA = fs::weakly_canonical(fs::absolute(A, FaultA), FaultA);
+    const fs::path PathB = fs::weakly_canonical(fs::absolute(B, FaultB), FaultB);
+    return FaultA || FaultB ? A == B : PathA == PathB;
+}
+
 } // namespace
 
 int RunProgram(std::span<const std::string_view> Args, std::FILE* Out, std::FILE* Err,
@@ -67,6 +89,14 @@ int RunProgram(std::span<const std::string_view> Args, std::FILE* Out, std::FILE
         break;
     }
     const TRunOptions& Options = Parsed.Options;
+    // The second file written would replace the first.
+    if (!Options.TablePath.empty() && !Options.PicturePath.empty() &&
+        SameFile(Options.TablePath, Options.PicturePath)) {
+        Complain(Err, "--picture: " + QuoteShortened(Options.PicturePath) +
+                          " is the same file as --table " + QuoteShortened(Options.TablePath) +
+                          " (give two different files)");
+        return ExitBadArguments;
+    }
 
     // A missing directory should stop the run before its ticks, not after them.
     bool FilesOk = true;

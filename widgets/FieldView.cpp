@@ -4,22 +4,19 @@
 #include <QPainter>
 #include <QtMath>
 
-#include <bit>
-
-// A TColor $00BBGGRR lies in memory as the bytes R, G, B, 0 on a little-endian machine, which is
-// QImage::Format_RGBX8888; that format paints its fourth byte as opaque, whatever it holds.
-static_assert(std::endian::native == std::endian::little,
-              "the field view wraps TColor memory as bytes R, G, B, X");
-static_assert(sizeof(wimmelfeld::TColor) == 4);
+// The raster's words are 0xFFRRGGBB, which is QImage::Format_RGB32 on every machine: the
+// screen's own form, so painting copies the pixels without converting them.
+static_assert(sizeof(wimmelfeld::TNativePixel) == 4);
+static_assert(wimmelfeld::NativeOf(wimmelfeld::RGB(0x12, 0x34, 0x56)) == 0xFF123456u);
 
 TFieldView::TFieldView(QWidget* Parent) : QWidget(Parent) {
     setAttribute(Qt::WA_OpaquePaintEvent); // the picture covers the whole view
 }
 
-void TFieldView::ShowRaster(const wimmelfeld::TColor* Pixels) {
+void TFieldView::ShowRaster(const wimmelfeld::TNativePixel* Pixels) {
     // The const-data constructor never writes to the memory; only reading it is needed.
     Wrapped = QImage(reinterpret_cast<const uchar*>(Pixels), wimmelfeld::FieldWidth,
-                     wimmelfeld::FieldHeight, wimmelfeld::FieldWidth * 4, QImage::Format_RGBX8888);
+                     wimmelfeld::FieldHeight, wimmelfeld::FieldWidth * 4, QImage::Format_RGB32);
     update();
 }
 

@@ -13,9 +13,10 @@ class TFieldView : public QWidget {
 public:
     explicit TFieldView(QWidget* Parent = nullptr);
 
-    // Shows Pixels, FieldWidth x FieldHeight TColor values row by row, without copying them.
-    // The memory must stay valid while the view shows it; after it changes, call update().
-    void ShowRaster(const wimmelfeld::TColor* Pixels);
+    // Shows Pixels, FieldWidth x FieldHeight native words row by row (TFieldPicture's
+    // NativeData), without copying them. The memory must stay valid while the view shows it;
+    // after it changes, call update().
+    void ShowRaster(const wimmelfeld::TNativePixel* Pixels);
     // The wrapper over the shown raster (null before ShowRaster).
     const QImage& Picture() const { return Wrapped; }
 

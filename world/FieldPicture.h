@@ -40,9 +40,29 @@ constexpr TRect Rect(int Left, int Top, int Right, int Bottom) {
     return TRect{Left, Top, Right, Bottom};
 }
 
+// A pixel as the raster stores it: the screen's native 32-bit word 0xFFRRGGBB, which on a
+// little-endian machine lies in memory as the bytes B, G, R, 0xFF. A window paints such words
+// without converting them (Qt's Format_RGB32 wants the top byte 0xFF); the world only ever
+// sees TColor, converted where it crosses the picture's interface.
+using TNativePixel = std::uint32_t;
+
+constexpr TNativePixel NativeOf(TColor C) {
+    return 0xFF000000u | TNativePixel(RedOf(C)) << 16 | TNativePixel(GreenOf(C)) << 8 |
+           TNativePixel(BlueOf(C));
+}
+constexpr TColor ColorOf(TNativePixel P) {
+    return RGB(std::uint8_t(P >> 16), std::uint8_t(P >> 8), std::uint8_t(P));
+}
+
+// The three colours of the rules in the raster's form, converted at compile time so that a
+// tick's reads and writes of them cost no conversion.
+constexpr TNativePixel NativeFieldColor = NativeOf(FieldColor);
+constexpr TNativePixel NativeFoodColor = NativeOf(FoodColor);
+constexpr TNativePixel NativeBeastColor = NativeOf(BeastColor);
+
 // The raster with a canvas's drawing state (pen for outlines, brush for fills). Pixels are
-// stored row by row, one 32-bit TColor each, so a colour written reads back unchanged and
-// the window can wrap the memory for painting (bytes R, G, B, 0 on a little-endian machine).
+// stored row by row as TNativePixel; Pixel and SetPixel speak TColor, so a colour written
+// reads back unchanged (its unused top byte reads back as 0).
 class TFieldPicture {
 public:
     TFieldPicture();
@@ -50,16 +70,20 @@ public:
     TColor PenColor = 0;   // black, as a fresh canvas
     TColor BrushColor = 0; // set to FieldColor by the first new world
 
-    TColor Pixel(int X, int Y) const {
+    TColor Pixel(int X, int Y) const { return ColorOf(NativePixel(X, Y)); }
+    void SetPixel(int X, int Y, TColor Colour) { SetNativePixel(X, Y, NativeOf(Colour)); }
+    static constexpr bool Inside(int X, int Y) {
+        return X >= 0 && X < FieldWidth && Y >= 0 && Y < FieldHeight;
+    }
+
+    // The same pixels in the raster's own form.
+    TNativePixel NativePixel(int X, int Y) const {
         assert(Inside(X, Y));
         return Raster[Index(X, Y)];
     }
-    void SetPixel(int X, int Y, TColor Colour) {
+    void SetNativePixel(int X, int Y, TNativePixel Pixel) {
         assert(Inside(X, Y));
-        Raster[Index(X, Y)] = Colour;
-    }
-    static constexpr bool Inside(int X, int Y) {
-        return X >= 0 && X < FieldWidth && Y >= 0 && Y < FieldHeight;
+        Raster[Index(X, Y)] = Pixel;
     }
 
     // Fills the area with the brush colour; the part outside the raster is ignored.
@@ -69,26 +93,29 @@ public:
     // inside in the brush colour. The part outside the raster is ignored.
     void Rectangle(int X1, int Y1, int X2, int Y2);
 
-    // Row-major pixels for display and export: FieldWidth * FieldHeight values.
-    const TColor* Data() const { return Raster.data(); }
+    // Row-major raster for display: FieldWidth * FieldHeight native words (not TColor; read
+    // colours through Pixel).
+    const TNativePixel* NativeData() const { return Raster.data(); }
 
 private:
     static constexpr std::size_t Index(int X, int Y) {
         return std::size_t(Y) * FieldWidth + std::size_t(X);
     }
-    std::vector<TColor> Raster;
+    std::vector<TNativePixel> Raster;
 };
 
 // Sets the pen to Colour and draws Rectangle(X-1, Y-1, X+1, Y+1): the 2 x 2 square whose
 // lower-right pixel is (X, Y), all four pixels of it outline. Runs twice per beast and tick,
-// hence the direct writes for a square that lies wholly inside.
+// hence the direct writes for a square that lies wholly inside; the world passes one of the
+// rules' constant colours, so the conversion folds away when this is inlined.
 inline void MarkSquare(TFieldPicture& Picture, int X, int Y, TColor Colour) {
     Picture.PenColor = Colour;
     if (X >= 1 && Y >= 1 && X < FieldWidth && Y < FieldHeight) {
-        Picture.SetPixel(X - 1, Y - 1, Colour);
-        Picture.SetPixel(X, Y - 1, Colour);
-        Picture.SetPixel(X - 1, Y, Colour);
-        Picture.SetPixel(X, Y, Colour);
+        const TNativePixel Native = NativeOf(Colour);
+        Picture.SetNativePixel(X - 1, Y - 1, Native);
+        Picture.SetNativePixel(X, Y - 1, Native);
+        Picture.SetNativePixel(X - 1, Y, Native);
+        Picture.SetNativePixel(X, Y, Native);
     } else {
         Picture.Rectangle(X - 1, Y - 1, X + 1, Y + 1);
     }
@@ -96,7 +123,7 @@ inline void MarkSquare(TFieldPicture& Picture, int X, int Y, TColor Colour) {
 
 // True exactly when the pixel holds FoodColor; beasts and ground are never food.
 inline bool IsFood(const TFieldPicture& Picture, int X, int Y) {
-    return Picture.Pixel(X, Y) == FoodColor;
+    return Picture.NativePixel(X, Y) == NativeFoodColor;
 }
 
 } // namespace wimmelfeld

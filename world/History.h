@@ -17,7 +17,7 @@ public:
     // Capacity: rows held at most (2 or more). BaseStride: ticks between rows of a new
     // history (1 or more).
     static constexpr std::size_t DefaultCapacity = 2048;
-    static constexpr std::uint64_t DefaultBaseStride = 50;
+    static constexpr std::uint64_t DefaultBaseStride = 100;
     explicit THistory(std::size_t Capacity = DefaultCapacity,
                       std::uint64_t BaseStride = DefaultBaseStride);
 

@@ -1,8 +1,9 @@
 // The world's random source. A seed must mean the same run on every build, so the integer and
-// real draws are defined here on top of std::mt19937 instead of the standard library's
+// real draws are defined here on top of the Mersenne Twister instead of the standard library's
 // distributions, whose results differ between library implementations.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <random>
 
@@ -23,14 +24,41 @@ public:
     explicit TMtRandom(std::uint32_t Seed = 5489u) : Engine(Seed) {}
     void Seed(std::uint32_t Value) { Engine.seed(Value); }
 
+    // Both draws are defined here, so that a call on a TMtRandom itself (the class is final)
+    // needs no virtual call and inlines into the world's hot loops.
+
     // Multiply-and-shift with rejection of the biased low products: exactly uniform, and
     // usually one draw.
-    std::uint32_t Random(std::uint32_t Range) override;
+    std::uint32_t Random(std::uint32_t Range) override {
+        assert(Range >= 1);
+        std::uint64_t Product = std::uint64_t(Engine()) * Range;
+        std::uint32_t Low = std::uint32_t(Product);
+        if (Low < Range) {
+            // (2^32 - Range) mod Range, in 32-bit unsigned arithmetic.
+            const std::uint32_t Threshold = (0u - Range) % Range;
+            while (Low < Threshold) {
+                Product = std::uint64_t(Engine()) * Range;
+                Low = std::uint32_t(Product);
+            }
+        }
+        return std::uint32_t(Product >> 32);
+    }
     // 53 random bits: 27 from one draw and 26 from the next, over 2^53.
-    double Random() override;
+    double Random() override {
+        const std::uint32_t High = Engine() >> 5; // 27 bits
+        const std::uint32_t Low = Engine() >> 6;  // 26 bits; the order of the two draws is fixed
+        return (double(High) * 67108864.0 + double(Low)) / 9007199254740992.0;
+    }
 
 private:
-    std::mt19937 Engine;
+    // std::mt19937's parameters over 32-bit words: the same numbers (the tests compare the
+    // draws with std::mt19937's), but the state of 624 words is refilled in 32-bit arithmetic;
+    // std::mt19937's words are uint_fast32_t, 64 bits wide on x86-64, twice the memory, masked
+    // after each step.
+    using TEngine =
+        std::mersenne_twister_engine<std::uint32_t, 32, 624, 397, 31, 0x9908b0dfu, 11, 0xffffffffu,
+                                     7, 0x9d2c5680u, 15, 0xefc60000u, 18, 1812433253u>;
+    TEngine Engine;
 };
 
 // A seed taken from the clock, for runs that are not asked to repeat: the nanoseconds since the

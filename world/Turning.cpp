@@ -58,19 +58,17 @@ std::array<int, GeneCount> TurnPercentages(const TGenes& Genes) {
     return Percent;
 }
 
-const TTurnLottery& TTurnCache::Lottery(const TGenes& Genes) {
-    std::uint32_t Hash = 2166136261u; // FNV-1a over the six genes
-    for (std::int32_t G : Genes.Values) {
-        Hash ^= std::uint32_t(G);
-        Hash *= 16777619u;
-    }
-    TEntry& Entry = Entries[(Hash ^ (Hash >> 16)) & (Size - 1)];
-    if (!Entry.Used || !(Entry.Genes == Genes)) {
-        Entry.Genes = Genes;
-        Entry.Lottery = MakeTurnLottery(Genes);
-        Entry.Used = true;
-    }
-    return Entry.Lottery;
+TTurnTable MakeTurnTable(const TGenes& Genes) {
+    const TTurnLottery Lottery = MakeTurnLottery(Genes);
+    assert(Lottery.Total >= 1 && Lottery.Total <= MaxLotteryEntries);
+    TTurnTable Table;
+    Table.Genes = Genes;
+    Table.Total = std::uint8_t(Lottery.Total);
+    int Position = 0;
+    for (int K = 1; K <= GeneCount; ++K)
+        for (int Entry = 0; Entry < Lottery.Share[std::size_t(K - 1)]; ++Entry)
+            Table.Turn[std::size_t(Position++)] = std::uint8_t(K);
+    return Table;
 }
 
 } // namespace wimmelfeld

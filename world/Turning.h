@@ -4,6 +4,7 @@
 #include "Beast.h"
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 
 namespace wimmelfeld {
@@ -18,10 +19,12 @@ constexpr std::array<int, 7> StepY{0, -2, -1, +1, +2, +1, -1};
 constexpr std::array<std::uint8_t, 7> ColumnBounce{0, 4, 6, 5, 1, 3, 2};
 constexpr std::array<std::uint8_t, 7> RowBounce{0, 4, 3, 2, 1, 6, 5};
 
-// Heading after turning by Turn x 60 degrees clockwise (turn 6 keeps the heading).
+// Heading after turning by Turn x 60 degrees clockwise (turn 6 keeps the heading); both in
+// 1..6, so one subtraction counts the sum round six.
 constexpr std::uint8_t Turned(int Direction, int Turn) {
-    const int D = (Direction + Turn) % 6;
-    return std::uint8_t(D == 0 ? 6 : D);
+    assert(Direction >= 1 && Direction <= 6 && Turn >= 1 && Turn <= 6);
+    const int D = Direction + Turn;
+    return std::uint8_t(D > 6 ? D - 6 : D);
 }
 
 // Weight of turn k, 2^gene(k), relative to the largest of the six: 2^(gene(k) - largest).
@@ -48,21 +51,18 @@ TTurnLottery MakeTurnLottery(const TGenes& Genes);
 // kept apart from it.
 std::array<int, GeneCount> TurnPercentages(const TGenes& Genes);
 
-// Remembers the lotteries of recently seen gene sets so that a step does not recompute six
-// powers of two. Direct-mapped: a set that collides simply replaces the older entry. The
-// result is always the one MakeTurnLottery gives.
-class TTurnCache {
-public:
-    const TTurnLottery& Lottery(const TGenes& Genes);
+// The most entries a lottery can hold: six shares of exactly 100 in all, each rounded up by at
+// most one half.
+constexpr int MaxLotteryEntries = 103;
 
-private:
-    static constexpr std::size_t Size = 1024; // a power of two; populations stay far below
-    struct TEntry {
-        TGenes Genes;
-        TTurnLottery Lottery;
-        bool Used = false;
-    };
-    std::array<TEntry, Size> Entries{};
+// A lottery spelled out entry by entry, for ChooseTurn: Turn[p] = TurnAt(p) for p in
+// 0..Total-1, made for Genes. 128 bytes; a world keeps one beside each slot of its table.
+struct TTurnTable {
+    TGenes Genes;
+    std::uint8_t Total = 0;
+    std::array<std::uint8_t, MaxLotteryEntries> Turn{};
 };
+
+TTurnTable MakeTurnTable(const TGenes& Genes);
 
 } // namespace wimmelfeld

@@ -11,7 +11,9 @@
 
 namespace wimmelfeld {
 
-TWorld::TWorld(std::uint32_t Seed) : OwnRandom(Seed) {}
+TWorld::TWorld(std::uint32_t Seed) : OwnRandom(Seed) {
+    TurnTables.fill(MakeTurnTable(TGenes{}));
+}
 
 void TWorld::Randomize(std::uint32_t Seed) {
     OwnRandom.Seed(Seed);
@@ -32,15 +34,15 @@ void TWorld::SeedBeasts() {
         // X, then Y, then heading: the order of draws is part of the rules. The last beast
         // starts inside the garden (columns and rows 80..119).
         if (Slot < SeedCount) {
-            B.X = std::int32_t(Rng->Random(795)) + 5; // 5..799
-            B.Y = std::int32_t(Rng->Random(595)) + 5; // 5..599
+            B.X = std::int32_t(Random(795)) + 5; // 5..799
+            B.Y = std::int32_t(Random(595)) + 5; // 5..599
         } else {
-            B.X = std::int32_t(Rng->Random(40)) + 80;
-            B.Y = std::int32_t(Rng->Random(40)) + 80;
+            B.X = std::int32_t(Random(40)) + 80;
+            B.Y = std::int32_t(Random(40)) + 80;
         }
         B.OldX = B.X;
         B.OldY = B.Y;
-        B.Direction = std::uint8_t(Rng->Random(6) + 1);
+        B.Direction = std::uint8_t(Random(6) + 1);
         B.Age = 0;
         B.Generation = 1;
         B.Energy = SeedEnergy;
@@ -64,8 +66,10 @@ void TWorld::ShowCount() {
 void TWorld::RemoveSlot(int Slot) {
     const int Count = CountBeasts();
     assert(Slot >= 1 && Slot <= Count);
-    for (int S = Slot; S < Count; ++S)
+    for (int S = Slot; S < Count; ++S) {
         Beasts[S] = Beasts[S + 1];
+        TurnTables[std::size_t(S - 1)] = TurnTables[std::size_t(S)];
+    }
     Beasts[Count] = TBeast{};
 }
 
@@ -73,14 +77,14 @@ void TWorld::RemoveSlot(int Slot) {
 
 void TWorld::RainFood() {
     for (int Drop = 0; Drop < OpenDropsPerShower; ++Drop) {
-        const int X = int(Rng->Random(FieldWidth - 1)) + 1; // X before Y
-        const int Y = int(Rng->Random(FieldHeight - 1)) + 1;
+        const int X = int(Random(FieldWidth - 1)) + 1; // X before Y
+        const int Y = int(Random(FieldHeight - 1)) + 1;
         Picture.SetPixel(X, Y, FoodColor);
     }
     for (int Drop = 0; Drop < GardenDropsPerShower; ++Drop) {
         // Angle before radius. The radius is uniform, so food thickens towards the centre.
-        const double Angle = Rng->Random() * 2 * std::numbers::pi;
-        const double Radius = Rng->Random(GardenReach);
+        const double Angle = Random() * 2 * std::numbers::pi;
+        const double Radius = Random(GardenReach);
         Picture.SetPixel(Round(GardenCentreX + Radius * std::sin(Angle)),
                          Round(GardenCentreY + Radius * std::cos(Angle)), FoodColor);
     }
@@ -109,17 +113,31 @@ void TWorld::DrawBeasts() {
 
 // ---- Turning and moving ----
 
-void TWorld::ChooseTurn(int Slot) {
-    const TTurnLottery& Lottery = Turns.Lottery(Beasts[Slot].Genes);
-    const int Position = int(Rng->Random(std::uint32_t(Lottery.Total)));
-    LastTurn = std::uint8_t(Lottery.TurnAt(Position));
+// TurnTableOf, DrawTurn and Move are private and inline: the walk of StepWorld runs them tens
+// of millions of times a second, and calls between them cost as much as their work (inlining
+// them doubled the beast-steps per second).
+
+inline const TTurnTable& TWorld::TurnTableOf(int Slot) {
+    TTurnTable& Table = TurnTables[std::size_t(Slot - 1)];
+    if (!(Table.Genes == Beasts[Slot].Genes))
+        Table = MakeTurnTable(Beasts[Slot].Genes);
+    return Table;
 }
 
-void TWorld::MoveBeast(int Slot) {
+inline std::uint8_t TWorld::DrawTurn(int Slot) {
+    const TTurnTable& Table = TurnTableOf(Slot);
+    return Table.Turn[Random(Table.Total)];
+}
+
+void TWorld::ChooseTurn(int Slot) {
+    LastTurn = DrawTurn(Slot);
+}
+
+inline void TWorld::Move(int Slot) {
     TBeast& B = Beasts[Slot];
     B.OldX = B.X;
     B.OldY = B.Y;
-    ChooseTurn(Slot);
+    LastTurn = DrawTurn(Slot);
     B.Direction = Turned(B.Direction, LastTurn);
     B.X += StepX[B.Direction];
     B.Y += StepY[B.Direction];
@@ -132,6 +150,10 @@ void TWorld::MoveBeast(int Slot) {
         B.Y = B.Y < MinY ? Reentry : MaxY;
         B.Direction = RowBounce[B.Direction];
     }
+}
+
+void TWorld::MoveBeast(int Slot) {
+    Move(Slot);
 }
 
 // ---- The tick ----
@@ -153,7 +175,7 @@ void TWorld::StepWorld() {
     // tested for division but not moved this tick), a birth appends a beast that is moved
     // when the walk reaches it.
     for (int Slot = 1; Beasts.Occupied(Slot); ++Slot) {
-        MoveBeast(Slot);
+        Move(Slot);
         TBeast& B = Beasts[Slot];
         ++B.Age;
         // Only the lower-right pixel is tested, and the food stays until the draw pass
@@ -188,18 +210,18 @@ void TWorld::DivideBeast(int Slot) {
     // Parent heading, parent gene, parent change, child heading, child gene, child change:
     // the order of draws is part of the rules.
     TBeast& Parent = Beasts[Slot];
-    Parent.Direction = std::uint8_t(Rng->Random(6) + 1);
+    Parent.Direction = std::uint8_t(Random(6) + 1);
     Parent.Age = 1;
     Parent.Energy = Round(Parent.Energy / 2.0);
     ++Parent.Generation;
-    const int ParentGene = int(Rng->Random(GeneCount)) + 1;
-    Parent.Genes[ParentGene] = Mutated(Parent.Genes[ParentGene], std::int32_t(Rng->Random(3)) - 1);
+    const int ParentGene = int(Random(GeneCount)) + 1;
+    Parent.Genes[ParentGene] = Mutated(Parent.Genes[ParentGene], std::int32_t(Random(3)) - 1);
 
     TBeast& Child = Beasts[Count + 1];
     Child = Parent;
-    Child.Direction = std::uint8_t(Rng->Random(6) + 1);
-    const int ChildGene = int(Rng->Random(GeneCount)) + 1;
-    Child.Genes[ChildGene] = Mutated(Child.Genes[ChildGene], std::int32_t(Rng->Random(3)) - 1);
+    Child.Direction = std::uint8_t(Random(6) + 1);
+    const int ChildGene = int(Random(GeneCount)) + 1;
+    Child.Genes[ChildGene] = Mutated(Child.Genes[ChildGene], std::int32_t(Random(3)) - 1);
     ShowCount();
 }
 

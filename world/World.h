@@ -7,6 +7,7 @@
 #include "RandomSource.h"
 #include "Turning.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -55,11 +56,27 @@ public:
 
 private:
     void RemoveSlot(int Slot);
+    // The lottery of the beast in Slot, made anew only when its genes differ from those the
+    // table was made for: divisions change genes, and so may whoever writes Beasts directly.
+    inline const TTurnTable& TurnTableOf(int Slot);
+    // ChooseTurn's draw and MoveBeast's whole step, inline in World.cpp for the walk of
+    // StepWorld; the public two call them.
+    inline std::uint8_t DrawTurn(int Slot);
+    inline void Move(int Slot);
+
+    // The world's own generator is called directly, so that its draws inline into the hot
+    // loops; another source goes through the virtual call.
+    std::uint32_t Random(std::uint32_t Range) {
+        return Rng == &OwnRandom ? OwnRandom.Random(Range) : Rng->Random(Range);
+    }
+    double Random() { return Rng == &OwnRandom ? OwnRandom.Random() : Rng->Random(); }
 
     TMtRandom OwnRandom;
     TRandomSource* Rng = &OwnRandom;
     std::function<void(int)> OnCount;
-    TTurnCache Turns;
+    // TurnTables[s - 1] beside Beasts[s], outside the beast record that the table's users
+    // copy and compare: it moves down with the beasts when one dies, so that it still fits.
+    std::array<TTurnTable, MaxBeasts> TurnTables;
 };
 
 } // namespace wimmelfeld

@@ -5,6 +5,7 @@
 #include "PlotTestSupport.h"
 #include "Plotter.h"
 #include "RunnerTestSupport.h"
+#include "VersionText.h"
 
 #include <QImage>
 
@@ -163,7 +164,7 @@ TEST(PlotProgram, PrintsHelpAndVersionOnStdout) {
 
     const TRunResult Version = PlotInProcess({"--version", "--bogus"}); // the first decides
     EXPECT_EQ(Version.Status, 0);
-    EXPECT_EQ(Version.Out, "wimmelfeld-plot " WIMMELFELD_VERSION "\n");
+    EXPECT_EQ(Version.Out, wimmelfeld::VersionText("wimmelfeld-plot"));
 }
 
 struct TWritten {

@@ -1,6 +1,7 @@
 // The command line: what is accepted and what it means, what is refused and how.
 #include "Arguments.h"
 #include "RunnerTestSupport.h"
+#include "VersionText.h"
 
 #include <gtest/gtest.h>
 
@@ -152,14 +153,107 @@ TEST_P(InformationRequests, AnswerOnStdout) {
     EXPECT_EQ(Result.Err, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, InformationRequests,
-                         testing::Values(TInformation{{"--version"},
-                                                      "wimmelfeld-run " WIMMELFELD_VERSION "\n"},
-                                         TInformation{{"--help"}, HelpText()},
-                                         TInformation{{"--seed", "5", "--help"}, HelpText()},
-                                         // the first of --help, --version and a fault decides
-                                         TInformation{{"--version", "--bogus"},
-                                                      "wimmelfeld-run " WIMMELFELD_VERSION "\n"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InformationRequests,
+    testing::Values(TInformation{{"--version"}, wimmelfeld::VersionText("wimmelfeld-run")},
+                    TInformation{{"--help"}, HelpText()}, TInformation{{"-h"}, HelpText()},
+                    TInformation{{"-V"}, wimmelfeld::VersionText("wimmelfeld-run")},
+                    TInformation{{"--seed", "5", "--help"}, HelpText()},
+                    // the first of --help, --version and a fault decides
+                    TInformation{{"--version", "--bogus"},
+                                 wimmelfeld::VersionText("wimmelfeld-run")}));
+
+class InformationOnFullStdout : public testing::TestWithParam<std::string> {};
+
+// An answer that cannot be written is a failure, not a success with nothing shown.
+TEST_P(InformationOnFullStdout, ExitsOneNamingStandardOutput) {
+    const TRunResult Result = RunBinary({GetParam()}, "/dev/full");
+    EXPECT_EQ(Result.Status, 1);
+    EXPECT_EQ(Result.Err,
+              "wimmelfeld-run: cannot write standard output: No space left on device\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InformationOnFullStdout,
+                         testing::Values("--help", "--version", "-h", "-V"));
+
+struct TLongArgument {
+    std::string Label;
+    std::vector<std::string> Args;
+    std::string Start, End; // of the line on stderr
+};
+
+void PrintTo(const TLongArgument& Case, std::ostream* Stream) {
+    *Stream << Case.Label;
+}
+
+// True when Text is whole UTF-8: no character cut in two.
+bool IsUtf8(const std::string& Text) {
+    for (std::size_t I = 0; I < Text.size();) {
+        const auto Lead = static_cast<unsigned char>(Text[I]);
+        const std::size_t Length = Lead < 0x80    ? 1
+                                   : Lead >= 0xF0 ? 4
+                                   : Lead >= 0xE0 ? 3
+                                   : Lead >= 0xC0 ? 2
+                                                  : 0;
+        if (Length == 0 || I + Length > Text.size())
+            return false;
+        for (std::size_t K = 1; K < Length; ++K)
+            if ((static_cast<unsigned char>(Text[I + K]) & 0xC0) != 0x80)
+                return false;
+        I += Length;
+    }
+    return true;
+}
+
+class LongArgument : public testing::TestWithParam<TLongArgument> {};
+
+// A value of 100 000 characters is shown by its start and end, on a line a terminal holds.
+TEST_P(LongArgument, IsCutInTheMessage) {
+    const TLongArgument& Case = GetParam();
+    const TRunResult Result = RunBinary(Case.Args);
+    EXPECT_EQ(Result.Status, 2);
+    EXPECT_LE(Result.Err.size(), 250u);
+    EXPECT_TRUE(Result.Err.starts_with("wimmelfeld-run: " + Case.Start)) << Result.Err;
+    EXPECT_TRUE(Result.Err.ends_with(Case.End + "\n")) << Result.Err;
+    EXPECT_NE(Result.Err.find("..."), std::string::npos) << Result.Err;
+    EXPECT_TRUE(IsUtf8(Result.Err)) << Result.Err;
+}
+
+const std::string Long(100000, 'x');
+
+// Start followed by Count umlauts of two bytes each (appended: a literal + a temporary
+// string trips a false -Wrestrict in GCC 12).
+std::string WithUmlauts(std::string Start, std::size_t Count) {
+    for (std::size_t I = 0; I < Count; ++I)
+        Start += "\u00e4";
+    return Start;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LongArgument,
+                         testing::Values(TLongArgument{"Number",
+                                                       {std::string("--seed=").append(Long)},
+                                                       "--seed: 'xxxxxxxxxx",
+                                                       "xxxxx'" + NotWhole},
+                                         TLongArgument{"UnknownOption",
+                                                       {std::string("--").append(Long)},
+                                                       "--xxxxxxxxxx",
+                                                       "xxxxx: unknown option (see --help)"},
+                                         TLongArgument{"Stray",
+                                                       {std::string("7").append(Long)},
+                                                       "'7xxxxxxxxx",
+                                                       "xxxxx': stray argument (see --help)"},
+                                         // odd lengths around the cut, in two-byte characters
+                                         TLongArgument{"Utf8Value",
+                                                       {"--ticks", WithUmlauts("a", 50000)},
+                                                       "--ticks: 'a\u00e4",
+                                                       "\u00e4'" + NotWhole},
+                                         TLongArgument{"Utf8Stray",
+                                                       {WithUmlauts("b", 50001)},
+                                                       "'b\u00e4",
+                                                       "\u00e4': stray argument (see --help)"}),
+                         [](const testing::TestParamInfo<TLongArgument>& Info) {
+                             return Info.param.Label;
+                         });
 
 } // namespace
 } // namespace wimmelfeld::runner::test

@@ -13,12 +13,11 @@
 #include <stdexcept>
 #include <string_view>
 
+#include <csignal>
+
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace wimmelfeld::runner::test {
 
@@ -36,11 +35,8 @@ std::string ReadStream(std::FILE* Stream) {
 
 } // namespace
 
-TRunResult RunBinary(const std::vector<std::string>& Args, const std::string& OutPath) {
-    TScratchDir Capture;
-    const std::string OutFile = OutPath.empty() ? Capture / "stdout" : OutPath;
-    const std::string ErrFile = Capture / "stderr";
-
+pid_t StartBinary(const std::vector<std::string>& Args, const std::string& OutFile,
+                  const std::string& ErrFile, const TChildLimits& Limits) {
     std::vector<std::string> Words{WIMMELFELD_RUN_BINARY};
     Words.insert(Words.end(), Args.begin(), Args.end());
     std::vector<char*> Argv;
@@ -48,24 +44,47 @@ TRunResult RunBinary(const std::vector<std::string>& Args, const std::string& Ou
         Argv.push_back(W.data());
     Argv.push_back(nullptr);
 
-    posix_spawn_file_actions_t Actions;
-    posix_spawn_file_actions_init(&Actions);
-    posix_spawn_file_actions_addopen(&Actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&Actions, STDOUT_FILENO, OutFile.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&Actions, STDERR_FILENO, ErrFile.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t Child = 0;
-    const int Fault = posix_spawn(&Child, Argv[0], &Actions, nullptr, Argv.data(), environ);
-    posix_spawn_file_actions_destroy(&Actions);
-    if (Fault != 0)
-        throw std::runtime_error(std::string("cannot start ") + Argv[0]);
+    const pid_t Child = fork();
+    if (Child < 0)
+        throw std::runtime_error("cannot fork");
+    if (Child == 0) {
+        // Only async-signal-safe calls between fork and exec; 127 tells of a failed start.
+        const auto Redirect = [](int Descriptor, const char* Path, int Flags) {
+            const int Opened = open(Path, Flags, 0644);
+            return Opened >= 0 && dup2(Opened, Descriptor) >= 0 && close(Opened) == 0;
+        };
+        const int Write = O_WRONLY | O_CREAT | O_TRUNC;
+        if (!Redirect(STDIN_FILENO, "/dev/null", O_RDONLY) ||
+            !Redirect(STDOUT_FILENO, OutFile.c_str(), Write) ||
+            !Redirect(STDERR_FILENO, ErrFile.c_str(), Write))
+            _exit(127);
+        if (Limits.FileSize != RLIM_INFINITY) {
+            const rlimit Limit{Limits.FileSize, Limits.FileSize};
+            if (setrlimit(RLIMIT_FSIZE, &Limit) != 0)
+                _exit(127);
+            signal(SIGXFSZ, SIG_IGN); // kept across exec
+        }
+        execv(Argv[0], Argv.data());
+        _exit(127);
+    }
+    return Child;
+}
+
+void WaitForChild(pid_t Child, TRunResult& Result) {
     int WaitStatus = 0;
     while (waitpid(Child, &WaitStatus, 0) < 0 && errno == EINTR) {
     }
-
-    TRunResult Result;
     Result.Status = WIFEXITED(WaitStatus) ? WEXITSTATUS(WaitStatus) : -1;
+    Result.Signal = WIFSIGNALED(WaitStatus) ? WTERMSIG(WaitStatus) : 0;
+}
+
+TRunResult RunBinary(const std::vector<std::string>& Args, const std::string& OutPath,
+                     const TChildLimits& Limits) {
+    TScratchDir Capture;
+    const std::string OutFile = OutPath.empty() ? Capture / "stdout" : OutPath;
+    const std::string ErrFile = Capture / "stderr";
+    TRunResult Result;
+    WaitForChild(StartBinary(Args, OutFile, ErrFile, Limits), Result);
     if (OutPath.empty())
         Result.Out = ReadFile(OutFile);
     Result.Err = ReadFile(ErrFile);

@@ -6,17 +6,35 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+#include <sys/types.h>
+
 namespace wimmelfeld::runner::test {
 
 struct TRunResult {
     int Status = -1; // exit status, or -1 when the program did not exit normally
+    int Signal = 0;  // the signal that ended the program, or 0
     std::string Out;
     std::string Err;
 };
 
+// Limits the started program runs under.
+struct TChildLimits {
+    // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored so that a write past it fails with EFBIG.
+    rlim_t FileSize = RLIM_INFINITY;
+};
+
+// Starts the built wimmelfeld-run with Args, stdin from /dev/null, stdout and stderr to the
+// given files; returns its process id.
+pid_t StartBinary(const std::vector<std::string>& Args, const std::string& OutFile,
+                  const std::string& ErrFile, const TChildLimits& Limits = {});
+// Waits for the child to end; fills Status and Signal.
+void WaitForChild(pid_t Child, TRunResult& Result);
+
 // Runs the built wimmelfeld-run with Args. Its stdout goes to OutPath when given (e.g.
 // /dev/full), else it is captured.
-TRunResult RunBinary(const std::vector<std::string>& Args, const std::string& OutPath = {});
+TRunResult RunBinary(const std::vector<std::string>& Args, const std::string& OutPath = {},
+                     const TChildLimits& Limits = {});
 
 // Calls RunProgram with Args and temporary files as stdout and stderr.
 TRunResult RunInProcess(const std::vector<std::string>& Args);

@@ -99,7 +99,8 @@ void FormTest::fieldStartsPlainAndIsShownWithoutACopy() {
     // Image1 paints the world's own raster, not a copy of it.
     const QImage& Shown = Control<TFieldView>(Form, "Image1")->Picture();
     QCOMPARE(Shown.size(), QSize(FieldWidth, FieldHeight));
-    QCOMPARE(static_cast<const void*>(Shown.constBits()), static_cast<const void*>(Picture.Data()));
+    QCOMPARE(static_cast<const void*>(Shown.constBits()),
+             static_cast<const void*>(Picture.NativeData()));
 }
 
 // Colours seen on the simulation screen, in the window's coordinates.

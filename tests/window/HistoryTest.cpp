@@ -202,8 +202,8 @@ void HistoryTest::timeLapseRunsManyTicksPerTimerEventOnTheSameWorld() {
     SteppedAlongside(Reference, 11, Ticks + 1);
     for (int Slot = 1; Slot <= wimmelfeld::MaxBeasts; ++Slot)
         QCOMPARE(Form.World().Beasts[Slot], Reference.Beasts[Slot]);
-    QVERIFY(std::memcmp(Form.World().Picture.Data(), Reference.Picture.Data(),
-                        sizeof(wimmelfeld::TColor) * wimmelfeld::FieldWidth *
+    QVERIFY(std::memcmp(Form.World().Picture.NativeData(), Reference.Picture.NativeData(),
+                        sizeof(wimmelfeld::TNativePixel) * wimmelfeld::FieldWidth *
                             wimmelfeld::FieldHeight) == 0);
     // And the field shows the last tick run.
     QCOMPARE(OnScreen(Control(Form, "Image1")), FieldAsShown(Form));
@@ -260,6 +260,8 @@ void HistoryTest::inspectionShowsTheLastTickRun() {
     CLICK(Form, "Button7");
     NewWorld(Form, 5);
     CLICK(Form, "Button3");
+    // Running, but with no timer event of its own during the click: the events are sent here.
+    Control<QTimer>(Form, "Timer1")->setInterval(3'600'000);
     Form.SetTimeLapse(true);
     Form.Timer1Timer();
     QVERIFY(Form.Ticks() > 2);

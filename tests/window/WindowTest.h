@@ -54,12 +54,19 @@ inline QImage OnScreen(QWidget* Widget) {
         .convertToFormat(QImage::Format_RGB32);
 }
 
-// The world's field picture as the screen should show it.
+// The world's field picture as the screen should show it, built from its TColor pixels
+// rather than from the raster the view wraps, so a wrong channel order shows.
 inline QImage FieldAsShown(TForm1& Form) {
-    const QImage Wrapped(reinterpret_cast<const uchar*>(Form.World().Picture.Data()),
-                         wimmelfeld::FieldWidth, wimmelfeld::FieldHeight,
-                         wimmelfeld::FieldWidth * 4, QImage::Format_RGBX8888);
-    return Wrapped.convertToFormat(QImage::Format_RGB32);
+    const wimmelfeld::TFieldPicture& Picture = Form.World().Picture;
+    QImage Field(wimmelfeld::FieldWidth, wimmelfeld::FieldHeight, QImage::Format_RGB32);
+    for (int Y = 0; Y < wimmelfeld::FieldHeight; ++Y) {
+        auto* Row = reinterpret_cast<QRgb*>(Field.scanLine(Y));
+        for (int X = 0; X < wimmelfeld::FieldWidth; ++X) {
+            const wimmelfeld::TColor C = Picture.Pixel(X, Y);
+            Row[X] = qRgb(wimmelfeld::RedOf(C), wimmelfeld::GreenOf(C), wimmelfeld::BlueOf(C));
+        }
+    }
+    return Field;
 }
 
 // Puts Beast into the next free slot of the world's table; returns its slot.

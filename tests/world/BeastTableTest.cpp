@@ -246,13 +246,27 @@ TEST(ShowCount, ReportsThePopulationToTheCallback) {
 }
 
 TEST(ShowCount, WithoutACallbackNothingHappens) {
-    TWorld World(7);
+    // A world without a callback runs as one with a callback does, through seeding, deaths
+    // (seeded beasts starve from tick 200 on) and divisions.
+    TWorld World(7), Watched(7);
+    TCountLog Log;
+    Log.Attach(Watched);
     World.ShowCount();
+    Watched.ShowCount();
     World.NewWorld();
-    for (int Tick = 0; Tick < 300; ++Tick) // seeded beasts starve from tick 200 on
+    Watched.NewWorld();
+    for (int Tick = 0; Tick < 1500; ++Tick) {
         World.StepWorld();
-    if (World.CountBeasts() > 0)
-        World.KillBeast(1);
+        Watched.StepWorld();
+    }
+    ASSERT_GT(Log.Counts.size(), 3u); // the watched world reported seeding and deaths
+    EXPECT_EQ(World.CountBeasts(), Log.Counts.back());
+    for (int Slot = 1; Slot <= MaxBeasts; ++Slot)
+        ASSERT_EQ(World.Beasts[Slot], Watched.Beasts[Slot]) << "slot " << Slot;
+    const int Before = World.CountBeasts();
+    ASSERT_GT(Before, 0);
+    World.KillBeast(1);
+    EXPECT_EQ(World.CountBeasts(), Before - 1);
     World.ShowCount();
 
     // A callback that is set and then taken away again is not called either.

@@ -56,9 +56,11 @@ TEST(FieldPicture, ReadsBackTheLastColourWritten) {
     EXPECT_EQ(Picture.Pixel(799, 599), 0x123456u);
     EXPECT_EQ(Picture.Pixel(400, 300), BeastColor);
     EXPECT_EQ(Picture.Pixel(401, 300), FieldColor);
-    // Row-major storage, as the window and the exporters read it.
-    EXPECT_EQ(Picture.Data()[599 * 800 + 799], 0x123456u);
-    EXPECT_EQ(Picture.Data()[799], 0xFFFFFFu);
+    // Row-major storage in the screen's form 0xFFRRGGBB, as the window paints it.
+    EXPECT_EQ(Picture.NativeData()[599 * 800 + 799], 0xFF563412u);
+    EXPECT_EQ(Picture.NativeData()[799], 0xFFFFFFFFu);
+    EXPECT_EQ(Picture.NativeData()[599 * 800], 0xFF818080u);
+    EXPECT_EQ(Picture.NativeData()[300 * 800 + 400], 0xFFFFFF00u); // BeastColor, yellow
 }
 
 class MarkSquareAt : public ::testing::TestWithParam<std::pair<int, int>> {};
@@ -98,15 +100,18 @@ TEST(FieldPicture, MarkSquareOverTheCornerKeepsTheInsidePart) {
     EXPECT_EQ(Changed(Before, Picture), (Pixels{{0, 0}}));
 }
 
+// The raster keeps red, green and blue only: a TColor's unused top byte is not part of the
+// pixel, so 0x01808080 is stored, read back and eaten as FoodColor.
 TEST(FieldPicture, IsFoodOnlyForTheExactFoodColour) {
     const std::vector<std::pair<TColor, bool>> Cases{
-        {FoodColor, true},   {0x808080, true},  {FieldColor, false}, {BeastColor, false},
-        {0x808081, false},   {0x808180, false}, {0x818080, false},   {0x7F8080, false},
-        {0x01808080, false}, {0x000000, false}, {0xFFFFFF, false},   {0x80, false}};
+        {FoodColor, true},  {0x808080, true},  {FieldColor, false}, {BeastColor, false},
+        {0x808081, false},  {0x808180, false}, {0x818080, false},   {0x7F8080, false},
+        {0x01808080, true}, {0x000000, false}, {0xFFFFFF, false},   {0x80, false}};
     for (auto [Colour, Food] : Cases) {
         TFieldPicture Picture;
         Picture.SetPixel(123, 456, Colour);
         EXPECT_EQ(IsFood(Picture, 123, 456), Food) << std::hex << Colour;
+        EXPECT_EQ(Picture.Pixel(123, 456), Colour & 0xFFFFFFu) << std::hex << Colour;
         EXPECT_FALSE(IsFood(Picture, 124, 456));
     }
 }

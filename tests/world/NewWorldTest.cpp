@@ -190,8 +190,11 @@ TEST_P(NewWorldSeed, LeavesTwentyBeastsAGardenAndScatteredFood) {
     EXPECT_EQ(World.Picture.BrushColor, FieldColor);
     const TFieldPicture& P = World.Picture;
     int Other = 0;
-    for (int I = 0; I < FieldWidth * FieldHeight; ++I)
-        Other += P.Data()[I] != FieldColor && P.Data()[I] != FoodColor && P.Data()[I] != BeastColor;
+    for (int Y = 0; Y < FieldHeight; ++Y)
+        for (int X = 0; X < FieldWidth; ++X) {
+            const TColor C = P.Pixel(X, Y);
+            Other += C != FieldColor && C != FoodColor && C != BeastColor;
+        }
     EXPECT_EQ(Other, 0);
 
     // Every beast is drawn where it stands, unless a later beast's wipe blanked part of it.

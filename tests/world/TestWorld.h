@@ -96,8 +96,9 @@ inline std::vector<std::uint32_t> DivisionRanges() {
 
 inline int CountPixels(const TFieldPicture& Picture, TColor Colour) {
     int Count = 0;
-    for (int I = 0; I < FieldWidth * FieldHeight; ++I)
-        Count += Picture.Data()[I] == Colour;
+    for (int Y = 0; Y < FieldHeight; ++Y)
+        for (int X = 0; X < FieldWidth; ++X)
+            Count += Picture.Pixel(X, Y) == Colour;
     return Count;
 }
 

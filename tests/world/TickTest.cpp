@@ -318,6 +318,27 @@ TEST_F(Tick, TheBeastThatMovesIntoADeadBeastsSlotAndDoesNotDivideStandsStill) {
     EXPECT_TRUE(SquareIs(World.Picture, 300, 200, BeastColor));
 }
 
+TEST_F(Tick, EachBeastDrawsFromItsOwnLotteryAfterTheTableShifts) {
+    // Four lotteries of different length; the first beast starves, the others move down one
+    // slot, and each still draws from the lottery of its own genes, in this tick and the next.
+    Place(World, {Beast(200, 300, 1, 1, 0, Genes(1, 1, 0, 0, 0, 0)),     // 98 entries, dies
+                  Beast(300, 300, 1, 200, 0, Genes(5, 0, 0, 0, 0, 0)),   // 101
+                  Beast(400, 300, 1, 200, 0, Genes(-1, 0, 0, 0, 0, 0)),  // 99
+                  Beast(500, 300, 1, 200, 0, Genes(0, 1, 2, 3, 4, 5))}); // 100
+    World.StepWorld();
+    // The second beast moved into slot 1 and is not moved in this tick.
+    EXPECT_EQ(Script.Ranges, Join({RainRanges(), {98, 99, 100}}));
+    Script.Ranges.clear();
+    World.StepWorld();
+    EXPECT_EQ(Script.Ranges, Join({RainRanges(), {101, 99, 100}}));
+    // Genes written into a slot directly take effect at the next draw.
+    World.Beasts[2].Genes = Genes(0, 0, 0, 0, 0, 0); // 102
+    Script.Ranges.clear();
+    World.StepWorld();
+    EXPECT_EQ(Script.Ranges, Join({RainRanges(), {101, 102, 100}}));
+    EXPECT_EQ(Log.Counts, std::vector<int>{3});
+}
+
 TEST_F(Tick, TheChildStepsInItsBirthTickAndHidesTheParentUntilTheNextDraw) {
     Place(World, {Beast(200, 200, 1, 900, 800)});
     ScriptQuietRain(Script);
@@ -442,11 +463,12 @@ TEST(EmptyWorld, OnlyFoodFallsAndThePopulationShowsZero) {
         World.StepWorld();
         EXPECT_EQ(Random.Ranges, RainRanges());
         int NewFood = 0;
-        for (int I = 0; I < FieldWidth * FieldHeight; ++I)
-            if (Before.Data()[I] != World.Picture.Data()[I]) {
-                ASSERT_EQ(World.Picture.Data()[I], FoodColor);
-                ++NewFood;
-            }
+        for (int Y = 0; Y < FieldHeight; ++Y)
+            for (int X = 0; X < FieldWidth; ++X)
+                if (Before.Pixel(X, Y) != World.Picture.Pixel(X, Y)) {
+                    ASSERT_EQ(World.Picture.Pixel(X, Y), FoodColor);
+                    ++NewFood;
+                }
         EXPECT_GE(NewFood, 1);
         EXPECT_LE(NewFood, 6);
     }
@@ -484,8 +506,8 @@ TEST_F(Tick, DivideBeastOnAFullTableDoesNothingAtAll) {
         ASSERT_EQ(World.Beasts[Slot], Beasts[std::size_t(Slot - 1)]) << "slot " << Slot;
     EXPECT_TRUE(Log.Counts.empty()); // no ShowCount
     EXPECT_EQ(World.LastTurn, 4);
-    EXPECT_TRUE(std::equal(Picture.Data(), Picture.Data() + FieldWidth * FieldHeight,
-                           World.Picture.Data()));
+    EXPECT_TRUE(std::equal(Picture.NativeData(), Picture.NativeData() + FieldWidth * FieldHeight,
+                           World.Picture.NativeData()));
 }
 
 TEST_F(Tick, OnAFullTableABeastWaitsAndDividesWhenASlotHasComeFree) {
@@ -565,9 +587,11 @@ TEST(ExtremeGenes, ARunStaysSound) {
     EXPECT_EQ(Random.ZeroRanges, 0u); // never Random(0), as a NaN lottery would ask
     EXPECT_GE(MostBeasts, 40);        // the divisions happened
     int Other = 0;
-    for (int I = 0; I < FieldWidth * FieldHeight; ++I)
-        Other += World.Picture.Data()[I] != FieldColor && World.Picture.Data()[I] != FoodColor &&
-                 World.Picture.Data()[I] != BeastColor;
+    for (int Y = 0; Y < FieldHeight; ++Y)
+        for (int X = 0; X < FieldWidth; ++X) {
+            const TColor C = World.Picture.Pixel(X, Y);
+            Other += C != FieldColor && C != FoodColor && C != BeastColor;
+        }
     EXPECT_EQ(Other, 0);
 }
 

@@ -173,19 +173,24 @@ TEST(TurnLottery, OnlyTheDifferencesBetweenGenesCount) {
 }
 
 TEST(TurnLottery, WeightsAreRelativeToTheLargestGene) {
-    const std::vector<TGenes> Cases{Genes(0, 0, 0, 0, 0, 0), Genes(3, 1, 0, -1, -2, 3),
-                                    Genes(Max, Min, 0, 0, 0, 0), Genes(-1100, 0, 5, 0, 0, 0),
-                                    Genes(Min, Min, Min, Min, Min, Min)};
-    for (const TGenes& G : Cases) {
-        const auto W = TurnWeights(G);
-        std::int64_t Largest = G[1];
-        for (int K = 2; K <= 6; ++K)
-            Largest = std::max<std::int64_t>(Largest, G[K]);
-        for (int K = 1; K <= 6; ++K) {
-            const std::int64_t Below = std::int64_t(G[K]) - Largest;
-            const double Expected = Below < -2000 ? 0.0 : std::ldexp(1.0, int(Below));
-            EXPECT_EQ(W[std::size_t(K - 1)], Expected);
-        }
+    // Worked by hand: w(k) = 2^(gene(k) - largest), exact; 0 where that lies below the
+    // smallest double, 2^-1074 (2^-1075 is the tie between 0 and 2^-1074, and goes to 0).
+    struct TCase {
+        TGenes Genes;
+        std::array<double, 6> Weights;
+    };
+    const std::vector<TCase> Cases{
+        {Genes(0, 0, 0, 0, 0, 0), {1, 1, 1, 1, 1, 1}},
+        {Genes(3, 1, 0, -1, -2, 3), {1, 0.25, 0.125, 0.0625, 0.03125, 1}},
+        {Genes(Max, Min, 0, 0, 0, 0), {1, 0, 0, 0, 0, 0}},
+        {Genes(-1100, 0, 5, 0, 0, 0), {0, 0.03125, 1, 0.03125, 0.03125, 0.03125}},
+        {Genes(Min, Min, Min, Min, Min, Min), {1, 1, 1, 1, 1, 1}},
+        {Genes(0, -1074, -1075, -1022, -1024, 0), {1, 0x1p-1074, 0, 0x1p-1022, 0x1p-1024, 1}},
+        {Genes(1024, 0, 1023, 1, 0, 0), {1, 0x1p-1024, 0.5, 0x1p-1023, 0x1p-1024, 0x1p-1024}}};
+    for (const TCase& C : Cases) {
+        const auto W = TurnWeights(C.Genes);
+        for (std::size_t K = 0; K < 6; ++K)
+            EXPECT_EQ(W[K], C.Weights[K]) << ::testing::PrintToString(C.Genes) << ", k " << K + 1;
     }
 }
 
@@ -290,7 +295,10 @@ TEST(ChooseTurn, PicksTheEntryAtPositionRPlusOne) {
 }
 
 TEST(ChooseTurn, FollowsTheGenesAsTheyChange) {
-    // The lottery for whatever genes the slot holds now, however many gene sets come and go.
+    // The lottery for whatever genes the slot holds now, however many gene sets come and go:
+    // the genes are written straight into the table, as the window's editing and the tests
+    // do. The expected turn is entry r + 1 of the bands that the plain form (powers of two by
+    // pow, finite for these genes) gives.
     TWorld World;
     TScriptedRandom Script;
     World.UseRandomSource(Script);
@@ -302,23 +310,38 @@ TEST(ChooseTurn, FollowsTheGenesAsTheyChange) {
         TGenes G;
         for (auto& V : G.Values)
             V = int(Pick() % 9) - 4;
+        if (I % 7 == 3) // now and then a slot keeps its genes, or changes a single one
+            G = World.Beasts[Slot].Genes;
+        if (I % 7 == 4)
+            G[1 + I % 6] = World.Beasts[Slot].Genes[1 + I % 6] + 1;
         World.Beasts[Slot].Genes = G;
-        const TTurnLottery L = MakeTurnLottery(G);
-        const std::uint32_t R = Pick() % std::uint32_t(L.Total);
+        const TPlain Plain = PlainForm(G);
+        ASSERT_TRUE(Plain.Finite);
+        std::vector<int> Entries;
+        for (int K = 1; K <= 6; ++K)
+            Entries.insert(Entries.end(), std::size_t(Plain.Share[std::size_t(K - 1)]), K);
+        const std::uint32_t R = Pick() % std::uint32_t(Entries.size());
         Script.Then(R);
         World.ChooseTurn(Slot);
-        ASSERT_EQ(Script.Ranges.back(), std::uint32_t(L.Total));
-        ASSERT_EQ(World.LastTurn, L.TurnAt(int(R)));
+        ASSERT_EQ(Script.Ranges.back(), std::uint32_t(Entries.size()));
+        ASSERT_EQ(World.LastTurn, Entries[R]) << ::testing::PrintToString(G) << ", r " << R;
     }
 }
+
+// Heading d turned by t, written out: turn 6 keeps the heading, turn 3 reverses it.
+constexpr int TurnedTable[7][7] = {{},
+                                   {0, 2, 3, 4, 5, 6, 1},
+                                   {0, 3, 4, 5, 6, 1, 2},
+                                   {0, 4, 5, 6, 1, 2, 3},
+                                   {0, 5, 6, 1, 2, 3, 4},
+                                   {0, 6, 1, 2, 3, 4, 5},
+                                   {0, 1, 2, 3, 4, 5, 6}};
 
 // Headings: d + t, counted round 1..6.
 TEST(Headings, TurningAddsTheTurnRoundSix) {
     for (int D = 1; D <= 6; ++D)
-        for (int T = 1; T <= 6; ++T) {
-            const int Expected = (D + T - 1) % 6 + 1;
-            EXPECT_EQ(Turned(D, T), Expected) << D << " + " << T;
-        }
+        for (int T = 1; T <= 6; ++T)
+            EXPECT_EQ(Turned(D, T), TurnedTable[D][T]) << D << " + " << T;
     EXPECT_EQ(Turned(5, 6), 5); // turn 6 keeps the heading
     EXPECT_EQ(Turned(1, 3), 4); // turn 3 reverses it
     EXPECT_EQ(Turned(4, 3), 1);
@@ -337,7 +360,7 @@ TEST(MoveBeast, StepsByTheNewHeading) {
             World.Beasts[1] = Beast(400, 300, D);
             Script.Then(ZeroGenesDraw(T));
             World.MoveBeast(1);
-            const int New = (D + T - 1) % 6 + 1;
+            const int New = TurnedTable[D][T];
             TBeast Expected =
                 Beast(400 + Step[std::size_t(New)].first, 300 + Step[std::size_t(New)].second, New);
             Expected.OldX = 400;
