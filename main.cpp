@@ -1,10 +1,15 @@
-// The program's main block: one main window, the message loop until it closes.
+// The program's main block: --help and --version without a window, then one main window and
+// the message loop until it closes.
 #include "Unit1.h"
+#include "VersionText.h"
+#include "WindowArguments.h"
 
 #include <QApplication>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -13,18 +18,35 @@ bool Set(const char* Name) {
     return Value != nullptr && *Value != '\0';
 }
 
+// The application id: the name of the desktop entry, the metainfo and the icon, and the app id
+// that the window reports to a Wayland compositor so that docks match it with its entry.
+constexpr char ApplicationId[] = "io.github.wimmelfeld.Wimmelfeld";
+
+// Prints Text on stdout; exit status 1 when it cannot be written (a closed pipe, a full disk).
+int Answer(const std::string& Text) {
+    const bool Written = std::fputs(Text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
+    return Written ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
+    const std::vector<std::string_view> Args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const TWindowStart Start = ReadWindowArguments(Args);
+    if (Start.Command == TWindowCommand::Help)
+        return Answer(WindowHelpText());
+    if (Start.Command == TWindowCommand::Version)
+        return Answer(wimmelfeld::VersionText("wimmelfeld"));
+
     // Without any display Qt would abort with a page of plugin diagnostics; one plain line with
     // what to do serves better. A platform chosen explicitly is left to Qt.
-    if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !Set("QT_QPA_PLATFORM")) {
-        std::fputs("wimmelfeld: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are "
-                   "not set); run it on a virtual one: xvfb-run ./build/wimmelfeld\n",
-                   stderr);
+    if (!Start.PlatformChosen && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY") &&
+        !Set("QT_QPA_PLATFORM")) {
+        std::fputs(NoDisplayMessage(argc > 0 ? argv[0] : "").c_str(), stderr);
         return EXIT_FAILURE;
     }
     QApplication Application(argc, argv);
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(ApplicationId));
     TForm1 Form1;
     Form1.show();
     return Application.exec();

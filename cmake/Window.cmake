@@ -32,6 +32,6 @@ target_link_libraries(wimmelfeld-window
     PRIVATE wimmelfeld::files JPEG::JPEG
 )
 
-add_executable(wimmelfeld main.cpp)
-target_link_libraries(wimmelfeld PRIVATE wimmelfeld-window)
+add_executable(wimmelfeld main.cpp WindowArguments.cpp WindowArguments.h)
+target_link_libraries(wimmelfeld PRIVATE wimmelfeld-window wimmelfeld::files)
 install(TARGETS wimmelfeld RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -1,8 +1,10 @@
 #include "Pictures.h"
 
+#include <QBuffer>
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSvgGenerator>
 
 #include <cmath>
 #include <cstdlib>
@@ -61,11 +63,12 @@ bool isCursorStroke(int x, int y) {
 // ---- icon ---------------------------------------------------------------------------
 
 // The creature is drawn at eight times the icon's size and averaged down, which gives
-// clean edges at 32 × 32; then its colours go into a palette.
+// clean edges at every size; for the window's icon its colours then go into a palette.
 constexpr int Supersample = 8;
 
-void drawCreature(QPainter& p) {
-    const qreal u = Supersample; // one icon pixel
+// The one drawing of the creature, on a square of IconSize × IconSize units of u pixels each:
+// every icon, in every size and as SVG, comes from here.
+void drawCreature(QPainter& p, qreal u) {
     p.setRenderHint(QPainter::Antialiasing, true);
 
     // Ground: the window's blue, a little lighter towards the top.
@@ -151,6 +154,35 @@ void drawCreature(QPainter& p) {
     p.drawEllipse(QPointF(18.1 * u, 10.5 * u), 0.5 * u, 0.5 * u);
 }
 
+// The creature at Size × Size pixels, true colour: drawn at Supersample times that size and
+// each Supersample × Supersample block averaged, an exact box filter independent of Qt's
+// scaler.
+QImage drawCreatureImage(int Size) {
+    QImage large(Size * Supersample, Size * Supersample, QImage::Format_RGB32);
+    {
+        QPainter p(&large);
+        // Exact for the window's 32 × 32: u is then Supersample, as the icon was first drawn.
+        drawCreature(p, qreal(Size) * Supersample / IconSize);
+    }
+    QImage small(Size, Size, QImage::Format_RGB32);
+    for (int y = 0; y < Size; ++y) {
+        for (int x = 0; x < Size; ++x) {
+            int r = 0, g = 0, b = 0;
+            for (int sy = 0; sy < Supersample; ++sy) {
+                for (int sx = 0; sx < Supersample; ++sx) {
+                    const QRgb c = large.pixel(x * Supersample + sx, y * Supersample + sy);
+                    r += qRed(c);
+                    g += qGreen(c);
+                    b += qBlue(c);
+                }
+            }
+            constexpr int n = Supersample * Supersample;
+            small.setPixel(x, y, qRgb((r + n / 2) / n, (g + n / 2) / n, (b + n / 2) / n));
+        }
+    }
+    return small;
+}
+
 // Puts an opaque image into a palette of exactly 256 entries. The icon has few colours
 // besides the blends along its edges; if they do not fit, channels are coarsened step by
 // step until they do, which costs nothing visible at this size.
@@ -215,29 +247,27 @@ QImage drawCrosshairCursor() {
 }
 
 QImage drawMainIcon() {
-    QImage large(IconSize * Supersample, IconSize * Supersample, QImage::Format_RGB32);
+    return toPalette(drawCreatureImage(IconSize));
+}
+
+QImage drawThemeIcon(int Size) {
+    return drawCreatureImage(Size).convertToFormat(QImage::Format_ARGB32);
+}
+
+QByteArray drawScalableIcon() {
+    QBuffer svg;
+    svg.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&svg);
+    generator.setSize(QSize(IconSize, IconSize));
+    generator.setViewBox(QRect(0, 0, IconSize, IconSize));
+    generator.setTitle(QStringLiteral("Wimmelfeld"));
+    generator.setDescription(QStringLiteral("A yellow beast with an open, toothed mouth"));
     {
-        QPainter p(&large);
-        drawCreature(p);
+        QPainter p(&generator);
+        drawCreature(p, 1.0); // one unit of the view box per pixel of the window's icon
     }
-    // Average each 8 × 8 block: an exact box filter, independent of Qt's scaler.
-    QImage small(IconSize, IconSize, QImage::Format_RGB32);
-    for (int y = 0; y < IconSize; ++y) {
-        for (int x = 0; x < IconSize; ++x) {
-            int r = 0, g = 0, b = 0;
-            for (int sy = 0; sy < Supersample; ++sy) {
-                for (int sx = 0; sx < Supersample; ++sx) {
-                    const QRgb c = large.pixel(x * Supersample + sx, y * Supersample + sy);
-                    r += qRed(c);
-                    g += qGreen(c);
-                    b += qBlue(c);
-                }
-            }
-            constexpr int n = Supersample * Supersample;
-            small.setPixel(x, y, qRgb((r + n / 2) / n, (g + n / 2) / n, (b + n / 2) / n));
-        }
-    }
-    return toPalette(small);
+    return svg.data();
 }
 
 QImage drawEmptyField() {

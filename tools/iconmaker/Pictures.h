@@ -16,6 +16,12 @@ QImage drawCrosshairCursor();
 inline constexpr int IconSize = 32;
 QImage drawMainIcon();
 
+// The same creature for the desktop's icon theme: Size × Size, true colour, opaque.
+inline constexpr int ThemeIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256, 512};
+QImage drawThemeIcon(int Size);
+// And as an SVG document on a view box of IconSize × IconSize units.
+QByteArray drawScalableIcon();
+
 // The field before the first new world: 800 × 600, 24-bit, every pixel the field colour
 // (44, 61, 88).
 QImage drawEmptyField();
