@@ -98,13 +98,19 @@ void TForm1::LoadFieldPicture() {
 }
 
 void TForm1::LoadInformationPicture() {
-    const QResource Page(QStringLiteral(":/information.jpg"));
+    // On a screen with a device pixel ratio above 1 the page drawn at twice the pixels keeps
+    // its text as sharp as the buttons'; it is shown at the same 840 x 1011 logical size.
+    const bool Sharp = devicePixelRatioF() > 1;
+    const QResource Page(Sharp ? QStringLiteral(":/information@2x.jpg")
+                               : QStringLiteral(":/information.jpg"));
     const QByteArray Bytes = Page.uncompressedData();
     const TJpegPicture Picture = DecodeJpeg(
         reinterpret_cast<const unsigned char*>(Bytes.constData()), std::size_t(Bytes.size()));
     // A picture built into the program always decodes; a failure would leave the page empty.
     Q_ASSERT(!Picture.Image.isNull());
-    ui->Image2->setPixmap(QPixmap::fromImage(Picture.Image));
+    QPixmap Shown = QPixmap::fromImage(Picture.Image);
+    Shown.setDevicePixelRatio(Sharp ? 2 : 1);
+    ui->Image2->setPixmap(Shown);
 }
 
 void TForm1::FormCreate() {

@@ -304,10 +304,13 @@ qreal historyHeight() {
 
 } // namespace
 
-QImage drawInformationPage(QStringList* problems) {
-    QImage page(PageWidth, PageHeight, QImage::Format_RGB32);
+QImage drawInformationPage(QStringList* problems, int scale) {
+    QImage page(PageWidth * scale, PageHeight * scale, QImage::Format_RGB32);
     page.fill(Paper);
     QPainter p(&page);
+    // Everything below is laid out in the page's own 840 x 1011 units; the line breaks are
+    // measured on a 1:1 scratch picture, so both sizes break their lines alike.
+    p.scale(scale, scale);
     p.setRenderHint(QPainter::TextAntialiasing, true);
 
     const QFontInfo resolved(pageFont(BodySize));

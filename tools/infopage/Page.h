@@ -13,5 +13,6 @@ inline constexpr int PageHeight = 1011;
 
 // Draws the page. Faults of the layout (a font that did not resolve, a line wider than its
 // column, a column that runs into the footer) are appended to *problems; the picture is
-// drawn anyway so that it can be looked at.
-QImage drawInformationPage(QStringList* problems);
+// drawn anyway so that it can be looked at. Scale 2 draws the same page, in the same layout,
+// at twice the pixels for screens with a device pixel ratio above 1.
+QImage drawInformationPage(QStringList* problems, int scale = 1);
