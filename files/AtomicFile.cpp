@@ -159,6 +159,15 @@ bool WriteAll(int Descriptor, std::string_view Bytes) {
 
 // A device, FIFO or open descriptor: opened for writing at its end (a FIFO waits for its
 // reader; a file behind /dev/stdout keeps what the program wrote to it before).
+// Resolve, and a directory at the end refused: what both the early check and the write need.
+std::optional<TFileError> ResolveWritable(const std::string& Path, TTarget& Target) {
+    if (const int Fault = Resolve(Path, Target))
+        return TFileError{Path, Fault};
+    if (Target.Directory)
+        return TFileError{Path, EISDIR};
+    return std::nullopt;
+}
+
 std::optional<TFileError> WriteDirectly(const std::string& Path, const TTarget& Target,
                                         std::string_view Bytes) {
     int Descriptor;
@@ -187,10 +196,8 @@ std::string TFileError::Message() const {
 std::optional<TFileError> CheckWritable(const std::string& Path) {
     const std::lock_guard Lock(WriteLock);
     TTarget Target;
-    if (const int Fault = Resolve(Path, Target))
-        return TFileError{Path, Fault};
-    if (Target.Directory)
-        return TFileError{Path, EISDIR};
+    if (auto Fault = ResolveWritable(Path, Target))
+        return Fault;
     if (Target.Special) {
         // Opening would wait for a FIFO's reader; the permission is what can be checked now.
         if (access(Target.Path.c_str(), W_OK) != 0)
@@ -208,10 +215,8 @@ std::optional<TFileError> CheckWritable(const std::string& Path) {
 std::optional<TFileError> WriteFileAtomically(const std::string& Path, std::string_view Bytes) {
     const std::lock_guard Lock(WriteLock);
     TTarget Target;
-    if (const int Fault = Resolve(Path, Target))
-        return TFileError{Path, Fault};
-    if (Target.Directory)
-        return TFileError{Path, EISDIR};
+    if (auto Fault = ResolveWritable(Path, Target))
+        return Fault;
     if (Target.Special)
         return WriteDirectly(Path, Target, Bytes);
 

@@ -18,19 +18,7 @@ extern char** environ;
 
 namespace wimmelfeld::plot::test {
 
-namespace {
-
-std::string ReadStream(std::FILE* Stream) {
-    std::rewind(Stream);
-    std::string Text;
-    char Buffer[4096];
-    std::size_t Count;
-    while ((Count = std::fread(Buffer, 1, sizeof Buffer, Stream)) > 0)
-        Text.append(Buffer, Count);
-    return Text;
-}
-
-} // namespace
+using runner::test::ReadStream;
 
 TStatisticsRow MakeRow(std::uint64_t Tick, int Population, int InGarden, double Garden,
                        double Field, double All) {

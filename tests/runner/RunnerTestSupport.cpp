@@ -21,8 +21,6 @@
 
 namespace wimmelfeld::runner::test {
 
-namespace {
-
 std::string ReadStream(std::FILE* Stream) {
     std::rewind(Stream);
     std::string Text;
@@ -32,8 +30,6 @@ std::string ReadStream(std::FILE* Stream) {
         Text.append(Buffer, Count);
     return Text;
 }
-
-} // namespace
 
 pid_t StartBinary(const std::vector<std::string>& Args, const std::string& OutFile,
                   const std::string& ErrFile, const TChildLimits& Limits) {

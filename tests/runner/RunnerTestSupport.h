@@ -2,6 +2,7 @@
 // captured streams, scratch directories, files and CSV lines.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -57,6 +58,8 @@ private:
 };
 
 std::string ReadFile(const std::string& Path);
+// All of Stream from its start.
+std::string ReadStream(std::FILE* Stream);
 
 // Lines of Text split at LF; a final LF ends the last line rather than starting an empty one.
 std::vector<std::string> Lines(const std::string& Text);
