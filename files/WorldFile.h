@@ -1,0 +1,77 @@
+// A saved world: the field as an ordinary 800 x 600 8-bit RGB PNG, the very bytes that
+// wimmelfeld-run --picture writes, so that any image viewer shows it, and the whole state in a
+// private ancillary chunk beside the pixels: the beast table (every slot), the last turn, the
+// random source's state, the seed, the ticks since the new world and the history. Loading it
+// and running on gives the same bytes as a run that never stopped.
+#pragma once
+
+#include "FieldPicture.h"
+#include "History.h"
+#include "World.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace wimmelfeld {
+
+// What a run knows beside its world object.
+struct TWorldRun {
+    std::uint32_t Seed = 0;  // the seed the random source was last seeded with
+    std::uint64_t Ticks = 0; // ticks since the new world
+    THistory History;        // the statistics so far; may be empty
+};
+
+// The world file's bytes for World and Run. Throws std::runtime_error when libpng fails (in
+// practice only when memory runs out).
+std::string EncodeWorldFile(const TWorld& World, const TWorldRun& Run);
+
+// Why a file was refused. The text of each kind is the caller's (English on the command
+// line, German in the window); Detail adds the particulars in plain English words.
+enum class TWorldFault {
+    NotPng,         // not a PNG at all
+    Damaged,        // a PNG cut short or with a chunk that fails its checksum
+    WrongPicture,   // not 800 x 600 8-bit RGB
+    NoState,        // a PNG without the world's chunk
+    UnknownVersion, // a world file of another format version
+    BadState,       // the chunk is not the expected structure (missing or mistyped fields)
+    Altered,        // the pixels are not those the state was saved with
+    NotPacked,      // a living beast after an empty slot
+    TooManyBeasts,  // more than MaxBeasts living beasts
+    BadBeast,       // a field of a beast outside what the rules allow (Slot says which)
+    BadRandomState, // the random source's state does not parse or cannot run
+    BadHistory,     // the history's rows or stride do not fit the run
+};
+
+struct TWorldFileError {
+    TWorldFault Fault = TWorldFault::BadState;
+    int Slot = 0;       // for BadBeast: the slot 1..MaxBeasts
+    std::string Detail; // e.g. "energy 0, allowed 1 to 1500"; may be empty
+
+    // One English line, e.g. "beast 5: energy 0, allowed 1 to 1500".
+    std::string Message() const;
+};
+
+// A world file decoded and checked, not yet put into a world.
+struct TLoadedWorld {
+    TFieldPicture Picture;
+    TBeastTable Beasts;
+    std::uint8_t LastTurn = 1;
+    std::string RandomState; // std::mt19937's text form, checked
+    TWorldRun Run;
+};
+
+struct TDecodedWorld {
+    std::unique_ptr<TLoadedWorld> World; // null when refused
+    TWorldFileError Error;               // why, when World is null
+};
+
+// Decodes and checks Bytes; touches no world. Never throws for any input.
+TDecodedWorld DecodeWorldFile(std::string_view Bytes);
+
+// Puts a checked state into World: picture, table, last turn, random source. After it, World
+// runs on exactly as the saved world would have.
+void ApplyWorldFile(const TLoadedWorld& Loaded, TWorld& World);
+
+} // namespace wimmelfeld
