@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <cassert>
 #include <csetjmp>
 #include <stdexcept>
 #include <vector>
@@ -31,9 +32,8 @@ void NoFlush(png_structp) {}
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
-} // namespace
-
-std::string EncodePng(const TFieldPicture& Picture) {
+// The PNG of Picture, with Extra's chunk (when not null) after the image data.
+std::string Encode(const TFieldPicture& Picture, const TPngChunk* Extra) {
     TPngSink Sink;
     png_structp Png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, &Sink, OnPngError, OnPngWarning);
@@ -61,9 +61,24 @@ std::string EncodePng(const TFieldPicture& Picture) {
         }
         png_write_row(Png, Row.data());
     }
+    // The last row has flushed the compressed data: the chunk follows the last IDAT.
+    if (Extra)
+        png_write_chunk(Png, reinterpret_cast<png_const_bytep>(Extra->Name.data()),
+                        reinterpret_cast<png_const_bytep>(Extra->Data.data()), Extra->Data.size());
     png_write_end(Png, nullptr);
     png_destroy_write_struct(&Png, &Info);
     return std::move(Sink.Bytes);
+}
+
+} // namespace
+
+std::string EncodePng(const TFieldPicture& Picture) {
+    return Encode(Picture, nullptr);
+}
+
+std::string EncodePng(const TFieldPicture& Picture, const TPngChunk& Extra) {
+    assert(Extra.Name.size() == 4);
+    return Encode(Picture, &Extra);
 }
 
 } // namespace wimmelfeld

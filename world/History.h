@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace wimmelfeld {
@@ -29,6 +30,17 @@ public:
     // afterwards, the rows at odd multiples of Stride are dropped and Stride doubles.
     void Add(const TStatisticsRow& Row);
 
+    // Puts back a saved history: Rows and Stride as Rows() and Stride() gave them, for this
+    // history's capacity and base stride. Afterwards Due and Add behave exactly as in the
+    // history that was saved. Refuses what Clear and Add cannot have made: a Stride that is
+    // not BaseStride times a power of two, ticks not increasing, a tick that is no multiple of
+    // Stride (the first row may be a multiple of Stride / 2 only: the newest row that a
+    // halving keeps when it drops all others), more rows than the capacity. On refusal it
+    // returns false, says why in Why (plain English) and leaves the history as it was.
+    bool Restore(std::uint64_t Stride, const std::vector<TStatisticsRow>& Rows, std::string& Why);
+
+    std::size_t Capacity() const { return FCapacity; }
+    std::uint64_t BaseStride() const { return FBaseStride; }
     const std::vector<TStatisticsRow>& Rows() const { return FRows; }
     std::uint64_t Stride() const { return FStride; }
     // Goes up with every change, so that a view redraws only when there is something new.

@@ -6,6 +6,8 @@
 #include <cassert>
 #include <cstdint>
 #include <random>
+#include <string>
+#include <string_view>
 
 namespace wimmelfeld {
 
@@ -23,6 +25,20 @@ class TMtRandom final : public TRandomSource {
 public:
     explicit TMtRandom(std::uint32_t Seed = 5489u) : Engine(Seed) {}
     void Seed(std::uint32_t Value) { Engine.seed(Value); }
+
+    // The generator's complete state in std::mt19937's text form as libstdc++ writes it: the
+    // 624 state words in decimal, then the index of the next word (0..624; 624 means the words
+    // are refilled before the next draw), separated by single spaces. SetState then makes the
+    // generator draw on exactly as the one that wrote it.
+    std::string State() const;
+    // Takes a state exactly in the form State writes (decimal words below 2^32 without sign or
+    // leading zeros, single spaces, no other characters). Refuses, leaving the generator as it
+    // was, any other text, an index above 624 (the standard library's reader would accept it
+    // and then read past the words) and a state whose recurrence is all zero: it would draw
+    // only zeros for ever, and Random(Range) would reject them without end.
+    bool SetState(std::string_view Text);
+    // True when SetState would take Text.
+    static bool ValidState(std::string_view Text);
 
     // Both draws are defined here, so that a call on a TMtRandom itself (the class is final)
     // needs no virtual call and inlines into the world's hot loops.

@@ -20,6 +20,13 @@ void TWorld::Randomize(std::uint32_t Seed) {
     Rng = &OwnRandom;
 }
 
+bool TWorld::SetRandomState(std::string_view State) {
+    if (!OwnRandom.SetState(State))
+        return false;
+    Rng = &OwnRandom;
+    return true;
+}
+
 // ---- Beast table ----
 
 void TWorld::ClearBeasts() {

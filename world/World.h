@@ -10,6 +10,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
 
 namespace wimmelfeld {
 
@@ -29,6 +31,13 @@ public:
     // Puts another source in place of the world's own, for tests; it must outlive its use.
     void UseRandomSource(TRandomSource& Source) { Rng = &Source; }
     TRandomSource& RandomSource() { return *Rng; }
+    // The complete state of the world's own generator (TMtRandom::State), whichever source is
+    // active, for saving a world.
+    std::string RandomState() const { return OwnRandom.State(); }
+    // Puts a state written by RandomState into the world's own generator and makes it the
+    // active source again, as Randomize does. False, changing nothing, for a text that
+    // TMtRandom::SetState refuses.
+    bool SetRandomState(std::string_view State);
 
     // Called with the population after seeding, each death and each division. Without a
     // callback ShowCount does nothing.

@@ -1,0 +1,198 @@
+// A saved world, loaded into another world, runs on exactly as the world that never stopped:
+// the same table, picture, last turn, random draws and history.
+#include "PngWriter.h"
+#include "Rules.h"
+#include "Statistics.h"
+#include "TestWorld.h"
+#include "WorldFileTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <ostream>
+
+namespace wimmelfeld::test {
+namespace {
+
+enum class TStart {
+    Young,     // a new world
+    FullTable, // a new world whose table was then filled by hand: 300 beasts
+    Empty,     // a new world whose beasts were then cleared
+};
+
+struct TContinuationCase {
+    TStart Start;
+    std::uint32_t Seed;
+    std::uint64_t Before; // ticks before saving
+    std::uint64_t After;  // ticks after loading
+    bool UsedTarget;      // load into a world that ran other beasts (other turn tables)
+};
+
+void PrintTo(const TContinuationCase& Case, std::ostream* Out) {
+    static const char* Names[] = {"young", "full table", "empty"};
+    *Out << Names[int(Case.Start)] << " world, seed " << Case.Seed << ", " << Case.Before << " + "
+         << Case.After << " ticks" << (Case.UsedTarget ? ", into a used world" : "");
+}
+
+// 300 beasts of many kinds: some starve on the first tick and free slots, many are ready to
+// divide, genes from 0 to both ends of the 32-bit range, a few at the borders.
+std::vector<TBeast> FullTable() {
+    std::vector<TBeast> Beasts;
+    for (int I = 0; I < MaxBeasts; ++I) {
+        const int X = MinX + (I * 37) % (MaxX - MinX + 1);
+        const int Y = MinY + (I * 53) % (MaxY - MinY + 1);
+        const int Energy = I % 10 == 0 ? 1 : 100 + (I * 131) % (MaxEnergy - 100 + 1);
+        const int Age = 700 + (I * 7) % 120; // up to 819: over DivisionAge
+        TGenes G = Genes(I % 5 - 2, I % 3, -(I % 4), I % 7 - 3, 0, I % 2);
+        if (I % 50 == 7)
+            G = Genes(INT32_MAX, INT32_MIN, 0, INT32_MAX - 1, -5, INT32_MIN + 1);
+        TBeast B = Beast(X, Y, 1 + I % 6, Energy, Age, G);
+        B.Generation = 1 + I % 9;
+        Beasts.push_back(B);
+    }
+    return Beasts;
+}
+
+// The hand-made table claims this many ticks since the new world, so that its ages fit.
+constexpr std::uint64_t FullTableTicks = 900;
+
+void Begin(TWorld& World, TWorldRun& Run, const TContinuationCase& Case) {
+    StartRun(World, Run, Case.Seed);
+    if (Case.Start == TStart::FullTable) {
+        Place(World, FullTable());
+        Run.Ticks = FullTableTicks;
+    } else if (Case.Start == TStart::Empty) {
+        World.ClearBeasts();
+    }
+}
+
+class Continuation : public testing::TestWithParam<TContinuationCase> {};
+
+TEST_P(Continuation, RunsOnAsTheWorldThatNeverStopped) {
+    const TContinuationCase& Case = GetParam();
+    TWorld Saved(1);
+    TWorldRun SavedRun;
+    Begin(Saved, SavedRun, Case);
+    Advance(Saved, SavedRun, Case.Before);
+    const std::string File = EncodeWorldFile(Saved, SavedRun);
+
+    TWorld Straight(1);
+    TWorldRun StraightRun;
+    Begin(Straight, StraightRun, Case);
+    Advance(Straight, StraightRun, Case.Before + Case.After);
+
+    TDecodedWorld Decoded = DecodeWorldFile(File);
+    ASSERT_TRUE(Decoded.World) << Decoded.Error.Message();
+    TWorld Loaded(4242);
+    if (Case.UsedTarget) {
+        TWorldRun Other;
+        StartRun(Loaded, Other, Case.Seed + 1000);
+        Advance(Loaded, Other, 900);
+    }
+    ApplyWorldFile(*Decoded.World, Loaded);
+    TWorldRun LoadedRun = Decoded.World->Run;
+    EXPECT_EQ(LoadedRun.Seed, SavedRun.Seed);
+    EXPECT_EQ(LoadedRun.Ticks, SavedRun.Ticks);
+    Advance(Loaded, LoadedRun, Case.After);
+
+    for (int Slot = 1; Slot <= MaxBeasts; ++Slot)
+        ASSERT_EQ(Loaded.Beasts[Slot], Straight.Beasts[Slot]) << "slot " << Slot;
+    EXPECT_EQ(std::memcmp(Loaded.Picture.NativeData(), Straight.Picture.NativeData(),
+                          sizeof(TNativePixel) * FieldWidth * FieldHeight),
+              0);
+    EXPECT_EQ(Loaded.Picture.PenColor, Straight.Picture.PenColor);
+    EXPECT_EQ(Loaded.Picture.BrushColor, Straight.Picture.BrushColor);
+    EXPECT_EQ(Loaded.LastTurn, Straight.LastTurn);
+    EXPECT_EQ(Loaded.RandomState(), Straight.RandomState());
+    for (std::uint32_t Range : {795u, 6u, 3u, 1000000007u})
+        EXPECT_EQ(Loaded.RandomSource().Random(Range), Straight.RandomSource().Random(Range));
+    EXPECT_EQ(Loaded.RandomSource().Random(), Straight.RandomSource().Random());
+    EXPECT_EQ(LoadedRun.Ticks, StraightRun.Ticks);
+    EXPECT_EQ(LoadedRun.History.Stride(), StraightRun.History.Stride());
+    EXPECT_TRUE(SameRows(LoadedRun.History.Rows(), StraightRun.History.Rows()));
+    EXPECT_EQ(LoadedRun.History.Rows().size(), StraightRun.History.Rows().size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Continuation,
+                         testing::Values(TContinuationCase{TStart::Young, 1, 0, 50, false},
+                                         TContinuationCase{TStart::Young, 2, 0, 900, true},
+                                         TContinuationCase{TStart::Young, 3, 150, 1000, false},
+                                         TContinuationCase{TStart::Young, 4, 850, 400, true},
+                                         TContinuationCase{TStart::Young, 5, 1234, 321, false},
+                                         TContinuationCase{TStart::FullTable, 6, 0, 30, false},
+                                         TContinuationCase{TStart::FullTable, 7, 5, 200, true},
+                                         TContinuationCase{TStart::FullTable, 8, 40, 40, false},
+                                         TContinuationCase{TStart::Empty, 9, 0, 20, false},
+                                         TContinuationCase{TStart::Empty, 10, 300, 150, true}));
+
+// A new world's seeded beasts stand anywhere in columns 5..799 and rows 5..599, beyond the
+// borders that a move keeps: the check must take every new world. 40 seeds see some 4 beasts
+// in the outer two columns or rows.
+TEST(WorldFile, TakesTheFileOfEveryNewWorld) {
+    for (std::uint32_t Seed = 100; Seed < 140; ++Seed) {
+        TWorld World(Seed);
+        World.NewWorld();
+        TWorldRun Run;
+        Run.Seed = Seed;
+        const TDecodedWorld Decoded = DecodeWorldFile(EncodeWorldFile(World, Run));
+        ASSERT_TRUE(Decoded.World) << "seed " << Seed << ": " << Decoded.Error.Message();
+        for (int Slot = 1; Slot <= MaxBeasts; ++Slot)
+            ASSERT_EQ(Decoded.World->Beasts[Slot], World.Beasts[Slot]);
+    }
+}
+
+// A viewer shows the field: the file is EncodePng's PNG with one more chunk just before the
+// end, a private ancillary one that an editor must not copy.
+TEST(WorldFile, IsThePictureFileWithTheStateBeforeTheEnd) {
+    TWorld World(17);
+    TWorldRun Run;
+    StartRun(World, Run, 17);
+    Advance(World, Run, 120);
+    const std::string File = EncodeWorldFile(World, Run);
+    EXPECT_EQ(WithoutState(File), EncodePng(World.Picture));
+    const std::vector<TChunk> Chunks = SplitPng(File);
+    ASSERT_GE(Chunks.size(), 4u);
+    EXPECT_EQ(Chunks[Chunks.size() - 1].Type, "IEND");
+    EXPECT_EQ(Chunks[Chunks.size() - 2].Type, StateChunk);
+    EXPECT_EQ(Chunks[Chunks.size() - 3].Type, "IDAT");
+    const std::string Name = StateChunk;
+    EXPECT_TRUE(std::islower(Name[0]) && std::islower(Name[1])); // ancillary, private
+    EXPECT_TRUE(std::isupper(Name[2]) && std::isupper(Name[3])); // reserved bit, unsafe to copy
+    const TJson State = StateOf(File);
+    EXPECT_EQ(State["version"], 1);
+    EXPECT_EQ(State["beasts"].size(), std::size_t(MaxBeasts));
+}
+
+// The decoded picture is the world's, pixel for pixel, with its drawing colours.
+TEST(WorldFile, DecodesThePictureItWrote) {
+    TWorld World(23);
+    TWorldRun Run;
+    StartRun(World, Run, 23);
+    Advance(World, Run, 60);
+    const TDecodedWorld Decoded = DecodeWorldFile(EncodeWorldFile(World, Run));
+    ASSERT_TRUE(Decoded.World) << Decoded.Error.Message();
+    const TFieldPicture& Picture = Decoded.World->Picture;
+    EXPECT_EQ(std::memcmp(Picture.NativeData(), World.Picture.NativeData(),
+                          sizeof(TNativePixel) * FieldWidth * FieldHeight),
+              0);
+    EXPECT_EQ(Picture.PenColor, World.Picture.PenColor);
+    EXPECT_EQ(Picture.BrushColor, World.Picture.BrushColor);
+}
+
+// Loading reports the new population, as seeding does.
+TEST(WorldFile, ApplyingShowsTheCount) {
+    TWorld World(31);
+    TWorldRun Run;
+    StartRun(World, Run, 31);
+    const TDecodedWorld Decoded = DecodeWorldFile(EncodeWorldFile(World, Run));
+    ASSERT_TRUE(Decoded.World) << Decoded.Error.Message();
+    TWorld Target(5);
+    TCountLog Log;
+    Log.Attach(Target);
+    ApplyWorldFile(*Decoded.World, Target);
+    EXPECT_EQ(Log.Counts, std::vector<int>{World.CountBeasts()});
+}
+
+} // namespace
+} // namespace wimmelfeld::test

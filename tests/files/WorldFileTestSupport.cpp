@@ -1,0 +1,158 @@
+#include "WorldFileTestSupport.h"
+
+#include "Statistics.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <zlib.h>
+
+#include <csetjmp>
+#include <stdexcept>
+
+namespace wimmelfeld::test {
+
+namespace {
+
+constexpr char Signature[] = "\x89PNG\r\n\x1a\n";
+
+std::uint32_t ReadWord(const std::string& Bytes, std::size_t At) {
+    std::uint32_t Value = 0;
+    for (std::size_t I = 0; I < 4; ++I)
+        Value = Value << 8 | std::uint8_t(Bytes[At + I]);
+    return Value;
+}
+
+void AppendWord(std::string& Out, std::uint32_t Value) {
+    for (int Shift = 24; Shift >= 0; Shift -= 8)
+        Out.push_back(char(Value >> Shift));
+}
+
+void Append(png_structp Png, png_bytep Data, png_size_t Length) {
+    static_cast<std::string*>(png_get_io_ptr(Png))->append(reinterpret_cast<char*>(Data), Length);
+}
+
+} // namespace
+
+std::vector<TChunk> SplitPng(const std::string& Png) {
+    std::vector<TChunk> Chunks;
+    EXPECT_EQ(Png.substr(0, 8), std::string(Signature, 8));
+    std::size_t At = 8;
+    while (At + 12 <= Png.size()) {
+        const std::uint32_t Length = ReadWord(Png, At);
+        if (Length > Png.size() - At - 12) {
+            ADD_FAILURE() << "chunk at " << At << " runs past the end";
+            break;
+        }
+        Chunks.push_back({Png.substr(At + 4, 4), Png.substr(At + 8, Length)});
+        At += 12 + Length;
+    }
+    EXPECT_EQ(At, Png.size());
+    return Chunks;
+}
+
+std::string JoinPng(const std::vector<TChunk>& Chunks) {
+    std::string Bytes(Signature, 8);
+    for (const TChunk& Chunk : Chunks) {
+        AppendWord(Bytes, std::uint32_t(Chunk.Data.size()));
+        const std::string Body = Chunk.Type + Chunk.Data;
+        Bytes += Body;
+        AppendWord(Bytes, std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(Body.data()),
+                                              uInt(Body.size()))));
+    }
+    return Bytes;
+}
+
+TJson StateOf(const std::string& File) {
+    for (const TChunk& Chunk : SplitPng(File))
+        if (Chunk.Type == StateChunk)
+            return TJson::parse(Chunk.Data);
+    ADD_FAILURE() << "no state chunk";
+    return {};
+}
+
+std::string WithStateText(const std::string& File, const std::string& Text) {
+    std::vector<TChunk> Chunks = SplitPng(File);
+    for (TChunk& Chunk : Chunks)
+        if (Chunk.Type == StateChunk)
+            Chunk.Data = Text;
+    return JoinPng(Chunks);
+}
+
+std::string WithState(const std::string& File, const TJson& State) {
+    return WithStateText(File, State.dump());
+}
+
+std::string WithoutState(const std::string& File) {
+    std::vector<TChunk> Chunks = SplitPng(File);
+    std::erase_if(Chunks, [](const TChunk& C) { return C.Type == StateChunk; });
+    return JoinPng(Chunks);
+}
+
+std::string OtherPng(int Width, int Height, int Depth, int ColourType, bool Interlaced,
+                     const std::string* Text) {
+    std::string Bytes;
+    png_structp Png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop Info = png_create_info_struct(Png);
+    const int Channels = ColourType == PNG_COLOR_TYPE_RGB          ? 3
+                         : ColourType == PNG_COLOR_TYPE_RGB_ALPHA  ? 4
+                         : ColourType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                                                                   : 1;
+    std::vector<png_byte> Row(std::size_t(Width) * Channels * (Depth == 16 ? 2 : 1) + 1, 0x5A);
+    if (setjmp(png_jmpbuf(Png))) {
+        png_destroy_write_struct(&Png, &Info);
+        throw std::runtime_error("test PNG failed");
+    }
+    png_set_write_fn(Png, &Bytes, Append, nullptr);
+    png_set_IHDR(Png, Info, png_uint_32(Width), png_uint_32(Height), Depth, ColourType,
+                 Interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (ColourType == PNG_COLOR_TYPE_PALETTE) {
+        png_color Palette[1] = {{44, 61, 88}};
+        png_set_PLTE(Png, Info, Palette, 1);
+    }
+    png_write_info(Png, Info);
+    const int Passes = Interlaced ? png_set_interlace_handling(Png) : 1;
+    std::fill(Row.begin(), Row.end(), png_byte(ColourType == PNG_COLOR_TYPE_PALETTE ? 0 : 0x5A));
+    for (int Pass = 0; Pass < Passes; ++Pass)
+        for (int Y = 0; Y < Height; ++Y)
+            png_write_row(Png, Row.data());
+    if (Text)
+        png_write_chunk(Png, reinterpret_cast<png_const_bytep>(StateChunk),
+                        reinterpret_cast<png_const_bytep>(Text->data()), Text->size());
+    png_write_end(Png, nullptr);
+    png_destroy_write_struct(&Png, &Info);
+    return Bytes;
+}
+
+void Advance(TWorld& World, TWorldRun& Run, std::uint64_t Ticks) {
+    for (std::uint64_t I = 0; I < Ticks; ++I) {
+        World.StepWorld();
+        ++Run.Ticks;
+        if (Run.History.Due(Run.Ticks))
+            Run.History.Add({Run.Seed, Run.Ticks, MeasureWorld(World)});
+    }
+}
+
+void StartRun(TWorld& World, TWorldRun& Run, std::uint32_t Seed) {
+    World.Randomize(Seed);
+    World.NewWorld();
+    Run.Seed = Seed;
+    Run.Ticks = 0;
+    Run.History.Clear();
+    Run.History.Add({Seed, 0, MeasureWorld(World)});
+}
+
+bool SameRows(const std::vector<TStatisticsRow>& A, const std::vector<TStatisticsRow>& B) {
+    auto Same = [](const TStatisticsRow& X, const TStatisticsRow& Y) {
+        const TStatistics& S = X.Stats;
+        const TStatistics& T = Y.Stats;
+        return X.Seed == Y.Seed && X.Tick == Y.Tick && S.Population == T.Population &&
+               S.InGarden == T.InGarden && S.GenerationMax == T.GenerationMax &&
+               S.GenerationMean == T.GenerationMean && S.EnergyMean == T.EnergyMean &&
+               S.TurnMean == T.TurnMean && S.GardenTurnMean == T.GardenTurnMean &&
+               S.FieldTurnMean == T.FieldTurnMean;
+    };
+    return std::equal(A.begin(), A.end(), B.begin(), B.end(), Same);
+}
+
+} // namespace wimmelfeld::test

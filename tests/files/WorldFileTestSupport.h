@@ -1,0 +1,52 @@
+// Helpers for the world file's tests: a PNG taken apart into chunks and put together again with
+// right checksums, the state chunk's JSON read and replaced, and the worlds the tests save.
+#pragma once
+
+#include "History.h"
+#include "World.h"
+#include "WorldFile.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace wimmelfeld::test {
+
+using TJson = nlohmann::json;
+
+inline constexpr char StateChunk[] = "wfST";
+
+struct TChunk {
+    std::string Type; // four letters
+    std::string Data;
+};
+
+// The chunks after the signature of a well-formed PNG (the test fails for anything else).
+std::vector<TChunk> SplitPng(const std::string& Png);
+// Signature, then each chunk with its length and a right CRC.
+std::string JoinPng(const std::vector<TChunk>& Chunks);
+
+// The state chunk's JSON, and File with that chunk's text replaced by State (a right CRC, so
+// that the check under test is the one that fires).
+TJson StateOf(const std::string& File);
+std::string WithState(const std::string& File, const TJson& State);
+std::string WithStateText(const std::string& File, const std::string& Text);
+// File without its state chunk.
+std::string WithoutState(const std::string& File);
+
+// A PNG of any size and format with an optional state chunk (Text), written with libpng.
+std::string OtherPng(int Width, int Height, int Depth, int ColourType, bool Interlaced,
+                     const std::string* Text);
+
+// Advances World by Ticks, counting them in Run and adding the rows the window adds.
+void Advance(TWorld& World, TWorldRun& Run, std::uint64_t Ticks);
+
+// A new world from Seed with its first history row, as the window starts one.
+void StartRun(TWorld& World, TWorldRun& Run, std::uint32_t Seed);
+
+// Exact equality of rows (doubles bit for bit through ==; none is NaN).
+bool SameRows(const std::vector<TStatisticsRow>& A, const std::vector<TStatisticsRow>& B);
+
+} // namespace wimmelfeld::test
