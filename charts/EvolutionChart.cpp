@@ -1,7 +1,9 @@
 #include "EvolutionChart.h"
 
 #include "ChartScale.h"
+#include "SeedSummary.h"
 
+#include <QAreaSeries>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QGraphicsLayout>
@@ -14,10 +16,12 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScatterSeries>
+#include <QValueAxis>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -25,6 +29,8 @@ namespace {
 using wimmelfeld::TStatisticsRow;
 using wimmelfeld::charts::GroupedNumber;
 using wimmelfeld::charts::TickStep;
+using wimmelfeld::charts::TSeedSummary;
+using wimmelfeld::charts::TTickSummary;
 
 // The layout in pixels at 96 dpi (the figure's own unit; Render scales it to its target).
 constexpr qreal LeftBand = 78;     // y labels and the rotated y title
@@ -39,6 +45,9 @@ constexpr qreal LeastPlotHeight = 40;
 constexpr qreal LeastPlotWidth = 80;
 constexpr qreal DotSize = 4; // a lone point between gaps, in px
 constexpr qreal LineWidth = 1.5;
+// The band of the middle half of the seeds, in its line's colour: light enough that six
+// overlapping bands of the turns leave the lines readable, dark enough to see one on white.
+constexpr qreal BandOpacity = 0.22;
 
 // Ticks along x: at most this many steps, so that labels such as "1 000 000" keep apart.
 constexpr int TickSteps = 8;
@@ -92,12 +101,14 @@ QPen LinePen(const QColor& Colour, TStroke Stroke) {
 }
 
 // One line: pieces between gaps, kept in a pool that only grows, so that a new set of rows
-// replaces points in existing series instead of adding series to the chart.
+// replaces points in existing series instead of adding series to the chart. Bands, made only
+// for the rows of several seeds, likewise.
 struct TLine {
     QString Name;
     QColor Colour;
     QList<QLineSeries*> Pieces;
     QScatterSeries* Dots = nullptr;
+    QList<QAreaSeries*> Bands;
 };
 
 // Numbered ticks on a category axis, so that their labels can be grouped in threes; the
@@ -153,6 +164,12 @@ struct TPanelChart {
     QGraphicsSimpleTextItem* Title = nullptr;
     TTicks X, Y;
     std::vector<TLine> Lines;
+    // The bands of several seeds, in a chart of their own beneath Chart, made when first
+    // needed: a chart stacks its series in the order they come, and the bands, which come
+    // and grow later, must not veil the lines. Its axes are not drawn; they follow X and Y.
+    QChart* BandChart = nullptr;
+    QValueAxis* BandX = nullptr;
+    QValueAxis* BandY = nullptr;
 };
 
 QCategoryAxis* MakeAxis(const QString& Title) {
@@ -170,25 +187,56 @@ QCategoryAxis* MakeAxis(const QString& Title) {
     return Axis;
 }
 
+// Puts Series on Panel's chart and axes. The chart stacks its series in the order they come,
+// the last on top.
+void AttachSeries(TPanelChart& Panel, QAbstractSeries* Series) {
+    Panel.Chart->addSeries(Series);
+    Series->attachAxis(Panel.X.Axis);
+    Series->attachAxis(Panel.Y.Axis);
+}
+
+// After AttachSeries, which gives a series the theme's looks.
+void StyleDots(const TLine& Line) {
+    Line.Dots->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+    Line.Dots->setMarkerSize(DotSize);
+    Line.Dots->setColor(Line.Colour);
+    Line.Dots->setBorderColor(Line.Colour);
+}
+
 void AddPieces(TPanelChart& Panel, TLine& Line, qsizetype Count,
                TStroke Stroke = TStroke::Segments) {
     while (Line.Pieces.size() < Count) {
         auto* Piece = new QLineSeries;
         Piece->setName(Line.Name);
-        Panel.Chart->addSeries(Piece);
-        Piece->attachAxis(Panel.X.Axis);
-        Piece->attachAxis(Panel.Y.Axis);
+        AttachSeries(Panel, Piece);
         // After addSeries, which gives the series the theme's pen.
         Piece->setPen(LinePen(Line.Colour, Stroke));
         Line.Pieces.push_back(Piece);
     }
 }
 
-TPanelChart MakePanel(QGraphicsScene& Scene, const QString& Title, const QString& YTitle,
-                      const std::vector<std::pair<QString, QColor>>& Lines) {
-    TPanelChart Panel;
-    Panel.Chart = new QChart;
-    QChart& Chart = *Panel.Chart;
+// Grows Line's bands to Count, on the panel's band chart.
+void AddBands(TPanelChart& Panel, TLine& Line, qsizetype Count) {
+    while (Line.Bands.size() < Count) {
+        auto* Upper = new QLineSeries;
+        auto* Lower = new QLineSeries;
+        auto* Band = new QAreaSeries(Upper, Lower);
+        Upper->setParent(Band); // the area does not own its edges
+        Lower->setParent(Band);
+        Band->setName(Line.Name);
+        Panel.BandChart->addSeries(Band);
+        Band->attachAxis(Panel.BandX);
+        Band->attachAxis(Panel.BandY);
+        QColor Fill = Line.Colour;
+        Fill.setAlphaF(BandOpacity);
+        Band->setBrush(Fill);
+        Band->setPen(Qt::NoPen); // the band is the spread, its edges are no lines of their own
+        Line.Bands.push_back(Band);
+    }
+}
+
+// A chart that draws only its series and axes: no background, margin or animation.
+void SetUpChart(QChart& Chart) {
     Chart.setAnimationOptions(QChart::NoAnimation);
     Chart.setBackgroundVisible(false); // the scene's white shows through, one for the figure
     Chart.setDropShadowEnabled(false);
@@ -200,6 +248,40 @@ TPanelChart MakePanel(QGraphicsScene& Scene, const QString& Title, const QString
     Chart.setPlotAreaBackgroundVisible(true);
     Chart.setPlotAreaBackgroundBrush(Qt::NoBrush);
     Chart.setPlotAreaBackgroundPen(Qt::NoPen);
+}
+
+// Gives the band chart Chart's place and axis ranges.
+void AlignBandChart(TPanelChart& Panel) {
+    if (!Panel.BandChart)
+        return;
+    Panel.BandChart->setGeometry(Panel.Chart->geometry());
+    Panel.BandChart->setPlotArea(Panel.Chart->plotArea());
+    Panel.BandX->setRange(Panel.X.Min, Panel.X.Max);
+    Panel.BandY->setRange(Panel.Y.Min, Panel.Y.Max);
+    Panel.BandChart->layout()->setGeometry(Panel.BandChart->contentsRect());
+}
+
+void MakeBandChart(QGraphicsScene& Scene, TPanelChart& Panel) {
+    Panel.BandChart = new QChart;
+    SetUpChart(*Panel.BandChart);
+    Panel.BandChart->legend()->setVisible(false);
+    Panel.BandX = new QValueAxis;
+    Panel.BandY = new QValueAxis;
+    Panel.BandChart->addAxis(Panel.BandX, Qt::AlignBottom);
+    Panel.BandChart->addAxis(Panel.BandY, Qt::AlignLeft);
+    Panel.BandX->setVisible(false);
+    Panel.BandY->setVisible(false);
+    Scene.addItem(Panel.BandChart);
+    Panel.BandChart->setZValue(Panel.Chart->zValue() - 1);
+    AlignBandChart(Panel);
+}
+
+TPanelChart MakePanel(QGraphicsScene& Scene, const QString& Title, const QString& YTitle,
+                      const std::vector<std::pair<QString, QColor>>& Lines) {
+    TPanelChart Panel;
+    Panel.Chart = new QChart;
+    QChart& Chart = *Panel.Chart;
+    SetUpChart(Chart);
 
     Panel.X.Axis = MakeAxis(QStringLiteral("Takt"));
     Panel.Y.Axis = MakeAxis(YTitle);
@@ -220,13 +302,8 @@ TPanelChart MakePanel(QGraphicsScene& Scene, const QString& Title, const QString
     for (TLine& Line : Panel.Lines) {
         Line.Dots = new QScatterSeries;
         Line.Dots->setName(Line.Name);
-        Chart.addSeries(Line.Dots);
-        Line.Dots->attachAxis(Panel.X.Axis);
-        Line.Dots->attachAxis(Panel.Y.Axis);
-        Line.Dots->setMarkerShape(QScatterSeries::MarkerShapeCircle);
-        Line.Dots->setMarkerSize(DotSize);
-        Line.Dots->setColor(Line.Colour);
-        Line.Dots->setBorderColor(Line.Colour);
+        AttachSeries(Panel, Line.Dots);
+        StyleDots(Line);
     }
 
     Scene.addItem(Panel.Chart);
@@ -235,11 +312,10 @@ TPanelChart MakePanel(QGraphicsScene& Scene, const QString& Title, const QString
     return Panel;
 }
 
-// Splits the rows into runs where Defined holds and shows them on Line: runs of two rows or
-// more as pieces of line, lone rows as dots. Value and Defined take a row.
-template <typename TValue, typename TDefined>
-void ShowLine(TPanelChart& Panel, TLine& Line, std::span<const TStatisticsRow> Rows, TValue Value,
-              TDefined Defined) {
+// Shows Count points on Line, Point(I) giving the I-th in tick order or none for a gap: runs of
+// two points or more as pieces of line, lone points as dots.
+template <typename TPoint>
+void ShowLine(TPanelChart& Panel, TLine& Line, std::size_t Count, TPoint Point) {
     std::vector<QList<QPointF>> Runs;
     QList<QPointF> Dots;
     QList<QPointF> Run;
@@ -250,11 +326,11 @@ void ShowLine(TPanelChart& Panel, TLine& Line, std::span<const TStatisticsRow> R
             Runs.push_back(std::move(Run));
         Run = {};
     };
-    for (const TStatisticsRow& Row : Rows) {
-        if (Defined(Row)) {
+    for (std::size_t I = 0; I < Count; ++I) {
+        if (const std::optional<QPointF> At = Point(I)) {
             if (Run.isEmpty())
-                Run.reserve(qsizetype(Rows.size()));
-            Run.append(QPointF(double(Row.Tick), Value(Row)));
+                Run.reserve(qsizetype(Count));
+            Run.append(*At);
         } else {
             EndRun();
         }
@@ -273,6 +349,42 @@ void ShowLine(TPanelChart& Panel, TLine& Line, std::span<const TStatisticsRow> R
         Line.Dots->replace(Dots);
 }
 
+// Shows the band of Series on Line over the ticks where two seeds or more give a value, one
+// area per stretch of such ticks. A lone tick between gaps has a band of no width and is left
+// out; its median shows as a dot. An empty Ticks clears the bands.
+void ShowBand(TPanelChart& Panel, TLine& Line, std::span<const TTickSummary> Ticks,
+              std::size_t Series) {
+    std::vector<std::pair<QList<QPointF>, QList<QPointF>>> Stretches;
+    QList<QPointF> Lower, Upper;
+    const auto EndStretch = [&] {
+        if (Lower.size() > 1)
+            Stretches.emplace_back(std::move(Lower), std::move(Upper));
+        Lower = {}, Upper = {};
+    };
+    for (const TTickSummary& At : Ticks) {
+        const wimmelfeld::charts::TSpread& Spread = At.Series[Series];
+        if (Spread.Seeds < 2) {
+            EndStretch();
+            continue;
+        }
+        Lower.append(QPointF(double(At.Tick), Spread.Lower));
+        Upper.append(QPointF(double(At.Tick), Spread.Upper));
+    }
+    EndStretch();
+
+    AddBands(Panel, Line, qsizetype(Stretches.size()));
+    for (qsizetype I = 0; I < Line.Bands.size(); ++I) {
+        QAreaSeries* Band = Line.Bands[I];
+        if (I < qsizetype(Stretches.size())) {
+            Band->lowerSeries()->replace(Stretches[std::size_t(I)].first);
+            Band->upperSeries()->replace(Stretches[std::size_t(I)].second);
+        } else if (Band->upperSeries()->count() > 0) {
+            Band->lowerSeries()->clear();
+            Band->upperSeries()->clear();
+        }
+    }
+}
+
 } // namespace
 
 struct TEvolutionChart::TPanels {
@@ -280,13 +392,34 @@ struct TEvolutionChart::TPanels {
     std::array<TPanelChart, 3> Charts;
     TLegend PopulationLegend;
     TLegend TurnLegend; // the garden's and the field's, which share their colours
+    // Over the top plot's right end, for the rows of several seeds: what the lines and the
+    // bands show and of how many seeds. Hidden for one seed.
+    QGraphicsSimpleTextItem* Note = nullptr;
 
     TPanelChart& operator[](TPanel Panel) { return Charts[std::size_t(Panel)]; }
     const TPanelChart& operator[](TPanel Panel) const { return Charts[std::size_t(Panel)]; }
 
+    // The figure's line of series S (SeedSummary.h's numbering).
+    std::pair<TPanelChart*, TLine*> SeriesLine(std::size_t S);
+
     void Layout(QSizeF Size);
+    void PlaceNote();
     void SetStroke(TStroke Stroke);
+    void SetAxes(double First, double Last, int Most);
+    void ShowRows(std::span<const TStatisticsRow> Rows);
+    void ShowSummary(const TSeedSummary& Summary);
 };
+
+std::pair<TPanelChart*, TLine*> TEvolutionChart::TPanels::SeriesLine(std::size_t S) {
+    using namespace wimmelfeld::charts;
+    TPanelChart& Panel = S < GardenSeries  ? (*this)[TPanel::Population]
+                         : S < FieldSeries ? (*this)[TPanel::Garden]
+                                           : (*this)[TPanel::Field];
+    const std::size_t Line = S < GardenSeries  ? S
+                             : S < FieldSeries ? S - GardenSeries
+                                               : S - FieldSeries;
+    return {&Panel, &Panel.Lines[Line]};
+}
 
 void TEvolutionChart::TPanels::SetStroke(TStroke Stroke) {
     for (TPanelChart& Panel : Charts)
@@ -320,11 +453,22 @@ void TEvolutionChart::TPanels::Layout(QSizeF Size) {
     PopulationLegend.Place(QPointF(LegendLeft, TitleBand));
     const qreal Middle = Pitch + TitleBand + PlotHeight + PanelGap / 2; // between the two plots
     TurnLegend.Place(QPointF(LegendLeft, Middle - TurnLegend.Height() / 2));
+    PlaceNote();
 
     // Qt Charts lays out its axes when its layout gets a geometry, which a resized chart asks
     // for by a posted event: give it now, so that a render straight after sees the new layout.
-    for (TPanelChart& Panel : Charts)
+    for (TPanelChart& Panel : Charts) {
         Panel.Chart->layout()->setGeometry(Panel.Chart->contentsRect());
+        AlignBandChart(Panel);
+    }
+}
+
+void TEvolutionChart::TPanels::PlaceNote() {
+    // On the title's line, flush with the plot's right edge: a remark on the whole figure,
+    // read after its first title.
+    const QRectF Plot = Charts[0].Chart->plotArea();
+    const QRectF Box = Note->boundingRect();
+    Note->setPos(Plot.right() - Box.width(), TitleBand - Box.height() - 6);
 }
 
 TEvolutionChart::TEvolutionChart(QWidget* Parent) : QGraphicsView(Parent), Panels(new TPanels) {
@@ -346,6 +490,9 @@ TEvolutionChart::TEvolutionChart(QWidget* Parent) : QGraphicsView(Parent), Panel
     }
     P.PopulationLegend.Make(P.Scene, P[TPanel::Population].Lines);
     P.TurnLegend.Make(P.Scene, P[TPanel::Garden].Lines);
+    P.Note = P.Scene.addSimpleText(QString(), PixelFont(LabelPixels));
+    P.Note->setBrush(Black);
+    P.Note->setVisible(false);
     P.Scene.setBackgroundBrush(Qt::white);
 
     setScene(&P.Scene);
@@ -365,43 +512,79 @@ TEvolutionChart::~TEvolutionChart() {
 
 void TEvolutionChart::SetRows(std::span<const wimmelfeld::TStatisticsRow> Rows) {
     TPanels& P = *Panels;
-    // The same tick range in every panel, so that a tick lies at one x all the way down.
-    double First = 0, Last = 0;
-    if (!Rows.empty()) {
-        First = double(Rows.front().Tick);
-        Last = double(Rows.back().Tick);
+    if (wimmelfeld::charts::SeveralSeeds(Rows)) {
+        P.ShowSummary(wimmelfeld::charts::SummariseSeeds(Rows));
+        return;
     }
+    P.ShowRows(Rows);
+}
+
+// The same tick range First..Last in every panel, so that a tick lies at one x all the way
+// down; a count axis that holds Most beasts.
+void TEvolutionChart::TPanels::SetAxes(double First, double Last, int Most) {
     if (Last <= First)
         Last = First + 10; // a single row, or none: a short axis rather than an empty one
     const double XStep = TickStep(Last - First, TickSteps);
-    for (TPanelChart& Panel : P.Charts)
+    for (TPanelChart& Panel : Charts)
         Panel.X.Set(First, Last, XStep);
 
+    const double CountStep = TickStep(std::max(Most, 10), CountSteps);
+    (*this)[TPanel::Population].Y.Set(0, std::ceil(std::max(Most, 1) / CountStep) * CountStep,
+                                      CountStep);
+    (*this)[TPanel::Garden].Y.Set(0, PercentTop, PercentStep);
+    (*this)[TPanel::Field].Y.Set(0, PercentTop, PercentStep);
+    for (TPanelChart& Panel : Charts)
+        AlignBandChart(Panel);
+}
+
+void TEvolutionChart::TPanels::ShowRows(std::span<const TStatisticsRow> Rows) {
     int Most = 0;
     for (const TStatisticsRow& Row : Rows)
         Most = std::max(Most, Row.Stats.Population);
-    const double CountStep = TickStep(std::max(Most, 10), CountSteps);
-    P[TPanel::Population].Y.Set(0, std::ceil(std::max(Most, 1) / CountStep) * CountStep, CountStep);
-    P[TPanel::Garden].Y.Set(0, PercentTop, PercentStep);
-    P[TPanel::Field].Y.Set(0, PercentTop, PercentStep);
+    SetAxes(Rows.empty() ? 0 : double(Rows.front().Tick),
+            Rows.empty() ? 0 : double(Rows.back().Tick), Most);
 
-    using TRow = const TStatisticsRow&;
-    TPanelChart& Population = P[TPanel::Population];
-    const auto Always = [](TRow) { return true; };
-    ShowLine(
-        Population, Population.Lines[0], Rows, [](TRow R) { return R.Stats.Population; }, Always);
-    ShowLine(
-        Population, Population.Lines[1], Rows, [](TRow R) { return R.Stats.InGarden; }, Always);
-    for (std::size_t K = 0; K < wimmelfeld::GeneCount; ++K) {
-        ShowLine(
-            P[TPanel::Garden], P[TPanel::Garden].Lines[K], Rows,
-            [K](TRow R) { return R.Stats.GardenTurnMean[K]; },
-            [](TRow R) { return R.Stats.InGarden > 0; });
-        ShowLine(
-            P[TPanel::Field], P[TPanel::Field].Lines[K], Rows,
-            [K](TRow R) { return R.Stats.FieldTurnMean[K]; },
-            [](TRow R) { return R.Stats.OnField() > 0; });
+    for (std::size_t S = 0; S < wimmelfeld::charts::SeriesCount; ++S) {
+        auto [Panel, Line] = SeriesLine(S);
+        ShowLine(*Panel, *Line, Rows.size(), [&Rows, S](std::size_t I) -> std::optional<QPointF> {
+            if (const auto Value = wimmelfeld::charts::SeriesValue(Rows[I], S))
+                return QPointF(double(Rows[I].Tick), *Value);
+            return std::nullopt;
+        });
+        ShowBand(*Panel, *Line, {}, S); // none of several seeds shown before
     }
+    Note->setVisible(false);
+}
+
+void TEvolutionChart::TPanels::ShowSummary(const TSeedSummary& Summary) {
+    for (TPanelChart& Panel : Charts)
+        if (!Panel.BandChart)
+            MakeBandChart(Scene, Panel);
+    const std::vector<TTickSummary>& Ticks = Summary.Ticks;
+    // The axis holds the bands: a seed far above the others' upper quartile is off the band,
+    // and its peak would squeeze the figure.
+    double Most = 0;
+    for (const TTickSummary& At : Ticks)
+        for (std::size_t S :
+             {wimmelfeld::charts::PopulationSeries, wimmelfeld::charts::InGardenSeries})
+            Most = std::max(Most, At.Series[S].Upper);
+    SetAxes(Ticks.empty() ? 0 : double(Ticks.front().Tick),
+            Ticks.empty() ? 0 : double(Ticks.back().Tick), int(std::ceil(Most)));
+
+    for (std::size_t S = 0; S < wimmelfeld::charts::SeriesCount; ++S) {
+        auto [Panel, Line] = SeriesLine(S);
+        ShowLine(*Panel, *Line, Ticks.size(), [&Ticks, S](std::size_t I) -> std::optional<QPointF> {
+            const wimmelfeld::charts::TSpread& Spread = Ticks[I].Series[S];
+            if (Spread.Seeds == 0)
+                return std::nullopt;
+            return QPointF(double(Ticks[I].Tick), Spread.Median);
+        });
+        ShowBand(*Panel, *Line, Ticks, S);
+    }
+    Note->setText(QStringLiteral("Linien: Median von %1 Läufen, Bänder: 1. bis 3. Quartil")
+                      .arg(Summary.Seeds));
+    Note->setVisible(true);
+    PlaceNote();
 }
 
 void TEvolutionChart::Render(QPainter& Painter, const QRectF& Target) {
@@ -416,6 +599,18 @@ void TEvolutionChart::Render(QPainter& Painter, const QRectF& Target) {
     Panels->Scene.render(&Painter, Target, QRectF(QPointF(0, 0), Figure), Qt::IgnoreAspectRatio);
     Panels->SetStroke(TStroke::Segments);
     Panels->Layout(Before.size());
+}
+
+QList<TEvolutionChart::TBand> TEvolutionChart::BandPieces(TPanel Panel, int Line) const {
+    QList<TBand> Result;
+    for (const QAreaSeries* Band : (*Panels)[Panel].Lines.at(std::size_t(Line)).Bands)
+        if (Band->upperSeries()->count() > 0)
+            Result.append(TBand{Band->lowerSeries()->points(), Band->upperSeries()->points()});
+    return Result; // in tick order: stretches are filled in that order, the pool from its start
+}
+
+QString TEvolutionChart::SummaryNote() const {
+    return Panels->Note->isVisible() ? Panels->Note->text() : QString();
 }
 
 QList<QList<QPointF>> TEvolutionChart::LinePieces(TPanel Panel, int Line) const {

@@ -1,7 +1,8 @@
 // The figure of a run's history: three panels over one tick axis. Top, the population (all
 // beasts and those in the garden); middle, the mean turn chances of the garden's beasts;
 // bottom, those of the open field's beasts. The window's history and the plotting program
-// draw the same figure.
+// draw the same figure. Rows of several seeds (runs side by side) it draws summed up: each
+// line the median across the seeds, in a band from the first to the third quartile.
 #pragma once
 
 #include "Statistics.h"
@@ -18,7 +19,9 @@ public:
     ~TEvolutionChart() override;
 
     // Shows Rows, ordered by tick; an empty span shows empty panels. A mean that a row leaves
-    // undefined (a region without beasts) is a gap in its line.
+    // undefined (a region without beasts) is a gap in its line. Rows of two seeds or more, at
+    // most one row per seed and tick, show as the median and quartiles of SeedSummary.h with
+    // a note of the seed count over the figure.
     void SetRows(std::span<const wimmelfeld::TStatisticsRow> Rows);
 
     // Draws the whole figure into Target on Painter, as vectors where the painter allows
@@ -30,6 +33,14 @@ public:
     // run of two rows or more between gaps is a line, a lone row between gaps a dot.
     enum class TPanel { Population, Garden, Field };
     QList<QList<QPointF>> LinePieces(TPanel Panel, int Line) const;
+    // A line's bands, for tests, in tick order: each stretch of two ticks or more where two
+    // seeds or more give a value, its first quartiles and its third. None for one seed.
+    struct TBand {
+        QList<QPointF> Lower, Upper;
+    };
+    QList<TBand> BandPieces(TPanel Panel, int Line) const;
+    // The note over the figure of several seeds' rows; empty for one seed.
+    QString SummaryNote() const;
 
 protected:
     void resizeEvent(QResizeEvent* Event) override;

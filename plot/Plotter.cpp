@@ -6,6 +6,7 @@
 #include "Quote.h"
 #include "StatisticsReader.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <cstring>
@@ -42,15 +43,26 @@ std::vector<TStatisticsRow> ThinRows(std::vector<TStatisticsRow> Rows, std::size
     assert(Most >= 2);
     if (Rows.size() <= Most)
         return Rows;
-    // Rows 0, k, 2k, ... before the last, and the last: ceil((Size - 1) / k) + 1 rows, which
+    std::vector<std::uint64_t> Ticks;
+    Ticks.reserve(Rows.size());
+    for (const TStatisticsRow& Row : Rows)
+        Ticks.push_back(Row.Tick);
+    std::sort(Ticks.begin(), Ticks.end());
+    Ticks.erase(std::unique(Ticks.begin(), Ticks.end()), Ticks.end());
+    if (Ticks.size() <= Most)
+        return Rows;
+    // Ticks 0, k, 2k, ... before the last, and the last: ceil((Size - 1) / k) + 1 ticks, which
     // is Most or fewer from k = ceil((Size - 1) / (Most - 1)) on.
-    const std::size_t Stride = (Rows.size() - 2) / (Most - 1) + 1;
-    std::vector<TStatisticsRow> Kept;
-    Kept.reserve(Most);
-    for (std::size_t I = 0; I + 1 < Rows.size(); I += Stride)
-        Kept.push_back(Rows[I]);
-    Kept.push_back(Rows.back());
-    return Kept;
+    const std::size_t Stride = (Ticks.size() - 2) / (Most - 1) + 1;
+    std::vector<std::uint64_t> KeptTicks;
+    KeptTicks.reserve(Most);
+    for (std::size_t I = 0; I + 1 < Ticks.size(); I += Stride)
+        KeptTicks.push_back(Ticks[I]);
+    KeptTicks.push_back(Ticks.back());
+    std::erase_if(Rows, [&KeptTicks](const TStatisticsRow& Row) {
+        return !std::binary_search(KeptTicks.begin(), KeptTicks.end(), Row.Tick);
+    });
+    return Rows;
 }
 
 int PlotProgram(std::span<const std::string_view> Args, std::FILE* In, std::FILE* Out,

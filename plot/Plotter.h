@@ -16,12 +16,14 @@ constexpr int ExitDone = 0;
 constexpr int ExitFileError = 1; // the CSV could not be read or the figure not written
 constexpr int ExitBadInput = 2;  // the command line or the CSV was refused
 
-// Rows drawn at most: as many as the window's history holds, so that a long run at a short
-// interval still gives a figure of a sensible size.
+// Ticks drawn at most: as many as the window's history holds, so that a long run at a short
+// interval still gives a figure of a sensible size, and the summary of many seeds a quick one.
 constexpr std::size_t MaxChartRows = 2048;
 
-// Rows thinned to Most (2 or more): every k-th row from the first, with the smallest k that
-// keeps the count within Most, and the last row always, so the figure spans the whole run.
+// Rows thinned to Most ticks (2 or more): of the ticks that the rows have, every k-th from the
+// first, with the smallest k that keeps the count within Most, and the last tick always, so
+// the figure spans the whole run; every seed's row at a kept tick stays, in Rows' order. For
+// one seed, a tick is a row.
 std::vector<TStatisticsRow> ThinRows(std::vector<TStatisticsRow> Rows, std::size_t Most);
 
 // Runs the program for Args (without the program's name): CSV from In when no file is named,

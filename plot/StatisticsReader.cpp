@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <system_error>
+#include <unordered_map>
 
 namespace wimmelfeld::plot {
 
@@ -156,6 +157,11 @@ TReadResult ReadStatistics(std::string_view Text) {
     if (Text.empty())
         return Refuse(1, "empty input: expected the statistics header of wimmelfeld-run");
 
+    // Seeds whose rows have ended, with the line of their last row: their rows must not come
+    // back. The seed of the rows being read is the last row's.
+    std::unordered_map<std::uint32_t, std::size_t> Ended;
+    std::size_t LastRowLine = 0;
+    std::size_t HeaderSince = 0; // a repeated header since the last row: its line, else 0
     std::size_t Number = 0;
     while (!Text.empty()) {
         const std::size_t End = Text.find('\n');
@@ -171,14 +177,40 @@ TReadResult ReadStatistics(std::string_view Text) {
                                      std::string(StatisticsHeader) + "')");
             continue;
         }
+        // Runs written one after the other (the runner without --no-header, files put
+        // together with cat) repeat the header: it starts no new kind of data.
+        if (Line == StatisticsHeader) {
+            HeaderSince = Number;
+            continue;
+        }
         TStatisticsRow Row;
         if (const auto Fault = ReadRow(Line, Row))
             return Refuse(Number, *Fault);
-        if (!Result.Rows.empty() && Row.Tick <= Result.Rows.back().Tick)
-            return Refuse(Number, "tick " + std::to_string(Row.Tick) +
-                                      " is not after the previous row's tick " +
-                                      std::to_string(Result.Rows.back().Tick));
+        if (!Result.Rows.empty()) {
+            const TStatisticsRow& Previous = Result.Rows.back();
+            if (Row.Seed != Previous.Seed) {
+                Ended[Previous.Seed] = LastRowLine;
+                if (const auto Seen = Ended.find(Row.Seed); Seen != Ended.end())
+                    return Refuse(Number,
+                                  "seed " + std::to_string(Row.Seed) +
+                                      " comes back after rows of other seeds (its last row was "
+                                      "line " +
+                                      std::to_string(Seen->second) +
+                                      "): each seed's rows must come together");
+            } else if (Row.Tick <= Previous.Tick) {
+                std::string Reason = "tick " + std::to_string(Row.Tick) +
+                                     " is not after the previous row's tick " +
+                                     std::to_string(Previous.Tick);
+                if (HeaderSince != 0)
+                    Reason += " (seed " + std::to_string(Row.Seed) +
+                              " again after the header on line " + std::to_string(HeaderSince) +
+                              ": two runs of one seed cannot be drawn together)";
+                return Refuse(Number, std::move(Reason));
+            }
+        }
         Result.Rows.push_back(Row);
+        LastRowLine = Number;
+        HeaderSince = 0;
     }
     return Result;
 }

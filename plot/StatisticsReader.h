@@ -23,8 +23,11 @@ struct TReadResult {
 };
 
 // Text must start with the header line, exactly StatisticsHeader, followed by rows of 25
-// fields, ticks rising from row to row. Lines end in LF or CRLF (a file that passed through a
-// spreadsheet or a Windows editor); the last LF may be missing. Numbers are read as the
+// fields. The rows may hold several seeds (runs side by side): each seed's rows together, the
+// seeds in any order, ticks rising from row to row within a seed. A line equal to the header
+// after the first is skipped, so that runs written one after the other can be read as one.
+// Lines end in LF or CRLF (a file that passed through a spreadsheet or a Windows editor); the
+// last LF may be missing. Numbers are read as the
 // runner writes them, whatever the locale: decimal digits, '.' as the decimal point, no sign
 // except '-' in a mean, no blanks. A mean is empty exactly where its region holds no beast.
 // A header without rows is not an error: it reads as no rows.

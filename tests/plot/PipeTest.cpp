@@ -48,6 +48,25 @@ TEST(Pipe, RunnerIntoPlotterWritesTheFigureOfTheRun) {
     EXPECT_TRUE(Bytes == ChartFileBytes(Read.Rows, TChartFormat::Png));
 }
 
+TEST(Pipe, RunsOfSeveralSeedsOneAfterTheOtherMakeOneFigure) {
+    TScratchDir Dir;
+    const std::string Svg = Dir / "seeds.svg";
+    std::string Runs;
+    for (const char* Seed : {"1", "2", "3"})
+        Runs += Runner + " --seed " + Seed + " --ticks 5000 --every 100; ";
+    const TRunResult Csv = RunShell(Runs);
+    ASSERT_EQ(Csv.Status, 0) << Csv.Err;
+    const TReadResult Read = ReadStatistics(Csv.Out);
+    ASSERT_FALSE(Read.Error) << Read.Error->Line << ": " << Read.Error->Reason;
+    ASSERT_EQ(Read.Rows.size(), 3 * 51u);
+    EXPECT_EQ(Read.Rows[51].Seed, 2u);
+
+    const TRunResult Piped = RunShell("{ " + Runs + "} | " + Plotter + " -o " + ShellQuote(Svg));
+    ASSERT_EQ(Piped.Status, 0) << Piped.Err;
+    EXPECT_EQ(Piped.Err, "");
+    EXPECT_NE(ReadFile(Svg).find("Median von 3 L"), std::string::npos);
+}
+
 TEST(Pipe, BadInputStopsThePlotterWithStatus2) {
     TScratchDir Dir;
     const TRunResult Result =

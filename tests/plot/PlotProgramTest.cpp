@@ -8,11 +8,13 @@
 #include "VersionText.h"
 
 #include <QImage>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <ostream>
+#include <set>
 
 #include <unistd.h>
 
@@ -123,6 +125,14 @@ INSTANTIATE_TEST_SUITE_P(
                  2,
                  "wimmelfeld-plot: standard input, line 4: tick 9 is not after the previous "
                  "row's tick 9"},
+        TRefusal{
+            "SeedComingBack",
+            {"-o", "DIR/out.svg"},
+            CsvText(std::vector{WithSeed(MakeRow(0, 1, 1), 1), WithSeed(MakeRow(0, 1, 1), 2)}) +
+                CsvText(std::vector{WithSeed(MakeRow(0, 1, 1), 1)}),
+            2,
+            "wimmelfeld-plot: standard input, line 5: seed 1 comes back after rows of other "
+            "seeds (its last row was line 2): each seed's rows must come together"},
         TRefusal{"MissingInputFile",
                  {"-o", "DIR/out.svg", "DIR/none.csv"},
                  "",
@@ -295,6 +305,91 @@ TEST(ThinRows, KeepsEveryKthRowAndTheLastWithinTheLimit) {
     EXPECT_EQ(Ticks(ThinRows(Rows, 2)), (std::vector<std::uint64_t>{0, 90}));
     for (std::size_t Most = 2; Most <= 12; ++Most)
         EXPECT_LE(ThinRows(Rows, Most).size(), Most) << Most;
+}
+
+TEST(ThinRows, KeepsTheSameTicksOfEverySeed) {
+    // Seeds 1 and 2 every 10 ticks to 90, seed 3 every 15 to 90: ticks 0 10 15 20 30 40 45
+    // 50 60 70 75 80 90.
+    std::vector<TStatisticsRow> Rows;
+    for (std::uint32_t Seed = 1; Seed <= 3; ++Seed)
+        for (std::uint64_t Tick = 0; Tick <= 90; Tick += Seed == 3 ? 15 : 10)
+            Rows.push_back(WithSeed(MakeRow(Tick, 1, 1), Seed));
+    std::vector<std::pair<std::uint32_t, std::uint64_t>> Kept;
+    for (const TStatisticsRow& Row : ThinRows(Rows, 6))
+        Kept.emplace_back(Row.Seed, Row.Tick);
+    // 13 ticks to at most 6: every third (0 20 45 70) and the last (90), each seed's rows
+    // there.
+    EXPECT_EQ(Kept, (std::vector<std::pair<std::uint32_t, std::uint64_t>>{{1, 0},
+                                                                          {1, 20},
+                                                                          {1, 70},
+                                                                          {1, 90},
+                                                                          {2, 0},
+                                                                          {2, 20},
+                                                                          {2, 70},
+                                                                          {2, 90},
+                                                                          {3, 0},
+                                                                          {3, 45},
+                                                                          {3, 90}}));
+    // 13 ticks within the limit: nothing thinned, however many rows.
+    EXPECT_EQ(ThinRows(Rows, 13).size(), Rows.size());
+}
+
+// What an SVG figure draws translucently (the bands: their fill colours) and its texts.
+struct TSvgLooks {
+    std::set<QString> TranslucentFills;
+    QStringList Texts;
+};
+
+TSvgLooks ReadLooks(const std::string& Svg) {
+    TSvgLooks Looks;
+    QXmlStreamReader Xml(QByteArray::fromStdString(Svg));
+    while (!Xml.atEnd()) {
+        if (Xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const auto Opacity = Xml.attributes().value(QStringLiteral("fill-opacity"));
+        if (!Opacity.isEmpty() && Opacity.toDouble() < 1)
+            Looks.TranslucentFills.insert(
+                Xml.attributes().value(QStringLiteral("fill")).toString().toLower());
+        if (Xml.name() == u"text")
+            Looks.Texts << Xml.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
+    }
+    EXPECT_FALSE(Xml.hasError()) << Xml.errorString().toStdString();
+    return Looks;
+}
+
+TEST(PlotProgram, DrawsSeveralSeedsAsMediansInBandsWithTheirCount) {
+    // Three runs one after the other, each with its header, as a shell loop over the runner
+    // writes them; the third keeps its garden empty half of the time.
+    std::string Csv;
+    for (std::uint32_t Seed = 4; Seed <= 6; ++Seed) {
+        std::vector<TStatisticsRow> Run;
+        for (std::uint64_t I = 0; I < 20; ++I)
+            Run.push_back(WithSeed(MakeRow(I * 100, 30 + int(Seed + I % 5),
+                                           Seed == 6 && I % 2 ? 0 : 5 + int(I % 3),
+                                           10 + double(Seed), 40 - double(Seed)),
+                                   Seed));
+        Csv += CsvText(Run);
+    }
+    TScratchDir Dir;
+    const TRunResult Result = PlotInProcess({"-o", Dir / "seeds.svg"}, Csv);
+    ASSERT_EQ(Result.Status, 0) << Result.Err;
+    EXPECT_EQ(Result.Err, "");
+    const TSvgLooks Looks = ReadLooks(ReadFile(Dir / "seeds.svg"));
+    // A band for every line, in the line's colour: black for all beasts, bluish green for
+    // those in the garden and for the turn of 180 degrees.
+    EXPECT_EQ(Looks.TranslucentFills, (std::set<QString>{"#000000", "#009e73", "#e69f00", "#56b4e9",
+                                                         "#0072b2", "#d55e00", "#cc79a7"}));
+    EXPECT_TRUE(Looks.Texts.contains(
+        QString::fromUtf8("Linien: Median von 3 Läufen, Bänder: 1. bis 3. Quartil")))
+        << Looks.Texts.join(u'|').toStdString();
+
+    // One seed of the same: the figure as ever, without bands or note.
+    const TRunResult One = PlotInProcess({"-o", Dir / "one.svg"}, CsvText(SomeRows));
+    ASSERT_EQ(One.Status, 0) << One.Err;
+    const TSvgLooks OneLooks = ReadLooks(ReadFile(Dir / "one.svg"));
+    EXPECT_TRUE(OneLooks.TranslucentFills.empty());
+    for (const QString& Text : OneLooks.Texts)
+        EXPECT_FALSE(Text.contains(u"Median")) << Text.toStdString();
 }
 
 } // namespace

@@ -44,6 +44,11 @@ TStatisticsRow MakeRow(std::uint64_t Tick, int Population, int InGarden, double 
     return Row;
 }
 
+TStatisticsRow WithSeed(TStatisticsRow Row, std::uint32_t Seed) {
+    Row.Seed = Seed;
+    return Row;
+}
+
 std::string CsvText(std::span<const TStatisticsRow> Rows) {
     std::string Text = std::string(StatisticsHeader) + '\n';
     for (const TStatisticsRow& Row : Rows)

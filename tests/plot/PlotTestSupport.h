@@ -23,6 +23,9 @@ struct TRunResult {
 TStatisticsRow MakeRow(std::uint64_t Tick, int Population, int InGarden, double Garden = 10,
                        double Field = 20, double All = 30);
 
+// Row of seed Seed instead of MakeRow's 7.
+TStatisticsRow WithSeed(TStatisticsRow Row, std::uint32_t Seed);
+
 // The header and Rows as the runner writes them.
 std::string CsvText(std::span<const TStatisticsRow> Rows);
 

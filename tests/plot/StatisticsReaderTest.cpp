@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 namespace wimmelfeld::plot::test {
 namespace {
@@ -82,6 +85,55 @@ const TStatisticsRow NoGarden = MakeRow(200, 4, 0);          // nobody in the ga
 const TStatisticsRow NoField = MakeRow(200, 4, 4);           // nobody on the open field
 const TStatisticsRow Nobody = MakeRow(200, 0, 0);            // an empty world
 constexpr std::size_t Garden1 = 13, Field1 = 19, Turn1 = 7;  // first column of each
+
+// A good row of Seed at Tick.
+std::string SeedLine(std::uint32_t Seed, std::uint64_t Tick) {
+    return StatisticsRow(WithSeed(MakeRow(Tick, 4, 1), Seed));
+}
+
+struct TGoodInput {
+    const char* Name;
+    std::string Text;
+    std::vector<std::pair<std::uint32_t, std::uint64_t>> SeedsAndTicks; // of the rows read
+};
+
+void PrintTo(const TGoodInput& Case, std::ostream* Stream) {
+    *Stream << Case.Name;
+}
+
+class GoodInput : public testing::TestWithParam<TGoodInput> {};
+
+TEST_P(GoodInput, IsReadRowForRowInTheFilesOrder) {
+    const TGoodInput& Case = GetParam();
+    const TReadResult Result = ReadStatistics(Case.Text);
+    ASSERT_FALSE(Result.Error) << Result.Error->Line << ": " << Result.Error->Reason;
+    std::vector<std::pair<std::uint32_t, std::uint64_t>> Read;
+    for (const TStatisticsRow& Row : Result.Rows)
+        Read.emplace_back(Row.Seed, Row.Tick);
+    EXPECT_EQ(Read, Case.SeedsAndTicks);
+}
+
+const std::string CrLfHeader = std::string(StatisticsHeader) + "\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GoodInput,
+    testing::Values(
+        TGoodInput{"RepeatedHeader", Header + Good + Header + Later, {{7, 0}, {7, 100}}},
+        TGoodInput{
+            "RepeatedHeaderWithCrLf", Header + Good + CrLfHeader + Later, {{7, 0}, {7, 100}}},
+        TGoodInput{"HeaderAtTheEnd", Header + Good + Header, {{7, 0}}},
+        TGoodInput{"HeadersOnly", Header + Header + Header, {}},
+        TGoodInput{"SeveralSeedsInAnyOrder",
+                   Header + SeedLine(3, 0) + SeedLine(3, 100) + SeedLine(1, 0) + SeedLine(1, 100) +
+                       SeedLine(2, 50),
+                   {{3, 0}, {3, 100}, {1, 0}, {1, 100}, {2, 50}}},
+        TGoodInput{"SeveralRunsOneAfterTheOther",
+                   Header + SeedLine(9, 0) + SeedLine(9, 10) + Header + SeedLine(4, 0) +
+                       SeedLine(4, 10),
+                   {{9, 0}, {9, 10}, {4, 0}, {4, 10}}},
+        TGoodInput{
+            "OneSeedGoingOnAfterAHeader", Header + Good + Header + Later, {{7, 0}, {7, 100}}}),
+    [](const testing::TestParamInfo<TGoodInput>& Info) { return std::string(Info.param.Name); });
 
 struct TBadInput {
     const char* Name;
@@ -171,7 +223,22 @@ INSTANTIATE_TEST_SUITE_P(
         TBadInput{"TickBackwards", Header + Later + Good, 3,
                   "tick 0 is not after the previous row's tick 100"},
         TBadInput{"FaultAfterGoodRows", Header + Good + Later + WithField(Both, 2, "x"), 4,
-                  "population 'x' is not a whole number"}),
+                  "population 'x' is not a whole number"},
+        TBadInput{"SeedComingBack", Header + SeedLine(1, 0) + SeedLine(2, 0) + SeedLine(1, 100), 4,
+                  "seed 1 comes back after rows of other seeds (its last row was line 2): each "
+                  "seed's rows must come together"},
+        TBadInput{"SeedsComingBackInASecondFile",
+                  Header + SeedLine(1, 0) + SeedLine(1, 10) + SeedLine(2, 0) + Header +
+                      SeedLine(1, 0) + SeedLine(2, 0),
+                  6,
+                  "seed 1 comes back after rows of other seeds (its last row was line 3): each "
+                  "seed's rows must come together"},
+        TBadInput{"TickNotRisingWithinTheSecondSeed",
+                  Header + SeedLine(1, 0) + SeedLine(1, 100) + SeedLine(2, 50) + SeedLine(2, 50), 5,
+                  "tick 50 is not after the previous row's tick 50"},
+        TBadInput{"OneSeedTwiceOneFileAfterTheOther", Header + Good + Later + Header + Good, 5,
+                  "tick 0 is not after the previous row's tick 100 (seed 7 again after the header "
+                  "on line 4: two runs of one seed cannot be drawn together)"}),
     [](const testing::TestParamInfo<TBadInput>& Info) { return std::string(Info.param.Name); });
 
 } // namespace
