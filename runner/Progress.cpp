@@ -10,27 +10,26 @@ namespace {
 
 constexpr std::chrono::milliseconds RedrawInterval{100};
 constexpr int BarWidth = 30; // characters between the brackets
-// A tick takes microseconds; reading the clock every 64 of them costs nothing noticeable and
-// still reacts within a millisecond.
-constexpr std::uint64_t ClockEvery = 64;
 
 } // namespace
 
-TProgressBar::TProgressBar(std::FILE* Stream, std::uint64_t Total, std::chrono::milliseconds Delay)
-    : Stream(Stream), Total(Total), Enabled(Total > 0 && isatty(fileno(Stream)) == 1),
+TProgressBar::TProgressBar(std::FILE* Stream, std::uint64_t Total, std::chrono::milliseconds Delay,
+                           std::uint64_t Seeds)
+    : Stream(Stream), Total(Total), Seeds(Seeds),
+      Enabled(Total > 0 && isatty(fileno(Stream)) == 1),
       Start(std::chrono::steady_clock::now()), NextDraw(Start + Delay) {}
 
-void TProgressBar::Update(std::uint64_t Done) {
-    if (!Enabled || Done % ClockEvery != 0)
+void TProgressBar::Update(std::uint64_t Done, std::uint64_t DoneSeeds) {
+    if (!Enabled)
         return;
     const auto Now = std::chrono::steady_clock::now();
     if (Now < NextDraw)
         return;
     NextDraw = Now + RedrawInterval;
-    Draw(Done);
+    Draw(Done, DoneSeeds);
 }
 
-void TProgressBar::Draw(std::uint64_t Done) {
+void TProgressBar::Draw(std::uint64_t Done, std::uint64_t DoneSeeds) {
     // long double keeps the fraction sound for tick counts beyond 2^53.
     const long double Fraction = (long double)Done / (long double)Total;
     const int Filled = int(Fraction * BarWidth);
@@ -38,8 +37,13 @@ void TProgressBar::Draw(std::uint64_t Done) {
     std::string Line = "\r[";
     Line.append(std::size_t(Filled), '#');
     Line.append(std::size_t(BarWidth - Filled), ' ');
-    Line += "] " + std::to_string(Percent) + "%  tick " + std::to_string(Done) + " of " +
-            std::to_string(Total);
+    Line += "] " + std::to_string(Percent) + "%  ";
+    if (Seeds > 0)
+        Line += "seeds " + std::to_string(DoneSeeds) + " of " + std::to_string(Seeds) +
+                " done, ticks ";
+    else
+        Line += "tick ";
+    Line += std::to_string(Done) + " of " + std::to_string(Total);
     std::fputs(Line.c_str(), Stream);
     std::fflush(Stream);
     Shown = true;

@@ -12,16 +12,17 @@ public:
     // Default wait before the bar first appears: a run that ends sooner shows nothing.
     static constexpr std::chrono::milliseconds DefaultDelay{500};
 
-    // Stays silent unless Stream is a terminal and Total is above 0.
+    // Stays silent unless Stream is a terminal and Total (ticks of all seeds) is above 0.
+    // Seeds above 0 adds the seeds done of Seeds to the line.
     TProgressBar(std::FILE* Stream, std::uint64_t Total,
-                 std::chrono::milliseconds Delay = DefaultDelay);
+                 std::chrono::milliseconds Delay = DefaultDelay, std::uint64_t Seeds = 0);
     ~TProgressBar() { Hide(); }
     TProgressBar(const TProgressBar&) = delete;
     TProgressBar& operator=(const TProgressBar&) = delete;
 
-    // Done ticks of Total. Cheap enough to call every tick: it reads the clock only now and
-    // then and redraws at most ten times a second.
-    void Update(std::uint64_t Done);
+    // Done ticks of Total, DoneSeeds of Seeds. Reads the clock and redraws at most ten
+    // times a second.
+    void Update(std::uint64_t Done, std::uint64_t DoneSeeds = 0);
 
     // Erases the bar from its line, for output that shares the terminal (a statistics row
     // when stdout is the same terminal) and at the end of the run.
@@ -31,10 +32,11 @@ public:
     bool Active() const { return Enabled; }
 
 private:
-    void Draw(std::uint64_t Done);
+    void Draw(std::uint64_t Done, std::uint64_t DoneSeeds);
 
     std::FILE* Stream;
     std::uint64_t Total;
+    std::uint64_t Seeds;
     bool Enabled;
     bool Shown = false;
     std::chrono::steady_clock::time_point Start;

@@ -3,18 +3,34 @@
 #include "Arguments.h"
 #include "AtomicFile.h"
 #include "BeastTableCsv.h"
+#include "History.h"
 #include "PngWriter.h"
 #include "Quote.h"
 #include "StatisticsCsv.h"
 #include "World.h"
+#include "WorldFile.h"
 
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <csignal>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <filesystem>
+#include <limits>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
+#include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace wimmelfeld::runner {
 
@@ -64,6 +80,300 @@ bool SameFile(const std::string& A, const std::string& B) {
     return FaultA || FaultB ? A == B : PathA == PathB;
 }
 
+// The files a run writes after its last tick, in this order.
+struct TTarget {
+    const char* Option;
+    const std::string TRunOptions::*Path;
+};
+constexpr TTarget Targets[] = {
+    {"--table", &TRunOptions::TablePath},
+    {"--picture", &TRunOptions::PicturePath},
+    {"--save", &TRunOptions::SavePath},
+};
+
+// A world file is a few hundred kilobytes; more than this is not one (and /dev/zero never
+// ends).
+constexpr std::size_t MaxWorldFileSize = 64u << 20;
+
+// Reads all of Path into Bytes; returns the reason when it cannot.
+std::string ReadWorldFile(const std::string& Path, std::string& Bytes) {
+    const int Descriptor = open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (Descriptor < 0)
+        return std::strerror(errno);
+    char Buffer[65536];
+    for (;;) {
+        const ssize_t Count = read(Descriptor, Buffer, sizeof Buffer);
+        if (Count < 0 && errno == EINTR)
+            continue;
+        if (Count < 0) {
+            const int Fault = errno;
+            close(Descriptor);
+            return std::strerror(Fault);
+        }
+        if (Count == 0)
+            break;
+        Bytes.append(Buffer, std::size_t(Count));
+        if (Bytes.size() > MaxWorldFileSize) {
+            close(Descriptor);
+            return "larger than any world file (" + std::to_string(MaxWorldFileSize >> 20) +
+                   " MB)";
+        }
+    }
+    close(Descriptor);
+    return {};
+}
+
+// The number of cores this process may run on (its CPU affinity), at least 1.
+unsigned UsableCores() {
+    cpu_set_t Set;
+    if (sched_getaffinity(0, sizeof Set, &Set) == 0)
+        if (const int Count = CPU_COUNT(&Set); Count > 0)
+            return unsigned(Count);
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// One seed's run as the writer sees it: the rows it has produced and not yet written, its
+// finished files, its faults.
+struct TSeedRun {
+    std::uint32_t Seed = 0;
+    std::string Rows;
+    std::vector<std::pair<std::string, std::string>> Files; // path, bytes
+    std::vector<std::string> Faults;
+    bool Done = false;
+};
+
+// The worlds of a run, each on a worker thread, and the one thread (the caller's) that writes
+// what they produce: stdout in the order of the seeds, then each seed's files. Writing on one
+// thread keeps the output's order fixed whatever the number of workers, and keeps the atomic
+// writer's signal cleanup sound (the workers block the signals it handles).
+class TSweep {
+public:
+    TSweep(const TRunOptions& Options, const TLoadedWorld* Loaded, std::uint64_t Count,
+           unsigned Workers)
+        : Options(Options), Loaded(Loaded), Count(Count), Workers(Workers),
+          // Seeds started ahead of the one being written: enough to keep every worker busy
+          // while one seed lags, few enough to bound the rows held in memory.
+          Ahead(2 * std::uint64_t(Workers)) {}
+
+    // Runs every seed; CSV rows go to Csv, messages and the bar to Err. False when a file
+    // could not be written.
+    bool Run(TOutput& Csv, std::FILE* Err, TProgressBar& Progress);
+
+private:
+    std::uint32_t SeedAt(std::uint64_t Index) const {
+        if (Options.Seeds.Count() > 0)
+            return Options.Seeds.At(Index);
+        return FirstSeed;
+    }
+    void Work();
+    void RunWorld(TSeedRun& Slot);
+    void Publish(TSeedRun& Slot, std::string& Rows);
+
+public:
+    std::uint32_t FirstSeed = 0; // the one seed of a run without --seeds
+
+private:
+    const TRunOptions& Options;
+    const TLoadedWorld* Loaded;
+    const std::uint64_t Count;
+    const unsigned Workers;
+    const std::uint64_t Ahead;
+
+    std::mutex Lock;
+    std::condition_variable Changed; // a slot gained rows or ended, or a slot was freed
+    std::deque<TSeedRun> Slots;      // Slots[i] is seed number Written + i
+    std::uint64_t Written = 0;       // seeds whose output is complete
+    std::uint64_t Started = 0;       // seeds handed to a worker
+    std::atomic<bool> Stop{false};   // stdout failed: end every run
+    std::atomic<std::uint64_t> TicksDone{0};
+    std::atomic<std::uint64_t> SeedsDone{0};
+};
+
+void TSweep::Publish(TSeedRun& Slot, std::string& Rows) {
+    {
+        const std::lock_guard Guard(Lock);
+        Slot.Rows += Rows;
+    }
+    Rows.clear();
+    Changed.notify_all();
+}
+
+void TSweep::RunWorld(TSeedRun& Slot) {
+    const std::uint32_t Seed = Slot.Seed;
+    auto World = std::make_unique<TWorld>(Seed);
+    // What a world file carries beside the world; the history is kept only for --save.
+    TWorldRun Run;
+    const bool Keep = !Options.SavePath.empty();
+    if (Loaded) {
+        ApplyWorldFile(*Loaded, *World);
+        Run.Seed = Loaded->Run.Seed;
+        Run.Ticks = Loaded->Run.Ticks;
+        if (Keep)
+            Run.History = Loaded->Run.History;
+        if (Options.Reseed) {
+            World->Randomize(*Options.Reseed);
+            Run.Seed = *Options.Reseed;
+        }
+    } else {
+        World->NewWorld(); // what "Neu" does
+        Run.Seed = Seed;
+    }
+    const std::uint64_t First = Run.Ticks, Last = First + Options.Ticks;
+
+    std::string Rows;
+    {
+        const TStatistics Stats = MeasureWorld(*World);
+        Rows += StatisticsRow(Run.Seed, First, Stats);
+        if (Keep && (Run.History.Rows().empty() || Run.History.Rows().back().Tick < First) &&
+            Run.History.Due(First))
+            Run.History.Add({Run.Seed, First, Stats});
+    }
+    // Rows are handed over in batches, so that a run with a row every tick takes the lock
+    // rarely; the first seed's rows still reach stdout within a fraction of a second.
+    constexpr std::size_t Batch = 16384; // bytes
+    constexpr std::uint64_t CountEvery = 256; // ticks between updates of the shared count
+    Publish(Slot, Rows);
+    std::uint64_t Uncounted = 0;
+    // Counted so that --ticks 18446744073709551615 cannot wrap the counter around.
+    for (std::uint64_t Done = 0; Done < Options.Ticks;) {
+        World->StepWorld(); // what one timer event does
+        const std::uint64_t Tick = First + ++Done;
+        const bool RowNow = RowDue(Tick, Options.Every, Last);
+        const bool HistoryNow = Keep && Run.History.Due(Tick);
+        if (RowNow || HistoryNow) {
+            const TStatistics Stats = MeasureWorld(*World);
+            if (RowNow)
+                Rows += StatisticsRow(Run.Seed, Tick, Stats);
+            if (HistoryNow)
+                Run.History.Add({Run.Seed, Tick, Stats});
+            if (Rows.size() >= Batch)
+                Publish(Slot, Rows);
+        }
+        if (++Uncounted == CountEvery) {
+            TicksDone.fetch_add(Uncounted, std::memory_order_relaxed);
+            Uncounted = 0;
+            if (Stop.load(std::memory_order_relaxed))
+                return;
+        }
+    }
+    TicksDone.fetch_add(Uncounted, std::memory_order_relaxed);
+    Run.Ticks = Last;
+
+    std::vector<std::pair<std::string, std::string>> Files;
+    std::vector<std::string> Faults;
+    try {
+        for (const TTarget& Target : Targets) {
+            const std::string& Template = Options.*Target.Path;
+            if (Template.empty())
+                continue;
+            std::string Bytes = Target.Path == &TRunOptions::TablePath ? BeastTableCsv(World->Beasts)
+                                : Target.Path == &TRunOptions::PicturePath
+                                    ? EncodePng(World->Picture)
+                                    : EncodeWorldFile(*World, Run);
+            Files.emplace_back(PathForSeed(Template, Run.Seed), std::move(Bytes));
+        }
+    } catch (const std::exception& Error) {
+        Faults.push_back(Error.what());
+    }
+    {
+        const std::lock_guard Guard(Lock);
+        Slot.Rows += Rows;
+        Slot.Files = std::move(Files);
+        Slot.Faults = std::move(Faults);
+        Slot.Done = true;
+    }
+    SeedsDone.fetch_add(1, std::memory_order_relaxed);
+    Changed.notify_all();
+}
+
+void TSweep::Work() {
+    // Signals go to the writing thread, whose handler removes its temporary file.
+    sigset_t Set;
+    sigemptyset(&Set);
+    for (const int Signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&Set, Signal);
+    pthread_sigmask(SIG_BLOCK, &Set, nullptr);
+
+    for (;;) {
+        TSeedRun* Slot = nullptr;
+        {
+            std::unique_lock Guard(Lock);
+            Changed.wait(Guard, [this] {
+                return Stop || Started == Count || Started < Written + Ahead;
+            });
+            if (Stop || Started == Count)
+                return;
+            Slots.emplace_back();
+            Slot = &Slots.back(); // a deque keeps its elements in place as it grows
+            Slot->Seed = SeedAt(Started++);
+        }
+        RunWorld(*Slot);
+    }
+}
+
+bool TSweep::Run(TOutput& Csv, std::FILE* Err, TProgressBar& Progress) {
+    std::vector<std::thread> Threads;
+    for (unsigned I = 0; I < Workers; ++I)
+        Threads.emplace_back([this] { Work(); });
+
+    bool FilesOk = true;
+    std::unique_lock Guard(Lock);
+    while (Written < Count && !Stop) {
+        // Wakes for new output, and often enough to keep the bar moving.
+        Changed.wait_for(Guard, std::chrono::milliseconds(100), [this] {
+            return !Slots.empty() && (!Slots.front().Rows.empty() || Slots.front().Done);
+        });
+        std::string Rows;
+        bool Done = false;
+        // Workers add slots at the back while this thread works without the lock; the front
+        // slot stays in place, and once Done its worker no longer touches it.
+        TSeedRun* Front = Slots.empty() ? nullptr : &Slots.front();
+        if (Front) {
+            Rows.swap(Front->Rows);
+            Done = Front->Done;
+        }
+        Guard.unlock();
+        if (!Rows.empty()) {
+            // The bar and the rows may share one terminal: clear the bar's line first and
+            // push the rows out before the bar returns.
+            Progress.Hide();
+            Csv.Put(Rows);
+            if (Progress.Active())
+                Csv.Flush();
+            if (Csv.Failed())
+                Stop = true;
+        }
+        if (Done && !Stop) {
+            // The rows reach stdout before the files: a file may be stdout itself.
+            Csv.Flush();
+            for (const std::string& Fault : Front->Faults) {
+                Progress.Hide();
+                Complain(Err, Fault);
+                FilesOk = false;
+            }
+            for (const auto& [Path, Bytes] : Front->Files)
+                if (const auto Fault = WriteFileAtomically(Path, Bytes)) {
+                    Progress.Hide();
+                    Complain(Err, Fault->Message());
+                    FilesOk = false;
+                }
+        }
+        Progress.Update(TicksDone.load(std::memory_order_relaxed),
+                        SeedsDone.load(std::memory_order_relaxed));
+        Guard.lock();
+        if (Done && !Stop) {
+            Slots.pop_front();
+            ++Written;
+            Changed.notify_all();
+        }
+    }
+    Guard.unlock();
+    Changed.notify_all();
+    for (std::thread& Thread : Threads)
+        Thread.join();
+    return FilesOk;
+}
+
 } // namespace
 
 int RunProgram(std::span<const std::string_view> Args, std::FILE* Out, std::FILE* Err,
@@ -89,72 +399,86 @@ int RunProgram(std::span<const std::string_view> Args, std::FILE* Out, std::FILE
         break;
     }
     const TRunOptions& Options = Parsed.Options;
-    // The second file written would replace the first.
-    if (!Options.TablePath.empty() && !Options.PicturePath.empty() &&
-        SameFile(Options.TablePath, Options.PicturePath)) {
-        Complain(Err, "--picture: " + QuoteShortened(Options.PicturePath) +
-                          " is the same file as --table " + QuoteShortened(Options.TablePath) +
-                          " (give two different files)");
-        return ExitBadArguments;
+
+    // The world to go on from, read and checked before anything else happens.
+    std::unique_ptr<TLoadedWorld> Loaded;
+    if (!Options.LoadPath.empty()) {
+        std::string Bytes;
+        if (const std::string Fault = ReadWorldFile(Options.LoadPath, Bytes); !Fault.empty()) {
+            Complain(Err, "cannot read " + QuoteShortened(Options.LoadPath) + ": " + Fault);
+            return ExitFileError;
+        }
+        TDecodedWorld Decoded = DecodeWorldFile(Bytes);
+        if (!Decoded.World) {
+            Complain(Err, "--load: " + QuoteShortened(Options.LoadPath) + ": " +
+                              Decoded.Error.Message());
+            return ExitBadArguments;
+        }
+        Loaded = std::move(Decoded.World);
+        if (Options.Ticks > std::numeric_limits<std::uint64_t>::max() - Loaded->Run.Ticks) {
+            Complain(Err, "--ticks: " + std::to_string(Options.Ticks) + " more ticks after tick " +
+                              std::to_string(Loaded->Run.Ticks) +
+                              " would pass 18446744073709551615");
+            return ExitBadArguments;
+        }
     }
 
-    // A missing directory should stop the run before its ticks, not after them.
+    const std::uint64_t Count = Options.Seeds.Count() > 0 ? Options.Seeds.Count() : 1;
+    const std::uint32_t OnlySeed =
+        Loaded ? (Options.Reseed ? *Options.Reseed : Loaded->Run.Seed)
+               : Options.Seed ? *Options.Seed
+                              : Options.Seeds.Count() > 0 ? Options.Seeds.At(0) : ClockSeed();
+
+    // The files of the first seeds are checked before the run, so that a mistyped name or a
+    // missing directory does not wait for the end of a long run; beyond that, checking every
+    // seed would cost more than it finds.
+    constexpr std::uint64_t CheckedSeeds = 1000;
     bool FilesOk = true;
-    for (const std::string* Path : {&Options.TablePath, &Options.PicturePath})
-        if (!Path->empty())
-            if (const auto Fault = CheckWritable(*Path)) {
+    for (std::uint64_t I = 0; I < std::min(Count, CheckedSeeds) && FilesOk; ++I) {
+        const std::uint32_t Seed = Options.Seeds.Count() > 0 ? Options.Seeds.At(I) : OnlySeed;
+        std::vector<std::pair<const char*, std::string>> Paths;
+        for (const TTarget& Target : Targets)
+            if (!(Options.*Target.Path).empty())
+                Paths.emplace_back(Target.Option, PathForSeed(Options.*Target.Path, Seed));
+        // The second file written would replace the first.
+        for (std::size_t A = 0; A < Paths.size(); ++A)
+            for (std::size_t B = A + 1; B < Paths.size(); ++B)
+                if (SameFile(Paths[A].second, Paths[B].second)) {
+                    Complain(Err, std::string(Paths[B].first) + ": " +
+                                      QuoteShortened(Paths[B].second) + " is the same file as " +
+                                      Paths[A].first + " " + QuoteShortened(Paths[A].second) +
+                                      " (give two different files)");
+                    return ExitBadArguments;
+                }
+        for (const auto& [Option, Path] : Paths)
+            if (const auto Fault = CheckWritable(Path)) {
                 Complain(Err, Fault->Message());
                 FilesOk = false;
             }
+    }
     if (!FilesOk)
         return ExitFileError;
 
-    const std::uint32_t Seed = Options.Seed ? *Options.Seed : ClockSeed();
-    TWorld World(Seed);
-    World.NewWorld(); // what "Neu" does
+    const unsigned Jobs = Options.Jobs > 0 ? Options.Jobs : UsableCores();
+    TSweep Sweep(Options, Loaded.get(), Count, unsigned(std::min<std::uint64_t>(Jobs, Count)));
+    Sweep.FirstSeed = OnlySeed;
 
     TOutput Csv(Out);
-    Csv.Put(std::string(StatisticsHeader) + '\n');
-    Csv.Put(StatisticsRow(Seed, 0, MeasureWorld(World)));
+    if (Options.Header)
+        Csv.Put(std::string(StatisticsHeader) + '\n');
     {
-        TProgressBar Progress(Err, Options.Ticks, Settings.ProgressDelay);
-        // Counted so that --ticks 18446744073709551615 cannot wrap the counter around.
-        for (std::uint64_t Done = 0; Done < Options.Ticks && !Csv.Failed();) {
-            World.StepWorld(); // what one timer event does
-            const std::uint64_t Tick = ++Done;
-            if (RowDue(Tick, Options.Every, Options.Ticks)) {
-                // The bar and the rows may share one terminal: clear the bar's line first and
-                // push the row out before the bar returns.
-                Progress.Hide();
-                Csv.Put(StatisticsRow(Seed, Tick, MeasureWorld(World)));
-                if (Progress.Active())
-                    Csv.Flush();
-            }
-            Progress.Update(Tick);
-        }
+        const std::uint64_t AllTicks =
+            Options.Ticks > std::numeric_limits<std::uint64_t>::max() / Count
+                ? std::numeric_limits<std::uint64_t>::max()
+                : Options.Ticks * Count;
+        TProgressBar Progress(Err, AllTicks, Settings.ProgressDelay,
+                              Options.Seeds.Count() > 1 ? Count : 0);
+        FilesOk = Sweep.Run(Csv, Err, Progress);
     }
     Csv.Flush();
     if (Csv.Failed()) {
         Complain(Err, std::string("cannot write standard output: ") + std::strerror(Csv.Error()));
         return ExitFileError;
-    }
-
-    try {
-        if (!Options.TablePath.empty())
-            if (const auto Fault =
-                    WriteFileAtomically(Options.TablePath, BeastTableCsv(World.Beasts))) {
-                Complain(Err, Fault->Message());
-                FilesOk = false;
-            }
-        if (!Options.PicturePath.empty())
-            if (const auto Fault =
-                    WriteFileAtomically(Options.PicturePath, EncodePng(World.Picture))) {
-                Complain(Err, Fault->Message());
-                FilesOk = false;
-            }
-    } catch (const std::exception& Error) {
-        Complain(Err, Error.what());
-        FilesOk = false;
     }
     return FilesOk ? ExitDone : ExitFileError;
 }

@@ -23,6 +23,8 @@ struct TProgressCase {
     TSink Sink;
     std::chrono::milliseconds Delay;
     bool BarExpected;
+    std::vector<std::string> Args = {"--seed", "2", "--ticks", "3000"};
+    std::string Shows = " of 3000"; // in the bar's line, where one is expected
 };
 
 void PrintTo(const TProgressCase& Case, std::ostream* Stream) {
@@ -87,7 +89,7 @@ TEST_P(ProgressBar, ShowsOnATerminalOnlyAfterItsDelay) {
     TErrSink Err(Case.Sink);
     std::FILE* Out = std::tmpfile();
     ASSERT_NE(Out, nullptr);
-    const std::vector<std::string_view> Args{"--seed", "2", "--ticks", "3000"};
+    const std::vector<std::string_view> Args(Case.Args.begin(), Case.Args.end());
     TRunSettings Settings;
     Settings.ProgressDelay = Case.Delay;
     EXPECT_EQ(RunProgram(Args, Out, Err.Stream, Settings), 0);
@@ -95,7 +97,7 @@ TEST_P(ProgressBar, ShowsOnATerminalOnlyAfterItsDelay) {
     const std::string Shown = Err.Received();
     if (Case.BarExpected) {
         EXPECT_NE(Shown.find("] "), std::string::npos) << Shown;
-        EXPECT_NE(Shown.find(" of 3000"), std::string::npos) << Shown;
+        EXPECT_NE(Shown.find(Case.Shows), std::string::npos) << Shown;
         // The line is erased at the end, so the terminal is left clean.
         EXPECT_TRUE(Shown.ends_with("\r\033[K")) << Shown;
     } else {
@@ -119,6 +121,13 @@ INSTANTIATE_TEST_SUITE_P(
                     // 3000 ticks take milliseconds: well within the default moment
                     TProgressCase{"TerminalShortRun", TSink::Terminal,
                                   TProgressBar::DefaultDelay * 20, false},
+                    // a sweep counts its seeds and the ticks of all of them
+                    TProgressCase{"TerminalSweep",
+                                  TSink::Terminal,
+                                  0ms,
+                                  true,
+                                  {"--seeds", "1-3", "--jobs", "2", "--ticks", "20000"},
+                                  " of 3 done, ticks "},
                     TProgressCase{"Pipe", TSink::Pipe, 0ms, false},
                     TProgressCase{"File", TSink::File, 0ms, false}),
     [](const testing::TestParamInfo<TProgressCase>& Info) { return Info.param.Label; });

@@ -1,0 +1,60 @@
+// A sweep of seeds through the runner itself (wimmelfeld-run --seeds ... --jobs N, stdout to
+// /dev/null), with one and with several jobs: beast-steps per second of real time over all
+// seeds, so that the jobs' figures compare directly.
+#include "Runner.h"
+#include "World.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using namespace wimmelfeld;
+
+namespace {
+
+constexpr std::uint32_t FirstSeed = 1;
+constexpr std::uint32_t Seeds = 8;
+constexpr std::uint64_t Ticks = 60000;
+
+// The beast-steps of the sweep, counted once with worlds of the same seeds: the rules fix
+// them, whatever the jobs.
+double SweepBeastSteps() {
+    static const double Steps = [] {
+        double Sum = 0;
+        for (std::uint32_t Seed = FirstSeed; Seed < FirstSeed + Seeds; ++Seed) {
+            TWorld World(Seed);
+            World.NewWorld();
+            for (std::uint64_t T = 0; T < Ticks; ++T) {
+                Sum += World.CountBeasts();
+                World.StepWorld();
+            }
+        }
+        return Sum;
+    }();
+    return Steps;
+}
+
+void BM_Sweep(benchmark::State& State) {
+    const std::string List =
+        std::to_string(FirstSeed) + "-" + std::to_string(FirstSeed + Seeds - 1);
+    const std::string Jobs = std::to_string(State.range(0));
+    const std::string TickText = std::to_string(Ticks);
+    const std::vector<std::string_view> Args{"--seeds", List,   "--jobs", Jobs,
+                                             "--ticks", TickText, "--every", "1000"};
+    std::FILE* Null = std::fopen("/dev/null", "w");
+    const double Steps = SweepBeastSteps();
+    for (auto _ : State)
+        if (runner::RunProgram(Args, Null, stderr) != runner::ExitDone)
+            State.SkipWithError("the run failed");
+    std::fclose(Null);
+    State.counters["beast-steps/s"] = benchmark::Counter(
+        Steps * double(State.iterations()), benchmark::Counter::kIsRate);
+    State.counters["seeds/s"] = benchmark::Counter(double(Seeds) * double(State.iterations()),
+                                                   benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Sweep)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

@@ -1,0 +1,189 @@
+// Runs of many seeds: the seed list, the same bytes for any number of jobs and as separate
+// runs, {seed} in file names, and the header rules for appending runs.
+#include "RunnerTestSupport.h"
+#include "SeedList.h"
+#include "StatisticsCsv.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace wimmelfeld::runner::test {
+namespace {
+
+struct TListCase {
+    std::string Text;
+    std::vector<std::uint32_t> Seeds; // every seed, in order
+};
+
+void PrintTo(const TListCase& Case, std::ostream* Stream) {
+    *Stream << Case.Text;
+}
+
+class AcceptedSeedList : public testing::TestWithParam<TListCase> {};
+
+TEST_P(AcceptedSeedList, GivesItsSeedsInTheOrderWritten) {
+    const TListCase& Case = GetParam();
+    TSeedList List;
+    ASSERT_EQ(ParseSeedList(Case.Text, List), "");
+    ASSERT_EQ(List.Count(), Case.Seeds.size());
+    for (std::size_t I = 0; I < Case.Seeds.size(); ++I)
+        EXPECT_EQ(List.At(I), Case.Seeds[I]) << "index " << I;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AcceptedSeedList,
+    testing::Values(TListCase{"7", {7}}, TListCase{"0", {0}}, TListCase{"3-5", {3, 4, 5}},
+                    TListCase{"9-9", {9}},
+                    // written order, not sorted: rows follow the list
+                    TListCase{"10,2-3,0", {10, 2, 3, 0}},
+                    TListCase{"4294967294-4294967295,1", {4294967294u, 4294967295u, 1}},
+                    TListCase{"007,8", {7, 8}}));
+
+TEST(SeedList, CountsAWholeRangeWithoutListingIt) {
+    TSeedList List;
+    ASSERT_EQ(ParseSeedList("1-100,250,4000000000-4000000009", List), "");
+    EXPECT_EQ(List.Count(), 111u);
+    EXPECT_EQ(List.At(99), 100u);
+    EXPECT_EQ(List.At(100), 250u);
+    EXPECT_EQ(List.At(101), 4000000000u);
+    EXPECT_EQ(List.At(110), 4000000009u);
+    ASSERT_EQ(ParseSeedList("0-4294967295", List), "");
+    EXPECT_EQ(List.Count(), 4294967296u);
+    EXPECT_EQ(List.At(4294967295u), 4294967295u);
+}
+
+struct TRefusedRun {
+    std::vector<std::string> Args;
+    std::string Message; // the line on stderr without "wimmelfeld-run: " and LF
+};
+
+void PrintTo(const TRefusedRun& Case, std::ostream* Stream) {
+    for (const std::string& A : Case.Args)
+        *Stream << '[' << A << "] ";
+}
+
+class RefusedSweep : public testing::TestWithParam<TRefusedRun> {};
+
+TEST_P(RefusedSweep, ExitsTwoWithOneLine) {
+    const TRefusedRun& Case = GetParam();
+    const TRunResult Result = RunBinary(Case.Args);
+    EXPECT_EQ(Result.Status, 2);
+    EXPECT_EQ(Result.Err, "wimmelfeld-run: " + Case.Message + "\n");
+    EXPECT_EQ(Result.Out, "");
+}
+
+const std::string NotSeed = " is not a seed (decimal digits, or two joined by '-')";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedSweep,
+    testing::Values(
+        TRefusedRun{{"--seeds="}, "--seeds: empty seed list"},
+        TRefusedRun{{"--seeds", "1,,2"}, "--seeds: empty part at character 3 of '1,,2'"},
+        TRefusedRun{{"--seeds", "1,2,"}, "--seeds: empty part at character 5 of '1,2,'"},
+        TRefusedRun{{"--seeds", ",1"}, "--seeds: empty part at character 1 of ',1'"},
+        TRefusedRun{{"--seeds", "9-3"}, "--seeds: range '9-3' runs backwards (write 3-9)"},
+        TRefusedRun{{"--seeds", "4294967296"},
+                    "--seeds: '4294967296' is out of range (0 to 4294967295)"},
+        TRefusedRun{{"--seeds", "1-99999999999999999999"},
+                    "--seeds: '99999999999999999999' is out of range (0 to 4294967295)"},
+        TRefusedRun{{"--seeds", "1,5,1"}, "--seeds: seed 1 is named twice (in 1 and 1)"},
+        TRefusedRun{{"--seeds", "1-10,20,5-6"},
+                    "--seeds: seed 5 is named twice (in 1-10 and 5-6)"},
+        TRefusedRun{{"--seeds", "a"}, "--seeds: 'a'" + NotSeed},
+        TRefusedRun{{"--seeds", "1-2-3"}, "--seeds: '1-2-3'" + NotSeed},
+        TRefusedRun{{"--seeds", "3-"}, "--seeds: '3-'" + NotSeed},
+        TRefusedRun{{"--seeds", "1 ,2"}, "--seeds: '1 '" + NotSeed},
+        TRefusedRun{{"--seeds", "+4"}, "--seeds: '+4'" + NotSeed},
+        TRefusedRun{{"--seed", "1", "--seeds", "2-3"},
+                    "--seeds: cannot be given with --seed (one seed or a list)"},
+        TRefusedRun{{"--seeds", "1-2", "--seed=1"},
+                    "--seeds: cannot be given with --seed (one seed or a list)"},
+        TRefusedRun{{"--jobs", "0"}, "--jobs: '0' is out of range (1 to 1024)"},
+        TRefusedRun{{"--jobs", "1025"}, "--jobs: '1025' is out of range (1 to 1024)"},
+        TRefusedRun{{"--no-header=yes"}, "--no-header: takes no value"},
+        TRefusedRun{{"--no-header", "--no-header"}, "--no-header: given more than once"},
+        TRefusedRun{{"--seeds", "1-2", "--table", "t.csv"},
+                    "--table: 't.csv' needs {seed} in its name when several seeds run"},
+        TRefusedRun{{"--seeds", "1,3", "--table", "{seed}.csv", "--picture", "p.png"},
+                    "--picture: 'p.png' needs {seed} in its name when several seeds run"},
+        TRefusedRun{{"--seeds", "1,3", "--save", "{seed"},
+                    "--save: '{seed' needs {seed} in its name when several seeds run"},
+        // one seed's files must still differ from each other
+        TRefusedRun{{"--seeds", "4,5", "--table", "x{seed}", "--picture", "./x{seed}"},
+                    "--picture: './x4' is the same file as --table 'x4' (give two different "
+                    "files)"}));
+
+// What a run of several seeds writes does not depend on the jobs, and is what the seeds'
+// own runs write, one after the other, under one header.
+TEST(SweepOfSeeds, GivesTheSameBytesForAnyJobsAsTheSeedsRunAlone) {
+    const std::vector<std::string> Common{"--ticks", "2500", "--every", "500"};
+    const auto Sweep = [&Common](const std::string& Jobs) {
+        std::vector<std::string> Args{"--seeds", "5,1-3,9", "--jobs", Jobs};
+        Args.insert(Args.end(), Common.begin(), Common.end());
+        return RunBinary(Args);
+    };
+    std::string Alone = std::string(StatisticsHeader) + '\n';
+    for (const std::string Seed : {"5", "1", "2", "3", "9"}) {
+        std::vector<std::string> Args{"--seed", Seed, "--no-header"};
+        Args.insert(Args.end(), Common.begin(), Common.end());
+        const TRunResult Run = RunBinary(Args);
+        ASSERT_EQ(Run.Status, 0) << Run.Err;
+        ASSERT_EQ(Lines(Run.Out).size(), 6u); // ticks 0, 500, ..., 2500
+        Alone += Run.Out;
+    }
+    for (const std::string Jobs : {"1", "2", "3", "8"}) {
+        const TRunResult Run = Sweep(Jobs);
+        ASSERT_EQ(Run.Status, 0) << Run.Err;
+        EXPECT_EQ(Run.Err, "");
+        EXPECT_EQ(Run.Out, Alone) << "--jobs " << Jobs;
+    }
+}
+
+// Every seed's files under its own name ({seed} may stand more than once), the same files as
+// the seed's own run writes.
+TEST(SweepOfSeeds, WritesEachSeedsFilesUnderItsName) {
+    TScratchDir Dir;
+    const TRunResult Sweep =
+        RunBinary({"--seeds", "11-13", "--jobs", "2", "--ticks", "1200", "--table",
+                   Dir / "t-{seed}.csv", "--picture", Dir / "p{seed}-{seed}.png"});
+    ASSERT_EQ(Sweep.Status, 0) << Sweep.Err;
+    EXPECT_EQ(Dir.Entries(), (std::vector<std::string>{"p11-11.png", "p12-12.png", "p13-13.png",
+                                                        "t-11.csv", "t-12.csv", "t-13.csv"}));
+    for (const std::string Seed : {"11", "12", "13"}) {
+        const TRunResult Alone =
+            RunBinary({"--seed", Seed, "--ticks", "1200", "--table", Dir / "alone.csv",
+                       "--picture", Dir / "alone.png"});
+        ASSERT_EQ(Alone.Status, 0) << Alone.Err;
+        EXPECT_EQ(ReadFile(Dir / ("t-" + Seed + ".csv")), ReadFile(Dir / "alone.csv")) << Seed;
+        EXPECT_EQ(ReadFile(Dir / ("p" + Seed + "-" + Seed + ".png")), ReadFile(Dir / "alone.png"))
+            << Seed;
+    }
+    // A seed's table differs from another's, or the comparisons prove little.
+    EXPECT_NE(ReadFile(Dir / "t-11.csv"), ReadFile(Dir / "t-12.csv"));
+}
+
+// {seed} with --seed names the file after it; a run without --seeds behaves as before.
+TEST(SweepOfSeeds, PlaceholderAlsoServesOneSeed) {
+    TScratchDir Dir;
+    const TRunResult Run = RunBinary({"--seed", "42", "--ticks", "10", "--table", Dir / "{seed}.csv"});
+    ASSERT_EQ(Run.Status, 0) << Run.Err;
+    EXPECT_EQ(Dir.Entries(), std::vector<std::string>{"42.csv"});
+}
+
+// --no-header leaves out only the header: runs appended one after the other read as one CSV.
+TEST(SweepOfSeeds, RunsWithoutHeaderAppendToOne) {
+    const TRunResult Both = RunBinary({"--seeds", "3,4", "--ticks", "300", "--every", "100"});
+    const TRunResult Three =
+        RunBinary({"--seed", "3", "--ticks", "300", "--every", "100", "--no-header"});
+    const TRunResult Four =
+        RunBinary({"--seeds", "4", "--ticks", "300", "--every", "100", "--no-header"});
+    ASSERT_EQ(Both.Status, 0) << Both.Err;
+    ASSERT_EQ(Three.Status, 0) << Three.Err;
+    ASSERT_EQ(Four.Status, 0) << Four.Err;
+    EXPECT_FALSE(Three.Out.starts_with("seed,"));
+    EXPECT_EQ(Both.Out, std::string(StatisticsHeader) + '\n' + Three.Out + Four.Out);
+}
+
+} // namespace
+} // namespace wimmelfeld::runner::test
