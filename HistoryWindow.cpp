@@ -4,6 +4,7 @@
 #include "ChartFile.h"
 #include "PngWriter.h"
 #include "StatisticsCsv.h"
+#include "WorldFile.h"
 #include "ui_HistoryWindow.h"
 
 #include <QFileDialog>
@@ -29,6 +30,10 @@ std::optional<QString> Write(const QString& Path, const std::string& Bytes) {
     return std::nullopt;
 }
 
+// What "Welt speichern" and "Welt laden" offer in the file dialog: a world file is a PNG that
+// any image viewer shows.
+const QString WorldFilter = QStringLiteral("Gespeicherte Welten (*.png);;Alle Dateien (*)");
+
 } // namespace
 
 QString GroupedNumber(std::uint64_t Value) {
@@ -43,9 +48,10 @@ QString GroupedNumber(std::uint64_t Value) {
 }
 
 THistoryWindow::THistoryWindow(const wimmelfeld::TWorld& World, const wimmelfeld::THistory& History,
-                               const std::uint64_t& Ticks, QWidget* Parent)
+                               const std::uint64_t& Ticks, const std::uint32_t& Seed,
+                               QWidget* Parent)
     : QWidget(Parent, Qt::Window), ui(std::make_unique<Ui::THistoryWindow>()), World(World),
-      History(History), Ticks(Ticks) {
+      History(History), Ticks(Ticks), Seed(Seed) {
     ui->setupUi(this);
     if (Parent != nullptr)
         setWindowIcon(Parent->windowIcon());
@@ -56,6 +62,8 @@ THistoryWindow::THistoryWindow(const wimmelfeld::TWorld& World, const wimmelfeld
     connect(ui->SaveHistoryButton, &QPushButton::clicked, this, &THistoryWindow::SaveHistoryClick);
     connect(ui->SavePictureButton, &QPushButton::clicked, this, &THistoryWindow::SavePictureClick);
     connect(ui->SaveChartButton, &QPushButton::clicked, this, &THistoryWindow::SaveChartClick);
+    connect(ui->SaveWorldButton, &QPushButton::clicked, this, &THistoryWindow::SaveWorldClick);
+    connect(ui->LoadWorldButton, &QPushButton::clicked, this, &THistoryWindow::LoadWorldClick);
     // F3 here as in the main window: the toggle reports the change like a click.
     auto* TimeLapseKey = new QShortcut(QKeySequence(Qt::Key_F3), this);
     connect(TimeLapseKey, &QShortcut::activated, ui->TimeLapseBox, &QCheckBox::toggle);
@@ -83,6 +91,7 @@ std::vector<wimmelfeld::TStatisticsRow> THistoryWindow::RowsUpToNow() const {
 }
 
 void THistoryWindow::Refresh() {
+    ShownVersion = ~std::uint64_t(0);
     ShowLabels();
     ShowChart();
 }
@@ -145,6 +154,15 @@ std::optional<QString> THistoryWindow::SaveChartTo(const QString& Path) const {
     return Write(Path, ChartFileBytes(Rows, *Format));
 }
 
+std::optional<QString> THistoryWindow::SaveWorldTo(const QString& Path) const {
+    try {
+        return Write(Path, wimmelfeld::EncodeWorldFile(World, {Seed, Ticks, History}));
+    } catch (const std::exception& Error) {
+        return QStringLiteral("Die Welt konnte nicht gespeichert werden: %1")
+            .arg(QString::fromLocal8Bit(Error.what()));
+    }
+}
+
 QString THistoryWindow::AskPath(const QString& Caption, const QString& Name,
                                 const QString& Filter) {
     QString Selected;
@@ -181,4 +199,18 @@ void THistoryWindow::SaveChartClick() {
                 QStringLiteral("SVG-Grafiken (*.svg);;PNG-Bilder (*.png);;PDF-Dokumente (*.pdf)"));
     if (!Path.isEmpty())
         Report(SaveChartTo(Path));
+}
+
+void THistoryWindow::SaveWorldClick() {
+    const QString Path =
+        AskPath(QStringLiteral("Welt speichern"), QStringLiteral("welt.png"), WorldFilter);
+    if (!Path.isEmpty())
+        Report(SaveWorldTo(Path));
+}
+
+void THistoryWindow::LoadWorldClick() {
+    const QString Path =
+        QFileDialog::getOpenFileName(this, QStringLiteral("Welt laden"), QString(), WorldFilter);
+    if (!Path.isEmpty())
+        emit WorldLoadRequested(Path);
 }

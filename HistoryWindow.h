@@ -1,7 +1,8 @@
 // The history window "Verlauf": the ticks since the last new world, the population and the
 // chart of the run so far, kept up to date a few times a second while it is shown; the
-// time-lapse toggle; saving the history, the field and the chart. It only shows what the main
-// window's run holds and never changes the world.
+// time-lapse toggle; saving the history, the field, the chart and the whole world. It only
+// shows what the main window's run holds and never changes the world: "Welt laden" asks the
+// main window, which owns the world, to load the file chosen here.
 #pragma once
 
 #include "History.h"
@@ -29,13 +30,16 @@ class THistoryWindow : public QWidget {
     Q_OBJECT
 
 public:
-    // Shows History, the ticks Ticks since the new world, and World's population; all three
-    // must outlive the window.
+    // Shows History, the ticks Ticks since the new world, and World's population; Seed is what
+    // a saved world records as the run's seed. All four must outlive the window.
     THistoryWindow(const wimmelfeld::TWorld& World, const wimmelfeld::THistory& History,
-                   const std::uint64_t& Ticks, QWidget* Parent = nullptr);
+                   const std::uint64_t& Ticks, const std::uint32_t& Seed,
+                   QWidget* Parent = nullptr);
     ~THistoryWindow() override;
 
-    // Brings labels and chart up to date now (the window also does so on its own timer).
+    // Brings labels and chart up to date now (the window also does so on its own timer). The
+    // chart is drawn anew even when the history's version looks unchanged: after a world is
+    // loaded the history is another one, whose version may happen to match.
     void Refresh();
     // Shows the time-lapse state without reporting it back.
     void ShowTimeLapse(bool On);
@@ -44,11 +48,17 @@ public:
     // what the chart shows and "Verlauf speichern" writes.
     std::vector<wimmelfeld::TStatisticsRow> RowsUpToNow() const;
 
-    // What the three save commands write once a path is chosen. Each returns the message for
+    // What the four save commands write once a path is chosen. Each returns the message for
     // the user when the file could not be written; the path then holds what it held before.
     std::optional<QString> SaveHistoryTo(const QString& Path) const;
     std::optional<QString> SavePictureTo(const QString& Path) const;
     std::optional<QString> SaveChartTo(const QString& Path) const;
+    // The world file: the field as a PNG with the world's whole state beside the pixels, so
+    // that loading it runs on exactly where the run was.
+    std::optional<QString> SaveWorldTo(const QString& Path) const;
+
+    // Shows Fault, when there is one, in a message box over this window.
+    void Report(const std::optional<QString>& Fault);
 
     // How often the shown window brings its labels up to date. The chart follows as often,
     // but no more often than lets it take ChartShare of the time: a chart of thousands of
@@ -58,6 +68,9 @@ public:
 
 signals:
     void TimeLapseToggled(bool On);
+    // "Welt laden": the user chose the file at Path; the owner of the world loads it and
+    // reports a refusal through Report.
+    void WorldLoadRequested(const QString& Path);
 
 protected:
     void showEvent(QShowEvent* Event) override;
@@ -71,14 +84,16 @@ private:
     void SaveHistoryClick();
     void SavePictureClick();
     void SaveChartClick();
+    void SaveWorldClick();
+    void LoadWorldClick();
     // Asks for a path with Qt's file dialog (empty when cancelled).
     QString AskPath(const QString& Caption, const QString& Name, const QString& Filter);
-    void Report(const std::optional<QString>& Fault);
 
     std::unique_ptr<Ui::THistoryWindow> ui;
     const wimmelfeld::TWorld& World;
     const wimmelfeld::THistory& History;
     const std::uint64_t& Ticks;
+    const std::uint32_t& Seed;
     QTimer RefreshTimer{this};
     // What the chart last showed, so that an unchanged run is not redrawn.
     std::uint64_t ShownVersion = ~std::uint64_t(0);

@@ -1,10 +1,12 @@
 #include "Unit1.h"
 
 #include "HistoryWindow.h"
+#include "WorldFile.h"
 #include "ui_Unit1.h"
 #include "widgets/JpegDecoder.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QKeySequence>
 #include <QPixmap>
@@ -12,7 +14,11 @@
 #include <QScrollBar>
 #include <QShortcut>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
 
 // The resources live in the window's static library; naming their initializer here makes the
 // linker keep them. It must be called outside any namespace.
@@ -34,7 +40,101 @@ constexpr int SpeedBase = 201;
 // Until the bar is first moved the timer keeps the interval it starts with, not SpeedBase - 180.
 constexpr int StartInterval = 20; // milliseconds
 
+// A world file is the field's PNG (about a megabyte at most) and the state of at most MaxBeasts
+// beasts and a bounded history beside it, a few megabytes in all. A far larger file was chosen
+// by mistake: it is refused before it is read whole into memory.
+constexpr std::size_t MaxWorldFileBytes = std::size_t(64) << 20; // 64 MiB
+
+// What a refusal of a world file closes with: loading is all or nothing.
+const QString NothingChanged = QStringLiteral("Die bisherige Welt bleibt, wie sie war.");
+
+// Reads the file at Path whole into Bytes; returns the message for the user when it cannot.
+std::optional<QString> ReadWorldFile(const QString& Path, std::string& Bytes) {
+    const auto CannotRead = [&Path](int Errno) {
+        return QStringLiteral("Die Datei „%1“ konnte nicht gelesen werden: %2")
+            .arg(Path, QString::fromLocal8Bit(std::strerror(Errno)));
+    };
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> File(
+        std::fopen(QFile::encodeName(Path).constData(), "rb"), &std::fclose);
+    if (!File)
+        return CannotRead(errno);
+    Bytes.clear();
+    char Chunk[1 << 16];
+    for (;;) {
+        const std::size_t Got = std::fread(Chunk, 1, sizeof Chunk, File.get());
+        if (Got < sizeof Chunk && std::ferror(File.get()))
+            return CannotRead(errno); // a folder opens, but reading it fails with EISDIR
+        Bytes.append(Chunk, Got);
+        if (Bytes.size() > MaxWorldFileBytes)
+            return QStringLiteral("Die Datei „%1“ wurde nicht geladen: sie ist größer als %2 MiB "
+                                  "und damit keine gespeicherte Welt.\n\n%3")
+                .arg(Path, QString::number(MaxWorldFileBytes >> 20), NothingChanged);
+        if (Got < sizeof Chunk)
+            return std::nullopt;
+    }
+}
+
 } // namespace
+
+QString WorldFileRefusal(const QString& Path, const wimmelfeld::TWorldFileError& Error) {
+    using wimmelfeld::TWorldFault;
+    // Each completes "Die Datei „…“ wurde nicht geladen: …".
+    QString Reason;
+    switch (Error.Fault) {
+    case TWorldFault::NotPng:
+        Reason = QStringLiteral("sie ist kein PNG-Bild");
+        break;
+    case TWorldFault::Damaged:
+        Reason = QStringLiteral("das Bild ist unvollständig oder beschädigt");
+        break;
+    case TWorldFault::WrongPicture:
+        Reason = QStringLiteral("das Bild hat nicht die Form einer gespeicherten Welt (%1 × %2 "
+                                "Bildpunkte, RGB mit 8 Bit je Farbe)")
+                     .arg(wimmelfeld::FieldWidth)
+                     .arg(wimmelfeld::FieldHeight);
+        break;
+    case TWorldFault::NoState:
+        Reason = QStringLiteral("das Bild enthält keine gespeicherte Welt, es ist ein "
+                                "gewöhnliches Bild");
+        break;
+    case TWorldFault::UnknownVersion:
+        Reason = QStringLiteral("die Welt ist in einem Format gespeichert, das dieses Programm "
+                                "nicht kennt");
+        break;
+    case TWorldFault::BadState:
+        Reason = QStringLiteral("die gespeicherte Welt ist unvollständig oder falsch aufgebaut");
+        break;
+    case TWorldFault::Altered:
+        Reason = QStringLiteral("das Bild wurde nach dem Speichern verändert und passt nicht mehr "
+                                "zur gespeicherten Welt");
+        break;
+    case TWorldFault::NotPacked:
+        Reason = QStringLiteral("in der Tabelle der Tiere folgt ein lebendes Tier auf einen "
+                                "leeren Platz");
+        break;
+    case TWorldFault::TooManyBeasts:
+        Reason = QStringLiteral("die Welt hat mehr lebende Tiere, als die Tabelle fasst "
+                                "(höchstens %1)")
+                     .arg(wimmelfeld::MaxBeasts);
+        break;
+    case TWorldFault::BadBeast:
+        Reason =
+            QStringLiteral("Tier %1 hat einen Wert, den die Regeln nicht erlauben").arg(Error.Slot);
+        break;
+    case TWorldFault::BadRandomState:
+        Reason = QStringLiteral("der gespeicherte Zustand des Zufallsgenerators ist ungültig");
+        break;
+    case TWorldFault::BadHistory:
+        Reason = QStringLiteral("der gespeicherte Verlauf passt nicht zum Lauf");
+        break;
+    }
+    // No default above: a new kind without a text is a compiler warning, not a silent gap.
+    Q_ASSERT(!Reason.isEmpty());
+    QString Text = QStringLiteral("Die Datei „%1“ wurde nicht geladen: %2.").arg(Path, Reason);
+    if (!Error.Detail.empty())
+        Text += QStringLiteral("\n\nEinzelheiten: ") + QString::fromStdString(Error.Detail);
+    return Text + QStringLiteral("\n\n") + NothingChanged;
+}
 
 TForm1::TForm1(QWidget* Parent) : QWidget(Parent), ui(std::make_unique<Ui::TForm1>()) {
     InitResources();
@@ -72,8 +172,10 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent), ui(std::make_unique<Ui::TForm
 
     // The history window is made once and lives as long as this window; closing it only hides
     // it, so reopening shows what was collected meanwhile.
-    FHistoryWindow = std::make_unique<THistoryWindow>(FWorld, FHistory, FTicks, this);
+    FHistoryWindow = std::make_unique<THistoryWindow>(FWorld, FHistory, FTicks, FSeed, this);
     connect(FHistoryWindow.get(), &THistoryWindow::TimeLapseToggled, this, &TForm1::SetTimeLapse);
+    connect(FHistoryWindow.get(), &THistoryWindow::WorldLoadRequested, this,
+            &TForm1::LoadWorldClick);
     // Keys for the whole main window, the information page included.
     auto* HistoryKey = new QShortcut(QKeySequence(Qt::Key_F2), this);
     connect(HistoryKey, &QShortcut::activated, this, &TForm1::Button8Click);
@@ -173,6 +275,47 @@ void TForm1::StartHistory() {
     FHistory.Add({FSeed, 0, wimmelfeld::MeasureWorld(FWorld)});
     if (FHistoryWindow->isVisible())
         FHistoryWindow->Refresh();
+}
+
+// ---- World files ----
+
+void TForm1::LoadWorldClick(const QString& Path) {
+    FHistoryWindow->Report(LoadWorldFrom(Path));
+}
+
+std::optional<QString> TForm1::LoadWorldFrom(const QString& Path) {
+    std::string Bytes;
+    if (auto Fault = ReadWorldFile(Path, Bytes))
+        return Fault;
+    const wimmelfeld::TDecodedWorld Decoded = wimmelfeld::DecodeWorldFile(Bytes);
+    if (!Decoded.World)
+        return WorldFileRefusal(Path, Decoded.Error);
+
+    // Checked whole before anything changed; from here on the loaded run replaces this one.
+    Timer1.stop();
+    wimmelfeld::ApplyWorldFile(*Decoded.World, FWorld);
+    const wimmelfeld::TWorldRun& Run = Decoded.World->Run;
+    FSeed = Run.Seed;
+    FTicks = Run.Ticks;
+    FHistory = Run.History;
+    // A file without history (saved before the first "Neu") starts one as "Neu" does, with a
+    // row at the loaded tick. Rows lie only on multiples of the stride: at any other tick the
+    // history begins with the next row due.
+    if (FHistory.Rows().empty()) {
+        FHistory.Clear();
+        if (FHistory.Due(FTicks))
+            FHistory.Add({FSeed, FTicks, wimmelfeld::MeasureWorld(FWorld)});
+    }
+    // The view wraps the raster without copying it; wrapped anew in case loading moved it.
+    ui->Image1->ShowRaster(FWorld.Picture.NativeData());
+    ui->Image1->update();
+    FWorld.ShowCount();
+    // Waiting for "Weiter", as after "Neu".
+    ui->Button3->setVisible(true);
+    ui->Button4->setVisible(true);
+    if (FHistoryWindow->isVisible())
+        FHistoryWindow->Refresh();
+    return std::nullopt;
 }
 
 void TForm1::SetTimeLapse(bool On) {

@@ -1,23 +1,34 @@
 // The main window: the field picture in its frame, the column of commands, the characteristics
 // panel of one beast, the hint and the information page. The window owns the world and drives
-// it: "Neu" makes a new world, each event of Timer1 runs one tick.
+// it: "Neu" makes a new world, each event of Timer1 runs one tick, and a world file chosen in
+// the history window takes the place of the world.
 #pragma once
 
 #include "History.h"
 #include "World.h"
 #include "widgets/CursorTable.h"
 
+#include <QString>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class TForm1;
 }
 
 class THistoryWindow;
+
+namespace wimmelfeld {
+struct TWorldFileError;
+}
+
+// The message for a world file at Path that was refused for Error: the file, the reason in
+// German, the particulars (in English, as the file's checks give them) and that nothing changed.
+QString WorldFileRefusal(const QString& Path, const wimmelfeld::TWorldFileError& Error);
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -57,6 +68,15 @@ public:
     void Image1MouseDown(Qt::MouseButton Button, int X, int Y); // any button
     // Fills the characteristics panel with the beast in Slot (1..MaxBeasts) and shows it.
     void ShowBeastInfo(int Slot);
+    // "Welt laden" in the history window, once a file is chosen: loads it, or shows there why
+    // not.
+    void LoadWorldClick(const QString& Path);
+
+    // Puts the world saved at Path in place of this one: field, beasts, random source, seed,
+    // ticks and history; then waits for "Weiter", as after "Neu". Returns the message for the
+    // user when the file cannot be read or is refused; then nothing has changed and a running
+    // world runs on.
+    std::optional<QString> LoadWorldFrom(const QString& Path);
 
 private:
     void LoadFieldPicture();

@@ -330,7 +330,7 @@ void HistoryTest::savesTheThreeFiles() {
 }
 
 void HistoryTest::unwritablePathsLeaveNothingBehind_data() {
-    QTest::addColumn<QString>("Kind"); // which of the three commands
+    QTest::addColumn<QString>("Kind"); // which of the four commands
     QTest::addColumn<QString>("Name"); // inside a scratch folder that holds an empty "ordner"
     QTest::addColumn<QString>("Reason");
     const QString Missing = QString::fromLocal8Bit(std::strerror(ENOENT));
@@ -346,6 +346,10 @@ void HistoryTest::unwritablePathsLeaveNothingBehind_data() {
     QTest::newRow("chart of an unknown kind") << "chart"
                                               << "d.txt"
                                               << "Endung";
+    QTest::newRow("world into a missing folder") << "world"
+                                                 << "fehlt/welt.png" << Missing;
+    QTest::newRow("world onto a folder") << "world"
+                                         << "ordner" << IsDir;
 }
 
 void HistoryTest::unwritablePathsLeaveNothingBehind() {
@@ -363,6 +367,7 @@ void HistoryTest::unwritablePathsLeaveNothingBehind() {
     const std::optional<QString> Fault =
         Kind == QLatin1String("history")   ? History.SaveHistoryTo(Path)
         : Kind == QLatin1String("picture") ? History.SavePictureTo(Path)
+        : Kind == QLatin1String("world")   ? History.SaveWorldTo(Path)
                                            : History.SaveChartTo(Path);
     QVERIFY(Fault.has_value());
     QVERIFY2(Fault->contains(Path), qPrintable(*Fault));
