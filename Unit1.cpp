@@ -40,38 +40,20 @@ constexpr int SpeedBase = 201;
 // Until the bar is first moved the timer keeps the interval it starts with, not SpeedBase - 180.
 constexpr int StartInterval = 20; // milliseconds
 
-// A world file is the field's PNG (about a megabyte at most) and the state of at most MaxBeasts
-// beasts and a bounded history beside it, a few megabytes in all. A far larger file was chosen
-// by mistake: it is refused before it is read whole into memory.
-constexpr std::size_t MaxWorldFileBytes = std::size_t(64) << 20; // 64 MiB
-
 // What a refusal of a world file closes with: loading is all or nothing.
 const QString NothingChanged = QStringLiteral("Die bisherige Welt bleibt, wie sie war.");
 
 // Reads the file at Path whole into Bytes; returns the message for the user when it cannot.
 std::optional<QString> ReadWorldFile(const QString& Path, std::string& Bytes) {
-    const auto CannotRead = [&Path](int Errno) {
-        return QStringLiteral("Die Datei „%1“ konnte nicht gelesen werden: %2")
-            .arg(Path, QString::fromLocal8Bit(std::strerror(Errno)));
-    };
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> File(
-        std::fopen(QFile::encodeName(Path).constData(), "rb"), &std::fclose);
-    if (!File)
-        return CannotRead(errno);
-    Bytes.clear();
-    char Chunk[1 << 16];
-    for (;;) {
-        const std::size_t Got = std::fread(Chunk, 1, sizeof Chunk, File.get());
-        if (Got < sizeof Chunk && std::ferror(File.get()))
-            return CannotRead(errno); // a folder opens, but reading it fails with EISDIR
-        Bytes.append(Chunk, Got);
-        if (Bytes.size() > MaxWorldFileBytes)
-            return QStringLiteral("Die Datei „%1“ wurde nicht geladen: sie ist größer als %2 MiB "
-                                  "und damit keine gespeicherte Welt.\n\n%3")
-                .arg(Path, QString::number(MaxWorldFileBytes >> 20), NothingChanged);
-        if (Got < sizeof Chunk)
-            return std::nullopt;
-    }
+    const int Fault = wimmelfeld::ReadWorldFile(QFile::encodeName(Path).toStdString(), Bytes);
+    if (Fault == 0)
+        return std::nullopt;
+    if (Fault == EFBIG)
+        return QStringLiteral("Die Datei „%1“ wurde nicht geladen: sie ist größer als %2 MiB "
+                              "und damit keine gespeicherte Welt.\n\n%3")
+            .arg(Path, QString::number(wimmelfeld::MaxWorldFileSize >> 20), NothingChanged);
+    return QStringLiteral("Die Datei „%1“ konnte nicht gelesen werden: %2")
+        .arg(Path, QString::fromLocal8Bit(std::strerror(Fault)));
 }
 
 } // namespace

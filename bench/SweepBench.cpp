@@ -42,7 +42,7 @@ void BM_Sweep(benchmark::State& State) {
         std::to_string(FirstSeed) + "-" + std::to_string(FirstSeed + Seeds - 1);
     const std::string Jobs = std::to_string(State.range(0));
     const std::string TickText = std::to_string(Ticks);
-    const std::vector<std::string_view> Args{"--seeds", List,   "--jobs", Jobs,
+    const std::vector<std::string_view> Args{"--seeds", List,     "--jobs",  Jobs,
                                              "--ticks", TickText, "--every", "1000"};
     std::FILE* Null = std::fopen("/dev/null", "w");
     const double Steps = SweepBeastSteps();
@@ -50,10 +50,10 @@ void BM_Sweep(benchmark::State& State) {
         if (runner::RunProgram(Args, Null, stderr) != runner::ExitDone)
             State.SkipWithError("the run failed");
     std::fclose(Null);
-    State.counters["beast-steps/s"] = benchmark::Counter(
-        Steps * double(State.iterations()), benchmark::Counter::kIsRate);
-    State.counters["seeds/s"] = benchmark::Counter(double(Seeds) * double(State.iterations()),
-                                                   benchmark::Counter::kIsRate);
+    State.counters["beast-steps/s"] =
+        benchmark::Counter(Steps * double(State.iterations()), benchmark::Counter::kIsRate);
+    State.counters["seeds/s"] =
+        benchmark::Counter(double(Seeds) * double(State.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Sweep)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -9,6 +9,7 @@
 #include <zlib.h>
 
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <csetjmp>
 #include <cstring>
@@ -16,6 +17,9 @@
 #include <stdexcept>
 #include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace wimmelfeld {
 
@@ -651,6 +655,33 @@ std::string TWorldFileError::Message() const {
         if (C == '\n' || C == '\r')
             C = ' ';
     return Text;
+}
+
+int ReadWorldFile(const std::string& Path, std::string& Bytes) {
+    Bytes.clear();
+    const int Descriptor = open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (Descriptor < 0)
+        return errno;
+    int Fault = 0;
+    char Buffer[65536];
+    for (;;) {
+        const ssize_t Count = read(Descriptor, Buffer, sizeof Buffer);
+        if (Count < 0 && errno == EINTR)
+            continue;
+        if (Count <= 0) {
+            Fault = Count < 0 ? errno : 0; // a folder opens, but reading it fails with EISDIR
+            break;
+        }
+        Bytes.append(Buffer, std::size_t(Count));
+        if (Bytes.size() > MaxWorldFileSize) {
+            Fault = EFBIG;
+            break;
+        }
+    }
+    close(Descriptor);
+    if (Fault != 0)
+        Bytes.clear();
+    return Fault;
 }
 
 } // namespace wimmelfeld

@@ -67,6 +67,14 @@ struct TDecodedWorld {
     TWorldFileError Error;               // why, when World is null
 };
 
+// A world file is a few hundred kilobytes; anything beyond this is not one, and is refused
+// before it is read whole into memory (/dev/zero never ends).
+constexpr std::size_t MaxWorldFileSize = std::size_t(64) << 20; // bytes
+
+// Reads the file at Path into Bytes. Returns 0, or the errno of the failure: EFBIG for a file
+// longer than MaxWorldFileSize, EISDIR for a folder.
+int ReadWorldFile(const std::string& Path, std::string& Bytes);
+
 // Decodes and checks Bytes; touches no world. Never throws for any input.
 TDecodedWorld DecodeWorldFile(std::string_view Bytes);
 

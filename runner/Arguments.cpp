@@ -109,9 +109,9 @@ TParsed CheckCombination(const TParsed& Parsed) {
     if (Run.Reseed && Run.LoadPath.empty())
         return Refuse("--reseed", "only with --load (a new world takes --seed)");
     if (Run.Seeds.Count() > 1)
-        for (const auto& [Name, Path] : {std::pair{"--table", &Run.TablePath},
-                                         std::pair{"--picture", &Run.PicturePath},
-                                         std::pair{"--save", &Run.SavePath}})
+        for (const auto& [Name, Path] :
+             {std::pair{"--table", &Run.TablePath}, std::pair{"--picture", &Run.PicturePath},
+              std::pair{"--save", &Run.SavePath}})
             if (!Path->empty() && Path->find(SeedPlaceholder) == std::string::npos)
                 return Refuse(Name, QuoteShortened(*Path) +
                                         " needs {seed} in its name when several seeds run");

@@ -20,15 +20,15 @@ constexpr unsigned MaxJobs = 1024;
 
 struct TRunOptions {
     std::optional<std::uint32_t> Seed; // none, and no Seeds: the seed comes from the clock
-    TSeedList Seeds;                    // --seeds; Count() 0 when not given
-    unsigned Jobs = 0;                  // worlds run at once; 0: one per core the process may use
-    bool Header = true;                 // --no-header: rows only, to append to earlier runs
+    TSeedList Seeds;                   // --seeds; Count() 0 when not given
+    unsigned Jobs = 0;                 // worlds run at once; 0: one per core the process may use
+    bool Header = true;                // --no-header: rows only, to append to earlier runs
     std::uint64_t Ticks = DefaultTicks;
-    std::uint64_t Every = DefaultEvery; // a statistics row after every Every-th tick, 1 or more
-    std::string TablePath;              // empty: no beast table is written
-    std::string PicturePath;            // empty: no picture is written
-    std::string SavePath;               // empty: no world file is written
-    std::string LoadPath;               // empty: the run starts from a new world
+    std::uint64_t Every = DefaultEvery;  // a statistics row after every Every-th tick, 1 or more
+    std::string TablePath;               // empty: no beast table is written
+    std::string PicturePath;             // empty: no picture is written
+    std::string SavePath;                // empty: no world file is written
+    std::string LoadPath;                // empty: the run starts from a new world
     std::optional<std::uint32_t> Reseed; // with LoadPath: the random source's new seed
 };
 

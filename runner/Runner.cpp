@@ -91,38 +91,6 @@ constexpr TTarget Targets[] = {
     {"--save", &TRunOptions::SavePath},
 };
 
-// A world file is a few hundred kilobytes; more than this is not one (and /dev/zero never
-// ends).
-constexpr std::size_t MaxWorldFileSize = 64u << 20;
-
-// Reads all of Path into Bytes; returns the reason when it cannot.
-std::string ReadWorldFile(const std::string& Path, std::string& Bytes) {
-    const int Descriptor = open(Path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (Descriptor < 0)
-        return std::strerror(errno);
-    char Buffer[65536];
-    for (;;) {
-        const ssize_t Count = read(Descriptor, Buffer, sizeof Buffer);
-        if (Count < 0 && errno == EINTR)
-            continue;
-        if (Count < 0) {
-            const int Fault = errno;
-            close(Descriptor);
-            return std::strerror(Fault);
-        }
-        if (Count == 0)
-            break;
-        Bytes.append(Buffer, std::size_t(Count));
-        if (Bytes.size() > MaxWorldFileSize) {
-            close(Descriptor);
-            return "larger than any world file (" + std::to_string(MaxWorldFileSize >> 20) +
-                   " MB)";
-        }
-    }
-    close(Descriptor);
-    return {};
-}
-
 // The number of cores this process may run on (its CPU affinity), at least 1.
 unsigned UsableCores() {
     cpu_set_t Set;
@@ -230,7 +198,7 @@ void TSweep::RunWorld(TSeedRun& Slot) {
     }
     // Rows are handed over in batches, so that a run with a row every tick takes the lock
     // rarely; the first seed's rows still reach stdout within a fraction of a second.
-    constexpr std::size_t Batch = 16384; // bytes
+    constexpr std::size_t Batch = 16384;      // bytes
     constexpr std::uint64_t CountEvery = 256; // ticks between updates of the shared count
     Publish(Slot, Rows);
     std::uint64_t Uncounted = 0;
@@ -266,10 +234,10 @@ void TSweep::RunWorld(TSeedRun& Slot) {
             const std::string& Template = Options.*Target.Path;
             if (Template.empty())
                 continue;
-            std::string Bytes = Target.Path == &TRunOptions::TablePath ? BeastTableCsv(World->Beasts)
-                                : Target.Path == &TRunOptions::PicturePath
-                                    ? EncodePng(World->Picture)
-                                    : EncodeWorldFile(*World, Run);
+            std::string Bytes =
+                Target.Path == &TRunOptions::TablePath     ? BeastTableCsv(World->Beasts)
+                : Target.Path == &TRunOptions::PicturePath ? EncodePng(World->Picture)
+                                                           : EncodeWorldFile(*World, Run);
             Files.emplace_back(PathForSeed(Template, Run.Seed), std::move(Bytes));
         }
     } catch (const std::exception& Error) {
@@ -298,9 +266,8 @@ void TSweep::Work() {
         TSeedRun* Slot = nullptr;
         {
             std::unique_lock Guard(Lock);
-            Changed.wait(Guard, [this] {
-                return Stop || Started == Count || Started < Written + Ahead;
-            });
+            Changed.wait(Guard,
+                         [this] { return Stop || Started == Count || Started < Written + Ahead; });
             if (Stop || Started == Count)
                 return;
             Slots.emplace_back();
@@ -404,8 +371,11 @@ int RunProgram(std::span<const std::string_view> Args, std::FILE* Out, std::FILE
     std::unique_ptr<TLoadedWorld> Loaded;
     if (!Options.LoadPath.empty()) {
         std::string Bytes;
-        if (const std::string Fault = ReadWorldFile(Options.LoadPath, Bytes); !Fault.empty()) {
-            Complain(Err, "cannot read " + QuoteShortened(Options.LoadPath) + ": " + Fault);
+        if (const int Fault = ReadWorldFile(Options.LoadPath, Bytes); Fault != 0) {
+            Complain(Err, "cannot read " + QuoteShortened(Options.LoadPath) + ": " +
+                              (Fault == EFBIG ? "larger than any world file (" +
+                                                    std::to_string(MaxWorldFileSize >> 20) + " MB)"
+                                              : std::string(std::strerror(Fault))));
             return ExitFileError;
         }
         TDecodedWorld Decoded = DecodeWorldFile(Bytes);
@@ -424,10 +394,10 @@ int RunProgram(std::span<const std::string_view> Args, std::FILE* Out, std::FILE
     }
 
     const std::uint64_t Count = Options.Seeds.Count() > 0 ? Options.Seeds.Count() : 1;
-    const std::uint32_t OnlySeed =
-        Loaded ? (Options.Reseed ? *Options.Reseed : Loaded->Run.Seed)
-               : Options.Seed ? *Options.Seed
-                              : Options.Seeds.Count() > 0 ? Options.Seeds.At(0) : ClockSeed();
+    const std::uint32_t OnlySeed = Loaded ? (Options.Reseed ? *Options.Reseed : Loaded->Run.Seed)
+                                   : Options.Seed              ? *Options.Seed
+                                   : Options.Seeds.Count() > 0 ? Options.Seeds.At(0)
+                                                               : ClockSeed();
 
     // The files of the first seeds are checked before the run, so that a mistyped name or a
     // missing directory does not wait for the end of a long run; beyond that, checking every

@@ -57,8 +57,8 @@ std::string ParseSeedList(std::string_view Text, TSeedList& List) {
         const std::string_view Part = Text.substr(Start, Comma - Start);
         if (Part.empty())
             return Text.empty() ? std::string("empty seed list")
-                                : "empty part at character " + std::to_string(Start + 1) +
-                                      " of " + QuoteShortened(Text);
+                                : "empty part at character " + std::to_string(Start + 1) + " of " +
+                                      QuoteShortened(Text);
         TSeedRange Range;
         const std::size_t Dash = Part.find('-');
         if (Dash == std::string_view::npos) {

@@ -51,17 +51,17 @@ TEST_P(SavedRun, GoesOnAsTheRunThatNeverStopped) {
     const TContinuation& Case = GetParam();
     TScratchDir Dir;
     const std::string Every = std::to_string(Case.Every);
-    const TRunResult Whole = RunBinary(
-        {"--seed", std::to_string(Case.Seed), "--ticks", std::to_string(Case.Before + Case.After),
-         "--every", Every, "--table", Dir / "whole.csv", "--picture", Dir / "whole.png",
-         "--save", Dir / "whole-world.png"});
+    const TRunResult Whole = RunBinary({"--seed", std::to_string(Case.Seed), "--ticks",
+                                        std::to_string(Case.Before + Case.After), "--every", Every,
+                                        "--table", Dir / "whole.csv", "--picture",
+                                        Dir / "whole.png", "--save", Dir / "whole-world.png"});
     const TRunResult First =
         RunBinary({"--seed", std::to_string(Case.Seed), "--ticks", std::to_string(Case.Before),
                    "--every", Every, "--save", Dir / "past.png"});
-    const TRunResult Second = RunBinary(
-        {"--load", Dir / "past.png", "--ticks", std::to_string(Case.After), "--every", Every,
-         "--table", Dir / "second.csv", "--picture", Dir / "second.png", "--save",
-         Dir / "second-world.png"});
+    const TRunResult Second =
+        RunBinary({"--load", Dir / "past.png", "--ticks", std::to_string(Case.After), "--every",
+                   Every, "--table", Dir / "second.csv", "--picture", Dir / "second.png", "--save",
+                   Dir / "second-world.png"});
     ASSERT_EQ(Whole.Status, 0) << Whole.Err;
     ASSERT_EQ(First.Status, 0) << First.Err;
     ASSERT_EQ(Second.Status, 0) << Second.Err;
@@ -91,8 +91,8 @@ TEST(SavedRun, BranchesWithReseed) {
     TScratchDir Dir;
     ASSERT_EQ(RunBinary({"--seed", "7", "--ticks", "2000", "--save", Dir / "past.png"}).Status, 0);
     const auto Future = [&Dir](const std::string& Seed) {
-        return RunBinary({"--load", Dir / "past.png", "--reseed", Seed, "--ticks", "3000",
-                          "--no-header"});
+        return RunBinary(
+            {"--load", Dir / "past.png", "--reseed", Seed, "--ticks", "3000", "--no-header"});
     };
     const TRunResult One = Future("1"), Again = Future("1"), Two = Future("2");
     ASSERT_EQ(One.Status, 0) << One.Err;
@@ -122,8 +122,8 @@ TEST(SavedRun, SweepSavesEachSeedsWorld) {
         RunBinary({"--seeds", "4,9", "--ticks", "800", "--save", Dir / "w{seed}.png"});
     ASSERT_EQ(Sweep.Status, 0) << Sweep.Err;
     for (const std::string Seed : {"4", "9"}) {
-        const TRunResult Alone = RunBinary(
-            {"--seed", Seed, "--ticks", "800", "--save", Dir / "alone.png"});
+        const TRunResult Alone =
+            RunBinary({"--seed", Seed, "--ticks", "800", "--save", Dir / "alone.png"});
         ASSERT_EQ(Alone.Status, 0) << Alone.Err;
         EXPECT_EQ(ReadFile(Dir / ("w" + Seed + ".png")), ReadFile(Dir / "alone.png")) << Seed;
     }
@@ -133,7 +133,7 @@ struct TLoadFault {
     std::string Label;
     std::vector<std::string> Args; // "@" stands for the scratch directory
     int Status;
-    std::string Message; // the start of the line on stderr, after "wimmelfeld-run: "
+    std::string Message;     // the start of the line on stderr, after "wimmelfeld-run: "
     std::string Reason = {}; // found later in the line
 };
 
@@ -146,11 +146,12 @@ class RefusedLoad : public testing::TestWithParam<TLoadFault> {};
 TEST_P(RefusedLoad, NamesTheReasonAndRunsNothing) {
     const TLoadFault& Case = GetParam();
     TScratchDir Dir;
-    ASSERT_EQ(RunBinary({"--seed", "2", "--ticks", "100", "--save", Dir / "world.png",
-                         "--picture", Dir / "plain.png"})
+    ASSERT_EQ(RunBinary({"--seed", "2", "--ticks", "100", "--save", Dir / "world.png", "--picture",
+                         Dir / "plain.png"})
                   .Status,
               0);
-    std::ofstream(Dir / "short.png", std::ios::binary) << ReadFile(Dir / "world.png").substr(0, 3000);
+    std::ofstream(Dir / "short.png", std::ios::binary)
+        << ReadFile(Dir / "world.png").substr(0, 3000);
     std::vector<std::string> Args;
     for (const std::string& A : Case.Args)
         Args.push_back(A.starts_with("@/") ? Dir / A.substr(2) : A);
@@ -166,17 +167,30 @@ TEST_P(RefusedLoad, NamesTheReasonAndRunsNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedLoad,
     testing::Values(
-        TLoadFault{"WithSeed", {"--load", "@/world.png", "--seed", "3"}, 2,
+        TLoadFault{"WithSeed",
+                   {"--load", "@/world.png", "--seed", "3"},
+                   2,
                    "--seed: a loaded world goes on with its own random source"},
-        TLoadFault{"WithSeeds", {"--seeds", "1-2", "--load", "@/world.png"}, 2,
+        TLoadFault{"WithSeeds",
+                   {"--seeds", "1-2", "--load", "@/world.png"},
+                   2,
                    "--seeds: cannot be given with --load"},
         TLoadFault{"ReseedAlone", {"--reseed", "3"}, 2, "--reseed: only with --load"},
-        TLoadFault{"Missing", {"--load", "@/none.png"}, 1, "cannot read '",
+        TLoadFault{"Missing",
+                   {"--load", "@/none.png"},
+                   1,
+                   "cannot read '",
                    "none.png': No such file or directory"},
         TLoadFault{"Directory", {"--load", "@/"}, 1, "cannot read '", "Is a directory"},
-        TLoadFault{"PlainPicture", {"--load", "@/plain.png"}, 2, "--load: '",
+        TLoadFault{"PlainPicture",
+                   {"--load", "@/plain.png"},
+                   2,
+                   "--load: '",
                    "plain.png': the PNG holds no saved world"},
-        TLoadFault{"CutShort", {"--load", "@/short.png"}, 2, "--load: '",
+        TLoadFault{"CutShort",
+                   {"--load", "@/short.png"},
+                   2,
+                   "--load: '",
                    "short.png': the PNG file is damaged"},
         TLoadFault{"NoEnd", {"--load", "/dev/zero"}, 1, "cannot read '/dev/zero': larger than"}),
     [](const testing::TestParamInfo<TLoadFault>& Info) { return Info.param.Label; });

@@ -31,14 +31,14 @@ TEST_P(AcceptedSeedList, GivesItsSeedsInTheOrderWritten) {
         EXPECT_EQ(List.At(I), Case.Seeds[I]) << "index " << I;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AcceptedSeedList,
-    testing::Values(TListCase{"7", {7}}, TListCase{"0", {0}}, TListCase{"3-5", {3, 4, 5}},
-                    TListCase{"9-9", {9}},
-                    // written order, not sorted: rows follow the list
-                    TListCase{"10,2-3,0", {10, 2, 3, 0}},
-                    TListCase{"4294967294-4294967295,1", {4294967294u, 4294967295u, 1}},
-                    TListCase{"007,8", {7, 8}}));
+INSTANTIATE_TEST_SUITE_P(Cases, AcceptedSeedList,
+                         testing::Values(TListCase{"7", {7}}, TListCase{"0", {0}},
+                                         TListCase{"3-5", {3, 4, 5}}, TListCase{"9-9", {9}},
+                                         // written order, not sorted: rows follow the list
+                                         TListCase{"10,2-3,0", {10, 2, 3, 0}},
+                                         TListCase{"4294967294-4294967295,1",
+                                                   {4294967294u, 4294967295u, 1}},
+                                         TListCase{"007,8", {7, 8}}));
 
 TEST(SeedList, CountsAWholeRangeWithoutListingIt) {
     TSeedList List;
@@ -88,8 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusedRun{{"--seeds", "1-99999999999999999999"},
                     "--seeds: '99999999999999999999' is out of range (0 to 4294967295)"},
         TRefusedRun{{"--seeds", "1,5,1"}, "--seeds: seed 1 is named twice (in 1 and 1)"},
-        TRefusedRun{{"--seeds", "1-10,20,5-6"},
-                    "--seeds: seed 5 is named twice (in 1-10 and 5-6)"},
+        TRefusedRun{{"--seeds", "1-10,20,5-6"}, "--seeds: seed 5 is named twice (in 1-10 and 5-6)"},
         TRefusedRun{{"--seeds", "a"}, "--seeds: 'a'" + NotSeed},
         TRefusedRun{{"--seeds", "1-2-3"}, "--seeds: '1-2-3'" + NotSeed},
         TRefusedRun{{"--seeds", "3-"}, "--seeds: '3-'" + NotSeed},
@@ -149,11 +148,10 @@ TEST(SweepOfSeeds, WritesEachSeedsFilesUnderItsName) {
                    Dir / "t-{seed}.csv", "--picture", Dir / "p{seed}-{seed}.png"});
     ASSERT_EQ(Sweep.Status, 0) << Sweep.Err;
     EXPECT_EQ(Dir.Entries(), (std::vector<std::string>{"p11-11.png", "p12-12.png", "p13-13.png",
-                                                        "t-11.csv", "t-12.csv", "t-13.csv"}));
+                                                       "t-11.csv", "t-12.csv", "t-13.csv"}));
     for (const std::string Seed : {"11", "12", "13"}) {
-        const TRunResult Alone =
-            RunBinary({"--seed", Seed, "--ticks", "1200", "--table", Dir / "alone.csv",
-                       "--picture", Dir / "alone.png"});
+        const TRunResult Alone = RunBinary({"--seed", Seed, "--ticks", "1200", "--table",
+                                            Dir / "alone.csv", "--picture", Dir / "alone.png"});
         ASSERT_EQ(Alone.Status, 0) << Alone.Err;
         EXPECT_EQ(ReadFile(Dir / ("t-" + Seed + ".csv")), ReadFile(Dir / "alone.csv")) << Seed;
         EXPECT_EQ(ReadFile(Dir / ("p" + Seed + "-" + Seed + ".png")), ReadFile(Dir / "alone.png"))
@@ -166,7 +164,8 @@ TEST(SweepOfSeeds, WritesEachSeedsFilesUnderItsName) {
 // {seed} with --seed names the file after it; a run without --seeds behaves as before.
 TEST(SweepOfSeeds, PlaceholderAlsoServesOneSeed) {
     TScratchDir Dir;
-    const TRunResult Run = RunBinary({"--seed", "42", "--ticks", "10", "--table", Dir / "{seed}.csv"});
+    const TRunResult Run =
+        RunBinary({"--seed", "42", "--ticks", "10", "--table", Dir / "{seed}.csv"});
     ASSERT_EQ(Run.Status, 0) << Run.Err;
     EXPECT_EQ(Dir.Entries(), std::vector<std::string>{"42.csv"});
 }
