@@ -78,6 +78,47 @@ INSTANTIATE_TEST_SUITE_P(
         // left to right, the first fault is the one reported
         TRefusal{{"--bogus", "--seed", "x"}, "--bogus: unknown option (see --help)"}));
 
+// Seed lists, jobs, the header and the files of a sweep.
+const std::string NotSeed = " is not a seed (decimal digits, or two joined by '-')";
+
+INSTANTIATE_TEST_SUITE_P(
+    Sweeps, RefusedArguments,
+    testing::Values(
+        TRefusal{{"--seeds="}, "--seeds: empty seed list"},
+        TRefusal{{"--seeds", "1,,2"}, "--seeds: empty part at character 3 of '1,,2'"},
+        TRefusal{{"--seeds", "1,2,"}, "--seeds: empty part at character 5 of '1,2,'"},
+        TRefusal{{"--seeds", ",1"}, "--seeds: empty part at character 1 of ',1'"},
+        TRefusal{{"--seeds", "9-3"}, "--seeds: range '9-3' runs backwards (write 3-9)"},
+        TRefusal{{"--seeds", "4294967296"},
+                 "--seeds: '4294967296' is out of range (0 to 4294967295)"},
+        TRefusal{{"--seeds", "1-99999999999999999999"},
+                 "--seeds: '99999999999999999999' is out of range (0 to 4294967295)"},
+        TRefusal{{"--seeds", "1,5,1"}, "--seeds: seed 1 is named twice (in 1 and 1)"},
+        TRefusal{{"--seeds", "1-10,20,5-6"}, "--seeds: seed 5 is named twice (in 1-10 and 5-6)"},
+        TRefusal{{"--seeds", "a"}, "--seeds: 'a'" + NotSeed},
+        TRefusal{{"--seeds", "1-2-3"}, "--seeds: '1-2-3'" + NotSeed},
+        TRefusal{{"--seeds", "3-"}, "--seeds: '3-'" + NotSeed},
+        TRefusal{{"--seeds", "1 ,2"}, "--seeds: '1 '" + NotSeed},
+        TRefusal{{"--seeds", "+4"}, "--seeds: '+4'" + NotSeed},
+        TRefusal{{"--seed", "1", "--seeds", "2-3"},
+                 "--seeds: cannot be given with --seed (one seed or a list)"},
+        TRefusal{{"--seeds", "1-2", "--seed=1"},
+                 "--seeds: cannot be given with --seed (one seed or a list)"},
+        TRefusal{{"--jobs", "0"}, "--jobs: '0' is out of range (1 to 1024)"},
+        TRefusal{{"--jobs", "1025"}, "--jobs: '1025' is out of range (1 to 1024)"},
+        TRefusal{{"--no-header=yes"}, "--no-header: takes no value"},
+        TRefusal{{"--no-header", "--no-header"}, "--no-header: given more than once"},
+        TRefusal{{"--seeds", "1-2", "--table", "t.csv"},
+                 "--table: 't.csv' needs {seed} in its name when several seeds run"},
+        TRefusal{{"--seeds", "1,3", "--table", "{seed}.csv", "--picture", "p.png"},
+                 "--picture: 'p.png' needs {seed} in its name when several seeds run"},
+        TRefusal{{"--seeds", "1,3", "--save", "{seed"},
+                 "--save: '{seed' needs {seed} in its name when several seeds run"},
+        // one seed's files must still differ from each other
+        TRefusal{{"--seeds", "4,5", "--table", "x{seed}", "--picture", "./x{seed}"},
+                 "--picture: './x4' is the same file as --table 'x4' (give two different "
+                 "files)"}));
+
 struct TAccepted {
     std::vector<std::string> Args;
     std::optional<std::uint32_t> Seed;

@@ -53,66 +53,6 @@ TEST(SeedList, CountsAWholeRangeWithoutListingIt) {
     EXPECT_EQ(List.At(4294967295u), 4294967295u);
 }
 
-struct TRefusedRun {
-    std::vector<std::string> Args;
-    std::string Message; // the line on stderr without "wimmelfeld-run: " and LF
-};
-
-void PrintTo(const TRefusedRun& Case, std::ostream* Stream) {
-    for (const std::string& A : Case.Args)
-        *Stream << '[' << A << "] ";
-}
-
-class RefusedSweep : public testing::TestWithParam<TRefusedRun> {};
-
-TEST_P(RefusedSweep, ExitsTwoWithOneLine) {
-    const TRefusedRun& Case = GetParam();
-    const TRunResult Result = RunBinary(Case.Args);
-    EXPECT_EQ(Result.Status, 2);
-    EXPECT_EQ(Result.Err, "wimmelfeld-run: " + Case.Message + "\n");
-    EXPECT_EQ(Result.Out, "");
-}
-
-const std::string NotSeed = " is not a seed (decimal digits, or two joined by '-')";
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RefusedSweep,
-    testing::Values(
-        TRefusedRun{{"--seeds="}, "--seeds: empty seed list"},
-        TRefusedRun{{"--seeds", "1,,2"}, "--seeds: empty part at character 3 of '1,,2'"},
-        TRefusedRun{{"--seeds", "1,2,"}, "--seeds: empty part at character 5 of '1,2,'"},
-        TRefusedRun{{"--seeds", ",1"}, "--seeds: empty part at character 1 of ',1'"},
-        TRefusedRun{{"--seeds", "9-3"}, "--seeds: range '9-3' runs backwards (write 3-9)"},
-        TRefusedRun{{"--seeds", "4294967296"},
-                    "--seeds: '4294967296' is out of range (0 to 4294967295)"},
-        TRefusedRun{{"--seeds", "1-99999999999999999999"},
-                    "--seeds: '99999999999999999999' is out of range (0 to 4294967295)"},
-        TRefusedRun{{"--seeds", "1,5,1"}, "--seeds: seed 1 is named twice (in 1 and 1)"},
-        TRefusedRun{{"--seeds", "1-10,20,5-6"}, "--seeds: seed 5 is named twice (in 1-10 and 5-6)"},
-        TRefusedRun{{"--seeds", "a"}, "--seeds: 'a'" + NotSeed},
-        TRefusedRun{{"--seeds", "1-2-3"}, "--seeds: '1-2-3'" + NotSeed},
-        TRefusedRun{{"--seeds", "3-"}, "--seeds: '3-'" + NotSeed},
-        TRefusedRun{{"--seeds", "1 ,2"}, "--seeds: '1 '" + NotSeed},
-        TRefusedRun{{"--seeds", "+4"}, "--seeds: '+4'" + NotSeed},
-        TRefusedRun{{"--seed", "1", "--seeds", "2-3"},
-                    "--seeds: cannot be given with --seed (one seed or a list)"},
-        TRefusedRun{{"--seeds", "1-2", "--seed=1"},
-                    "--seeds: cannot be given with --seed (one seed or a list)"},
-        TRefusedRun{{"--jobs", "0"}, "--jobs: '0' is out of range (1 to 1024)"},
-        TRefusedRun{{"--jobs", "1025"}, "--jobs: '1025' is out of range (1 to 1024)"},
-        TRefusedRun{{"--no-header=yes"}, "--no-header: takes no value"},
-        TRefusedRun{{"--no-header", "--no-header"}, "--no-header: given more than once"},
-        TRefusedRun{{"--seeds", "1-2", "--table", "t.csv"},
-                    "--table: 't.csv' needs {seed} in its name when several seeds run"},
-        TRefusedRun{{"--seeds", "1,3", "--table", "{seed}.csv", "--picture", "p.png"},
-                    "--picture: 'p.png' needs {seed} in its name when several seeds run"},
-        TRefusedRun{{"--seeds", "1,3", "--save", "{seed"},
-                    "--save: '{seed' needs {seed} in its name when several seeds run"},
-        // one seed's files must still differ from each other
-        TRefusedRun{{"--seeds", "4,5", "--table", "x{seed}", "--picture", "./x{seed}"},
-                    "--picture: './x4' is the same file as --table 'x4' (give two different "
-                    "files)"}));
-
 // What a run of several seeds writes does not depend on the jobs, and is what the seeds'
 // own runs write, one after the other, under one header.
 TEST(SweepOfSeeds, GivesTheSameBytesForAnyJobsAsTheSeedsRunAlone) {
