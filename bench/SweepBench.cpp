@@ -16,8 +16,8 @@ using namespace wimmelfeld;
 namespace {
 
 constexpr std::uint32_t FirstSeed = 1;
-constexpr std::uint32_t Seeds = 8;
-constexpr std::uint64_t Ticks = 60000;
+constexpr std::uint32_t Seeds = 24; // enough that the last seeds, run alone, are a small tail
+constexpr std::uint64_t Ticks = 40000;
 
 // The beast-steps of the sweep, counted once with worlds of the same seeds: the rules fix
 // them, whatever the jobs.
