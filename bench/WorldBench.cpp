@@ -1,11 +1,15 @@
 // Throughput of the world's hot paths. Counters are per second of real time so that runs on
 // different machines compare directly: ticks/s and beast-steps/s (one beast moved, fed or
 // starved once).
+#include "GardenDrop.h"
 #include "Rules.h"
 #include "Statistics.h"
 #include "World.h"
 
 #include <benchmark/benchmark.h>
+
+#include <numbers>
+#include <vector>
 
 using namespace wimmelfeld;
 
@@ -86,6 +90,42 @@ void BM_NewWorld(benchmark::State& State) {
         benchmark::Counter(double(State.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_NewWorld)->Unit(benchmark::kMillisecond);
+
+// The garden drops of seed 7's new world, drawn as the food rain draws them.
+struct TGardenDrop {
+    double Angle, Radius;
+};
+
+std::vector<TGardenDrop> NewWorldGardenDrops() {
+    TMtRandom Random(BenchSeed);
+    std::vector<TGardenDrop> Drops;
+    for (int Shower = 0; Shower < NewWorldShowers; ++Shower) {
+        for (int Drop = 0; Drop < OpenDropsPerShower; ++Drop) {
+            Random.Random(FieldWidth - 1);
+            Random.Random(FieldHeight - 1);
+        }
+        for (int Drop = 0; Drop < GardenDropsPerShower; ++Drop) {
+            const double Angle = Random.Random() * 2 * std::numbers::pi;
+            Drops.push_back({Angle, double(Random.Random(GardenReach))});
+        }
+    }
+    return Drops;
+}
+
+// One garden drop's pixel, without the draws and the raster: GardenPixel against the
+// library's sine and cosine (ExactGardenPixel). Compare drops/s.
+template <TGardenPixel (*Pixel)(double, double)> void BM_GardenDrop(benchmark::State& State) {
+    const std::vector<TGardenDrop> Drops = NewWorldGardenDrops();
+    for (auto _ : State)
+        for (const TGardenDrop& Drop : Drops) {
+            const TGardenPixel P = Pixel(Drop.Angle, Drop.Radius);
+            benchmark::DoNotOptimize(P);
+        }
+    State.counters["drops/s"] =
+        benchmark::Counter(double(State.iterations() * Drops.size()), benchmark::Counter::kIsRate);
+}
+BENCHMARK_TEMPLATE(BM_GardenDrop, GardenPixel);
+BENCHMARK_TEMPLATE(BM_GardenDrop, ExactGardenPixel);
 
 void BM_MakeTurnLottery(benchmark::State& State) {
     TGenes Genes;

@@ -1,5 +1,6 @@
 #include "World.h"
 
+#include "GardenDrop.h"
 #include "Round.h"
 #include "Rules.h"
 
@@ -92,8 +93,10 @@ void TWorld::RainFood() {
         // Angle before radius. The radius is uniform, so food thickens towards the centre.
         const double Angle = Random() * 2 * std::numbers::pi;
         const double Radius = Random(GardenReach);
-        Picture.SetPixel(Round(GardenCentreX + Radius * std::sin(Angle)),
-                         Round(GardenCentreY + Radius * std::cos(Angle)), FoodColor);
+        // Round(GardenCentreX + Radius * sin(Angle)), Round(GardenCentreY + Radius *
+        // cos(Angle)): the library's pixel exactly, mostly without its sine and cosine.
+        const TGardenPixel Pixel = GardenPixel(Angle, Radius);
+        Picture.SetPixel(Pixel.X, Pixel.Y, FoodColor);
     }
 }
 
