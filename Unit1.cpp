@@ -45,15 +45,36 @@ const QString NothingChanged = QStringLiteral("Die bisherige Welt bleibt, wie si
 
 // Reads the file at Path whole into Bytes; returns the message for the user when it cannot.
 std::optional<QString> ReadWorldFile(const QString& Path, std::string& Bytes) {
-    const int Fault = wimmelfeld::ReadWorldFile(QFile::encodeName(Path).toStdString(), Bytes);
-    if (Fault == 0)
+    using TKind = wimmelfeld::TReadError::TKind;
+    const auto Fault = wimmelfeld::ReadWorldFile(QFile::encodeName(Path).toStdString(), Bytes);
+    if (!Fault)
         return std::nullopt;
-    if (Fault == EFBIG)
-        return QStringLiteral("Die Datei „%1“ wurde nicht geladen: sie ist größer als %2 MiB "
-                              "und damit keine gespeicherte Welt.\n\n%3")
-            .arg(Path, QString::number(wimmelfeld::MaxWorldFileSize >> 20), NothingChanged);
+    const QString NotLoaded = QStringLiteral("Die Datei „%1“ wurde nicht geladen: %2\n\n%3");
+    switch (Fault->Kind) {
+    case TKind::TooLarge:
+        return NotLoaded.arg(Path,
+                             QStringLiteral("sie ist größer als %1 MiB und damit keine "
+                                            "gespeicherte Welt.")
+                                 .arg(wimmelfeld::MaxWorldFileSize >> 20),
+                             NothingChanged);
+    case TKind::NotRegular:
+        // Such a file is not opened for reading at all: a named pipe would wait for a writer.
+        {
+            using TType = wimmelfeld::TReadError::TType;
+            const QString What =
+                Fault->Type == TType::NamedPipe ? QStringLiteral("eine benannte Pipe")
+                : Fault->Type == TType::Device  ? QStringLiteral("ein Gerät")
+                : Fault->Type == TType::Socket  ? QStringLiteral("ein Socket")
+                                                : QStringLiteral("eine Sonderdatei");
+            return NotLoaded.arg(
+                Path, QStringLiteral("sie ist keine gewöhnliche Datei, sondern %1.").arg(What),
+                NothingChanged);
+        }
+    case TKind::System:
+        break;
+    }
     return QStringLiteral("Die Datei „%1“ konnte nicht gelesen werden: %2")
-        .arg(Path, QString::fromLocal8Bit(std::strerror(Fault)));
+        .arg(Path, QString::fromLocal8Bit(std::strerror(Fault->Errno)));
 }
 
 } // namespace
@@ -108,6 +129,10 @@ QString WorldFileRefusal(const QString& Path, const wimmelfeld::TWorldFileError&
         break;
     case TWorldFault::BadHistory:
         Reason = QStringLiteral("der gespeicherte Verlauf passt nicht zum Lauf");
+        break;
+    case TWorldFault::BadTicks:
+        Reason = QStringLiteral("die Welt hat mehr Takte, als ein Lauf zählt, und könnte nicht "
+                                "weiterlaufen");
         break;
     }
     // No default above: a new kind without a text is a compiler warning, not a silent gap.
@@ -230,25 +255,32 @@ void TForm1::Button4Click() {
 }
 
 void TForm1::Timer1Timer() {
+    bool Ran = true;
     if (!FTimeLapse) {
-        Step();
+        Ran = Step();
     } else {
         // As many ticks as fit into one frame; the clock is read after each tick, which costs
         // about 1 % of a settled world's tick.
         QElapsedTimer Frame;
         Frame.start();
         do
-            Step();
-        while (Frame.nsecsElapsed() < FrameBudget);
+            Ran = Step();
+        while (Ran && Frame.nsecsElapsed() < FrameBudget);
     }
     ui->Image1->update();
+    // At the last tick a run counts the world waits, as after "Pause", instead of wrapping.
+    if (!Ran)
+        Button4Click();
 }
 
-void TForm1::Step() {
+bool TForm1::Step() {
+    if (FTicks == wimmelfeld::MaxTicks)
+        return false;
     FWorld.StepWorld();
     ++FTicks;
     if (FHistory.Due(FTicks))
         FHistory.Add({FSeed, FTicks, wimmelfeld::MeasureWorld(FWorld)});
+    return true;
 }
 
 void TForm1::StartHistory() {

@@ -81,8 +81,9 @@ public:
 private:
     void LoadFieldPicture();
     void LoadInformationPicture();
-    // One tick of the world, counted, with a history row where one is due.
-    void Step();
+    // One tick of the world, counted, with a history row where one is due; false, running
+    // nothing, once the run has reached MaxTicks.
+    bool Step();
     // The history of a new world: its first row at tick 0.
     void StartHistory();
 

@@ -18,9 +18,6 @@
 #include <utility>
 #include <vector>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace wimmelfeld {
 
 namespace {
@@ -487,6 +484,17 @@ void ReadHistory(const TJson& Object, std::uint64_t Ticks, THistory& History) {
     std::string Why;
     if (!History.Restore(Stride, Rows, Why))
         Refuse(TWorldFault::BadHistory, Why);
+    // A run adds a row at every tick that is a multiple of the stride, so its last row lies
+    // less than one stride before its tick. Only a run that "Neu" never started has no rows,
+    // and only until the first row is due.
+    const std::uint64_t LastRow = Rows.empty() ? 0 : Rows.back().Tick;
+    const std::uint64_t Due = Rows.empty() ? History.BaseStride() : History.Stride();
+    if (Ticks - LastRow >= Due)
+        Refuse(TWorldFault::BadHistory,
+               (Rows.empty() ? std::string("no rows")
+                             : "the last row at tick " + std::to_string(LastRow)) +
+                   " for the world's tick " + std::to_string(Ticks) + ", a row is due every " +
+                   std::to_string(Due) + " ticks");
 }
 
 // ---- The whole state ----
@@ -517,6 +525,9 @@ void ReadState(const std::string& Text, std::uint64_t Digest, TLoadedWorld& Load
 
     Loaded.Run.Seed = std::uint32_t(IntegerIn(Member(State, "seed"), "the seed", 0, UINT32_MAX));
     Loaded.Run.Ticks = UnsignedOf(Member(State, "ticks"), "the tick count");
+    if (Loaded.Run.Ticks > MaxTicks)
+        Refuse(TWorldFault::BadTicks, "tick " + std::to_string(Loaded.Run.Ticks) +
+                                          ", a run counts to " + std::to_string(MaxTicks));
     Loaded.Picture.PenColor =
         TColor(IntegerIn(Member(State, "penColor"), "the pen colour", 0, 0xFFFFFF));
     Loaded.Picture.BrushColor =
@@ -644,6 +655,9 @@ std::string TWorldFileError::Message() const {
     case TWorldFault::BadHistory:
         Kind = "the history does not fit the run";
         break;
+    case TWorldFault::BadTicks:
+        Kind = "the tick count leaves no room to run on";
+        break;
     }
     std::string Text = Fault == TWorldFault::BadBeast ? "beast " + std::to_string(Slot) : Kind;
     if (!Detail.empty())
@@ -657,31 +671,8 @@ std::string TWorldFileError::Message() const {
     return Text;
 }
 
-int ReadWorldFile(const std::string& Path, std::string& Bytes) {
-    Bytes.clear();
-    const int Descriptor = open(Path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (Descriptor < 0)
-        return errno;
-    int Fault = 0;
-    char Buffer[65536];
-    for (;;) {
-        const ssize_t Count = read(Descriptor, Buffer, sizeof Buffer);
-        if (Count < 0 && errno == EINTR)
-            continue;
-        if (Count <= 0) {
-            Fault = Count < 0 ? errno : 0; // a folder opens, but reading it fails with EISDIR
-            break;
-        }
-        Bytes.append(Buffer, std::size_t(Count));
-        if (Bytes.size() > MaxWorldFileSize) {
-            Fault = EFBIG;
-            break;
-        }
-    }
-    close(Descriptor);
-    if (Fault != 0)
-        Bytes.clear();
-    return Fault;
+std::optional<TReadError> ReadWorldFile(const std::string& Path, std::string& Bytes) {
+    return ReadWholeFile(Path, MaxWorldFileSize, Bytes);
 }
 
 } // namespace wimmelfeld

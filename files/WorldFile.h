@@ -7,10 +7,12 @@
 
 #include "FieldPicture.h"
 #include "History.h"
+#include "WholeFile.h"
 #include "World.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +44,7 @@ enum class TWorldFault {
     BadBeast,       // a field of a beast outside what the rules allow (Slot says which)
     BadRandomState, // the random source's state does not parse or cannot run
     BadHistory,     // the history's rows or stride do not fit the run
+    BadTicks,       // more ticks than a run counts (MaxTicks): no room to run on
 };
 
 struct TWorldFileError {
@@ -68,12 +71,11 @@ struct TDecodedWorld {
 };
 
 // A world file is a few hundred kilobytes; anything beyond this is not one, and is refused
-// before it is read whole into memory (/dev/zero never ends).
+// before it is read whole into memory.
 constexpr std::size_t MaxWorldFileSize = std::size_t(64) << 20; // bytes
 
-// Reads the file at Path into Bytes. Returns 0, or the errno of the failure: EFBIG for a file
-// longer than MaxWorldFileSize, EISDIR for a folder.
-int ReadWorldFile(const std::string& Path, std::string& Bytes);
+// Reads the world file at Path into Bytes: ReadWholeFile with MaxWorldFileSize.
+std::optional<TReadError> ReadWorldFile(const std::string& Path, std::string& Bytes);
 
 // Decodes and checks Bytes; touches no world. Never throws for any input.
 TDecodedWorld DecodeWorldFile(std::string_view Bytes);

@@ -371,11 +371,12 @@ int RunProgram(std::span<const std::string_view> Args, std::FILE* Out, std::FILE
     std::unique_ptr<TLoadedWorld> Loaded;
     if (!Options.LoadPath.empty()) {
         std::string Bytes;
-        if (const int Fault = ReadWorldFile(Options.LoadPath, Bytes); Fault != 0) {
+        if (const auto Fault = ReadWorldFile(Options.LoadPath, Bytes)) {
             Complain(Err, "cannot read " + QuoteShortened(Options.LoadPath) + ": " +
-                              (Fault == EFBIG ? "larger than any world file (" +
-                                                    std::to_string(MaxWorldFileSize >> 20) + " MB)"
-                                              : std::string(std::strerror(Fault))));
+                              (Fault->Kind == TReadError::TKind::TooLarge
+                                   ? "larger than any world file (" +
+                                         std::to_string(MaxWorldFileSize >> 20) + " MiB)"
+                                   : Fault->Reason()));
             return ExitFileError;
         }
         TDecodedWorld Decoded = DecodeWorldFile(Bytes);
@@ -385,10 +386,11 @@ int RunProgram(std::span<const std::string_view> Args, std::FILE* Out, std::FILE
             return ExitBadArguments;
         }
         Loaded = std::move(Decoded.World);
-        if (Options.Ticks > std::numeric_limits<std::uint64_t>::max() - Loaded->Run.Ticks) {
+        // A world file holds at most MaxTicks, so the run's end must stay within it too.
+        if (Options.Ticks > MaxTicks - Loaded->Run.Ticks) {
             Complain(Err, "--ticks: " + std::to_string(Options.Ticks) + " more ticks after tick " +
-                              std::to_string(Loaded->Run.Ticks) +
-                              " would pass 18446744073709551615");
+                              std::to_string(Loaded->Run.Ticks) + " would pass tick " +
+                              std::to_string(MaxTicks) + ", the last a run counts");
             return ExitBadArguments;
         }
     }

@@ -13,6 +13,12 @@
 
 namespace wimmelfeld {
 
+// The largest tick a run counts to since its new world: a run stops there instead of wrapping
+// the counter around (which would make the history's ticks go backwards). Half the counter's
+// range, so that a saved world at any tick still leaves room to run on: 2^63 ticks take about
+// 290 000 years at a million ticks a second.
+constexpr std::uint64_t MaxTicks = std::uint64_t(1) << 63;
+
 class THistory {
 public:
     // Capacity: rows held at most (2 or more). BaseStride: ticks between rows of a new

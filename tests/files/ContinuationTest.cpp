@@ -61,7 +61,11 @@ void Begin(TWorld& World, TWorldRun& Run, const TContinuationCase& Case) {
     StartRun(World, Run, Case.Seed);
     if (Case.Start == TStart::FullTable) {
         Place(World, FullTable());
+        // Its history then starts at that tick, so that the last row is where a run that long
+        // would have it.
         Run.Ticks = FullTableTicks;
+        Run.History.Clear();
+        Run.History.Add({Run.Seed, Run.Ticks, MeasureWorld(World)});
     } else if (Case.Start == TStart::Empty) {
         World.ClearBeasts();
     }

@@ -40,7 +40,8 @@ const TBase& Base() {
 const char* FaultName(TWorldFault Fault) {
     static const char* Names[] = {"NotPng",         "Damaged",  "WrongPicture",   "NoState",
                                   "UnknownVersion", "BadState", "Altered",        "NotPacked",
-                                  "TooManyBeasts",  "BadBeast", "BadRandomState", "BadHistory"};
+                                  "TooManyBeasts",  "BadBeast", "BadRandomState", "BadHistory",
+                                  "BadTicks"};
     return Names[int(Fault)];
 }
 
@@ -282,6 +283,16 @@ const std::vector<TStateCase> StateCases = {
      F::BadState},
     {"history tick negative", SetRow(0, 1, -100), F::BadState},
     {"history a list", [](TJson& S, int) { S["history"] = TJson::array(); }, F::BadState},
+    // The tick count and the history together: a run that long cannot have made them.
+    {"ticks 2^64 - 1", [](TJson& S, int) { S["ticks"] = UINT64_MAX; }, F::BadTicks},
+    {"ticks one past what a run counts", [](TJson& S, int) { S["ticks"] = MaxTicks + 1; },
+     F::BadTicks},
+    {"history ending far before the world's tick",
+     [](TJson& S, int) { S["ticks"] = 1'000'000'000'000ull; }, F::BadHistory},
+    {"history ending one stride before the world's tick",
+     [](TJson& S, int) { S["ticks"] = 1100; }, F::BadHistory},
+    {"no history rows at the world's tick 1000",
+     [](TJson& S, int) { S["history"]["rows"] = TJson::array(); }, F::BadHistory},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, StateRefused, testing::ValuesIn(StateCases));
@@ -312,6 +323,7 @@ TEST_P(StateTaken, AndRuns) {
 }
 
 const std::vector<TStateCase> TakenCases = {
+    {"ticks a tick short of the next row", [](TJson& S, int) { S["ticks"] = 1099; }, F::BadState},
     {"genes at both 32-bit ends",
      [](TJson& S, int) {
          for (int K = 0; K < 6; ++K)

@@ -60,6 +60,8 @@ pid_t StartBinary(const std::vector<std::string>& Args, const std::string& OutFi
                 _exit(127);
             signal(SIGXFSZ, SIG_IGN); // kept across exec
         }
+        if (Limits.Seconds != 0)
+            alarm(Limits.Seconds);
         execv(Argv[0], Argv.data());
         _exit(127);
     }

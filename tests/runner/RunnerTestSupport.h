@@ -23,6 +23,9 @@ struct TRunResult {
 struct TChildLimits {
     // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored so that a write past it fails with EFBIG.
     rlim_t FileSize = RLIM_INFINITY;
+    // When not 0: SIGALRM ends the program after this many seconds (an alarm outlives exec),
+    // so that a program that waits for ever fails its test instead of hanging it.
+    unsigned Seconds = 0;
 };
 
 // Starts the built wimmelfeld-run with Args, stdin from /dev/null, stdout and stderr to the

@@ -8,8 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
+
+#include <sys/stat.h>
 
 namespace wimmelfeld::runner::test {
 namespace {
@@ -152,10 +157,18 @@ TEST_P(RefusedLoad, NamesTheReasonAndRunsNothing) {
               0);
     std::ofstream(Dir / "short.png", std::ios::binary)
         << ReadFile(Dir / "world.png").substr(0, 3000);
+    ASSERT_EQ(mkfifo((Dir / "pipe.png").c_str(), 0600), 0) << std::strerror(errno);
+    // A sparse file: its length without the disk space.
+    std::ofstream(Dir / "huge.png").close();
+    std::filesystem::resize_file(std::filesystem::path(Dir / "huge.png"), std::uintmax_t(65) << 20);
     std::vector<std::string> Args;
     for (const std::string& A : Case.Args)
         Args.push_back(A.starts_with("@/") ? Dir / A.substr(2) : A);
-    const TRunResult Result = RunBinary(Args);
+    // A refusal is immediate; a program still waiting after 20 s (on the pipe) fails the test.
+    TChildLimits Limits;
+    Limits.Seconds = 20;
+    const TRunResult Result = RunBinary(Args, {}, Limits);
+    EXPECT_EQ(Result.Signal, 0) << "ended by signal " << Result.Signal;
     EXPECT_EQ(Result.Status, Case.Status);
     EXPECT_EQ(Result.Out, "");
     const std::string Expected = "wimmelfeld-run: " + Case.Message;
@@ -166,33 +179,45 @@ TEST_P(RefusedLoad, NamesTheReasonAndRunsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedLoad,
-    testing::Values(
-        TLoadFault{"WithSeed",
-                   {"--load", "@/world.png", "--seed", "3"},
-                   2,
-                   "--seed: a loaded world goes on with its own random source"},
-        TLoadFault{"WithSeeds",
-                   {"--seeds", "1-2", "--load", "@/world.png"},
-                   2,
-                   "--seeds: cannot be given with --load"},
-        TLoadFault{"ReseedAlone", {"--reseed", "3"}, 2, "--reseed: only with --load"},
-        TLoadFault{"Missing",
-                   {"--load", "@/none.png"},
-                   1,
-                   "cannot read '",
-                   "none.png': No such file or directory"},
-        TLoadFault{"Directory", {"--load", "@/"}, 1, "cannot read '", "Is a directory"},
-        TLoadFault{"PlainPicture",
-                   {"--load", "@/plain.png"},
-                   2,
-                   "--load: '",
-                   "plain.png': the PNG holds no saved world"},
-        TLoadFault{"CutShort",
-                   {"--load", "@/short.png"},
-                   2,
-                   "--load: '",
-                   "short.png': the PNG file is damaged"},
-        TLoadFault{"NoEnd", {"--load", "/dev/zero"}, 1, "cannot read '/dev/zero': larger than"}),
+    testing::Values(TLoadFault{"WithSeed",
+                               {"--load", "@/world.png", "--seed", "3"},
+                               2,
+                               "--seed: a loaded world goes on with its own random source"},
+                    TLoadFault{"WithSeeds",
+                               {"--seeds", "1-2", "--load", "@/world.png"},
+                               2,
+                               "--seeds: cannot be given with --load"},
+                    TLoadFault{"ReseedAlone", {"--reseed", "3"}, 2, "--reseed: only with --load"},
+                    TLoadFault{"Missing",
+                               {"--load", "@/none.png"},
+                               1,
+                               "cannot read '",
+                               "none.png': No such file or directory"},
+                    TLoadFault{"Directory", {"--load", "@/"}, 1, "cannot read '", "Is a directory"},
+                    TLoadFault{"PlainPicture",
+                               {"--load", "@/plain.png"},
+                               2,
+                               "--load: '",
+                               "plain.png': the PNG holds no saved world"},
+                    TLoadFault{"CutShort",
+                               {"--load", "@/short.png"},
+                               2,
+                               "--load: '",
+                               "short.png': the PNG file is damaged"},
+                    TLoadFault{"NoEnd",
+                               {"--load", "/dev/zero"},
+                               1,
+                               "cannot read '/dev/zero': a device, not a regular file"},
+                    TLoadFault{"NamedPipe",
+                               {"--load", "@/pipe.png"},
+                               1,
+                               "cannot read '",
+                               "pipe.png': a named pipe, not a regular file"},
+                    TLoadFault{"TooLarge",
+                               {"--load", "@/huge.png"},
+                               1,
+                               "cannot read '",
+                               "huge.png': larger than any world file (64 MiB)"}),
     [](const testing::TestParamInfo<TLoadFault>& Info) { return Info.param.Label; });
 
 } // namespace

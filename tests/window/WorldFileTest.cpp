@@ -20,10 +20,17 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <set>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace windowtest;
 
@@ -126,6 +133,8 @@ private slots:
     void historyWindowAsksTheMainWindowToLoad();
     void chartShowsEachLoadedHistory();
     void fileWithoutHistoryStartsOne();
+    void runStopsAtTheLastTickItCounts_data();
+    void runStopsAtTheLastTickItCounts();
 
 private:
     QTemporaryDir Dir;
@@ -362,6 +371,12 @@ void WorldFileTest::refusedFilesChangeNothing_data() {
                                             << "unvollständig";
     QTest::newRow("a missing file") << "missing" << QString::fromLocal8Bit(std::strerror(ENOENT));
     QTest::newRow("a folder") << "folder" << QString::fromLocal8Bit(std::strerror(EISDIR));
+    // Neither is opened for reading: the pipe would keep the window waiting for a writer,
+    // the device (a link to /dev/zero) would never end.
+    QTest::newRow("a named pipe") << "pipe"
+                                  << "keine gewöhnliche Datei, sondern eine benannte Pipe";
+    QTest::newRow("a device") << "device"
+                              << "keine gewöhnliche Datei, sondern ein Gerät";
 }
 
 void WorldFileTest::refusedFilesChangeNothing() {
@@ -395,9 +410,32 @@ void WorldFileTest::refusedFilesChangeNothing() {
         QVERIFY(WriteBytes(Path, World.left(World.size() / 2)));
     } else if (Kind == QLatin1String("folder")) {
         QVERIFY(QDir(Dir.path()).mkpath(Path));
+    } else if (Kind == QLatin1String("pipe")) {
+        QVERIFY(mkfifo(QFile::encodeName(Path).constData(), 0600) == 0);
+    } else if (Kind == QLatin1String("device")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), Path));
     }
 
+    // A load that blocks on the pipe fails the test instead of hanging it: after five seconds
+    // the watchdog opens the pipe for writing, which lets a blocked open return.
+    std::atomic<bool> Loaded{false}, Unblocked{false};
+    std::thread Watchdog;
+    if (Kind == QLatin1String("pipe"))
+        Watchdog = std::thread([&] {
+            for (int Waited = 0; Waited < 50 && !Loaded; ++Waited)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (Loaded)
+                return;
+            Unblocked = true;
+            const int Writer = open(QFile::encodeName(Path).constData(), O_WRONLY);
+            if (Writer >= 0)
+                ::close(Writer);
+        });
     const std::optional<QString> Fault = Form.LoadWorldFrom(Path);
+    Loaded = true;
+    if (Watchdog.joinable())
+        Watchdog.join();
+    QVERIFY2(!Unblocked, "loading waited for a writer of the named pipe");
     QVERIFY(Fault.has_value());
     QVERIFY2(Fault->contains(QStringLiteral("„") + Path + QStringLiteral("“")), qPrintable(*Fault));
     QVERIFY2(Fault->contains(Reason), qPrintable(*Fault));
@@ -418,7 +456,8 @@ void WorldFileTest::everyRefusalIsNamedInGerman() {
          {TWorldFault::NotPng, TWorldFault::Damaged, TWorldFault::WrongPicture,
           TWorldFault::NoState, TWorldFault::UnknownVersion, TWorldFault::BadState,
           TWorldFault::Altered, TWorldFault::NotPacked, TWorldFault::TooManyBeasts,
-          TWorldFault::BadBeast, TWorldFault::BadRandomState, TWorldFault::BadHistory}) {
+          TWorldFault::BadBeast, TWorldFault::BadRandomState, TWorldFault::BadHistory,
+          TWorldFault::BadTicks}) {
         const QString Text = WorldFileRefusal(Path, {Fault, 0, std::string()});
         QVERIFY2(Text.startsWith(QStringLiteral("Die Datei „/tmp/welt.png“ wurde nicht geladen: ")),
                  qPrintable(Text));
@@ -517,6 +556,53 @@ void WorldFileTest::fileWithoutHistoryStartsOne() {
     QCOMPARE(Rows.size(), 2u);
     QCOMPARE(Rows[1].Tick, wimmelfeld::THistory::DefaultBaseStride);
     QCOMPARE(Rows[1].Seed, Rows[0].Seed);
+}
+
+// A world one tick short of MaxTicks (the most a world file may hold) runs that tick and then
+// waits, as after "Pause", with its counter and history as they were: it never wraps.
+void WorldFileTest::runStopsAtTheLastTickItCounts_data() {
+    QTest::addColumn<bool>("TimeLapse");
+    QTest::newRow("one tick per timer event") << false;
+    QTest::newRow("time-lapse") << true;
+}
+
+void WorldFileTest::runStopsAtTheLastTickItCounts() {
+    QFETCH(bool, TimeLapse);
+    using wimmelfeld::MaxTicks;
+    wimmelfeld::TWorld World(7);
+    World.NewWorld();
+    wimmelfeld::TWorldRun Late;
+    Late.Seed = 7;
+    Late.Ticks = MaxTicks - 1;
+    // The last row within one stride of the tick, as a run that long would have it.
+    const std::uint64_t Stride = wimmelfeld::THistory::DefaultBaseStride << 56;
+    std::string Why;
+    QVERIFY2(Late.History.Restore(Stride, {{7, Stride, wimmelfeld::MeasureWorld(World)}}, Why),
+             Why.c_str());
+    const QString Path = Dir.filePath(QStringLiteral("spaet.png"));
+    const std::string Bytes = wimmelfeld::EncodeWorldFile(World, Late);
+    QVERIFY(WriteBytes(Path, QByteArray(Bytes.data(), qsizetype(Bytes.size()))));
+
+    TForm1 Form;
+    QVERIFY(ShowRestored(Form));
+    CLICK(Form, "Button7");
+    QCOMPARE(Form.LoadWorldFrom(Path), std::nullopt);
+    Form.SetTimeLapse(TimeLapse);
+    CLICK(Form, "Button3");
+    auto* Timer1 = Control<QTimer>(Form, "Timer1");
+    Timer1->setInterval(3'600'000); // running, but no timer event of its own during the test
+    Form.Timer1Timer();
+    if (!TimeLapse) {
+        QCOMPARE(Form.Ticks(), MaxTicks);
+        QVERIFY(Timer1->isActive());
+        Form.Timer1Timer();
+    }
+    QCOMPARE(Form.Ticks(), MaxTicks);
+    QVERIFY(!Timer1->isActive());
+    QCOMPARE(SeenInTheSharedPlace(Form), QStringLiteral("Button3"));
+    QCOMPARE(Form.History().Rows().back().Tick, Stride);
+    Form.Timer1Timer();
+    QCOMPARE(Form.Ticks(), MaxTicks);
 }
 
 QTEST_MAIN(WorldFileTest)
