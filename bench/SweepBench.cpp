@@ -2,7 +2,7 @@
 // /dev/null), with one and with several jobs: beast-steps per second of real time over all
 // seeds, so that the jobs' figures compare directly.
 #include "Runner.h"
-#include "World.h"
+#include "Run.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,11 +25,12 @@ double SweepBeastSteps() {
     static const double Steps = [] {
         double Sum = 0;
         for (std::uint32_t Seed = FirstSeed; Seed < FirstSeed + Seeds; ++Seed) {
-            TWorld World(Seed);
-            World.NewWorld();
+            TRun Run(Seed);
+            Run.KeepHistory(false);
+            Run.NewWorld();
             for (std::uint64_t T = 0; T < Ticks; ++T) {
-                Sum += World.CountBeasts();
-                World.StepWorld();
+                Sum += Run.World().CountBeasts();
+                Run.Step();
             }
         }
         return Sum;

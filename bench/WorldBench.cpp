@@ -3,6 +3,7 @@
 // starved once).
 #include "GardenDrop.h"
 #include "Rules.h"
+#include "Run.h"
 #include "Statistics.h"
 #include "World.h"
 
@@ -150,5 +151,24 @@ void BM_MeasureWorld(benchmark::State& State) {
     State.counters["beasts"] = World.CountBeasts();
 }
 BENCHMARK(BM_MeasureWorld);
+
+// A tick as the window and the runner drive it: StepWorld, counted, with the history's row
+// where one is due. Compare with BM_StepWorld: the difference is the run's bookkeeping.
+void BM_RunStep(benchmark::State& State) {
+    TRun Run(BenchSeed);
+    Run.NewWorld();
+    for (int T = 0; T < WarmUpTicks; ++T)
+        Run.Step();
+    std::int64_t Steps = 0;
+    for (auto _ : State) {
+        Steps += Run.World().CountBeasts();
+        Run.Step();
+    }
+    State.counters["ticks/s"] =
+        benchmark::Counter(double(State.iterations()), benchmark::Counter::kIsRate);
+    State.counters["beast-steps/s"] =
+        benchmark::Counter(double(Steps), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RunStep);
 
 } // namespace

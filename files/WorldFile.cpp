@@ -566,25 +566,26 @@ TDecodedWorld Decode(std::string_view Bytes) {
 
 } // namespace
 
-std::string EncodeWorldFile(const TWorld& World, const TWorldRun& Run) {
+std::string EncodeWorldFile(const TRun& Run) {
+    const TWorld& World = Run.World();
     TJson Beasts = TJson::array();
     for (int Slot = 1; Slot <= MaxBeasts; ++Slot)
         Beasts.push_back(BeastJson(World.Beasts[Slot]));
     TJson Rows = TJson::array();
-    for (const TStatisticsRow& Row : Run.History.Rows())
+    for (const TStatisticsRow& Row : Run.History().Rows())
         Rows.push_back(RowJson(Row));
     TJson State = {
         {"format", FormatName},
         {"version", FormatVersion},
-        {"seed", Run.Seed},
-        {"ticks", Run.Ticks},
+        {"seed", Run.Seed()},
+        {"ticks", Run.Ticks()},
         {"pictureDigest", HexOf(PictureDigest(World.Picture))},
         {"penColor", World.Picture.PenColor},
         {"brushColor", World.Picture.BrushColor},
         {"lastTurn", World.LastTurn},
         {"random", World.RandomState()},
         {"beasts", std::move(Beasts)},
-        {"history", {{"stride", Run.History.Stride()}, {"rows", std::move(Rows)}}},
+        {"history", {{"stride", Run.History().Stride()}, {"rows", std::move(Rows)}}},
     };
     // dump writes each double in the shortest form that reads back to the same bits.
     const std::string Text = State.dump();
@@ -604,7 +605,8 @@ TDecodedWorld DecodeWorldFile(std::string_view Bytes) {
     }
 }
 
-void ApplyWorldFile(const TLoadedWorld& Loaded, TWorld& World) {
+void ApplyWorldFile(const TLoadedWorld& Loaded, TRun& Run) {
+    TWorld& World = Run.World();
     // The turn tables beside the slots need nothing: TWorld remakes a slot's table whenever
     // its genes differ from those the table was made for, and a table is a function of the
     // genes alone, so one made for other beasts with the same genes is the same table.
@@ -613,6 +615,7 @@ void ApplyWorldFile(const TLoadedWorld& Loaded, TWorld& World) {
     World.LastTurn = Loaded.LastTurn;
     if (!World.SetRandomState(Loaded.RandomState))
         throw std::invalid_argument("ApplyWorldFile: the random state was not checked");
+    Run.TakeOver(Loaded.Run.Seed, Loaded.Run.Ticks, Loaded.Run.History);
     World.ShowCount();
 }
 

@@ -7,6 +7,7 @@
 
 #include "FieldPicture.h"
 #include "History.h"
+#include "Run.h"
 #include "WholeFile.h"
 #include "World.h"
 
@@ -18,16 +19,16 @@
 
 namespace wimmelfeld {
 
-// What a run knows beside its world object.
+// What a world file holds beside the world object, as TRun keeps it.
 struct TWorldRun {
     std::uint32_t Seed = 0;  // the seed the random source was last seeded with
     std::uint64_t Ticks = 0; // ticks since the new world
     THistory History;        // the statistics so far; may be empty
 };
 
-// The world file's bytes for World and Run. Throws std::runtime_error when libpng fails (in
-// practice only when memory runs out).
-std::string EncodeWorldFile(const TWorld& World, const TWorldRun& Run);
+// The world file's bytes for Run. Throws std::runtime_error when libpng fails (in practice
+// only when memory runs out).
+std::string EncodeWorldFile(const TRun& Run);
 
 // Why a file was refused. The text of each kind is the caller's (English on the command
 // line, German in the window); Detail adds the particulars in plain English words.
@@ -80,8 +81,8 @@ std::optional<TReadError> ReadWorldFile(const std::string& Path, std::string& By
 // Decodes and checks Bytes; touches no world. Never throws for any input.
 TDecodedWorld DecodeWorldFile(std::string_view Bytes);
 
-// Puts a checked state into World: picture, table, last turn, random source. After it, World
-// runs on exactly as the saved world would have.
-void ApplyWorldFile(const TLoadedWorld& Loaded, TWorld& World);
+// Puts a checked state into Run: picture, table, last turn, random source, seed, ticks and
+// history. After it, Run runs on exactly as the saved run would have.
+void ApplyWorldFile(const TLoadedWorld& Loaded, TRun& Run);
 
 } // namespace wimmelfeld

@@ -3,6 +3,7 @@
 //   world-file-make-corpus fuzz/corpus
 #include "FieldPicture.h"
 #include "History.h"
+#include "Run.h"
 #include "Statistics.h"
 #include "World.h"
 #include "WorldFile.h"
@@ -24,23 +25,18 @@ bool Write(const std::string& Path, const std::string& Bytes) {
 // A flat field with the twenty seeded beasts (no new world's rain, which would not compress),
 // run for Ticks with a history as the window keeps it.
 std::string YoungWorld(std::uint32_t Seed, std::uint64_t Ticks, bool WithBeasts) {
-    TWorld World(Seed);
+    TRun Run(Seed);
+    TWorld& World = Run.World();
     World.Picture.BrushColor = FieldColor;
     World.Picture.FillRect(Rect(0, 0, FieldWidth, FieldHeight));
     World.ClearBeasts();
     if (WithBeasts)
         World.SeedBeasts();
     World.DrawBeasts();
-    TWorldRun Run;
-    Run.Seed = Seed;
-    Run.History.Add({Seed, 0, MeasureWorld(World)});
-    for (Run.Ticks = 1; Run.Ticks <= Ticks; ++Run.Ticks) {
-        World.StepWorld();
-        if (Run.History.Due(Run.Ticks))
-            Run.History.Add({Seed, Run.Ticks, MeasureWorld(World)});
-    }
-    --Run.Ticks;
-    return EncodeWorldFile(World, Run);
+    Run.TakeOver(Seed, 0, THistory()); // a history with its row at tick 0
+    for (std::uint64_t Tick = 0; Tick < Ticks; ++Tick)
+        Run.Step();
+    return EncodeWorldFile(Run);
 }
 
 } // namespace

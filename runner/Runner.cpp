@@ -6,6 +6,7 @@
 #include "History.h"
 #include "PngWriter.h"
 #include "Quote.h"
+#include "Run.h"
 #include "StatisticsCsv.h"
 #include "World.h"
 #include "WorldFile.h"
@@ -167,35 +168,22 @@ void TSweep::Publish(TSeedRun& Slot, std::string& Rows) {
 }
 
 void TSweep::RunWorld(TSeedRun& Slot) {
-    const std::uint32_t Seed = Slot.Seed;
-    auto World = std::make_unique<TWorld>(Seed);
-    // What a world file carries beside the world; the history is kept only for --save.
-    TWorldRun Run;
-    const bool Keep = !Options.SavePath.empty();
+    // The history is kept only for --save, which writes it into the world file.
+    auto Run = std::make_unique<TRun>(Slot.Seed);
+    Run->KeepHistory(!Options.SavePath.empty());
     if (Loaded) {
-        ApplyWorldFile(*Loaded, *World);
-        Run.Seed = Loaded->Run.Seed;
-        Run.Ticks = Loaded->Run.Ticks;
-        if (Keep)
-            Run.History = Loaded->Run.History;
+        ApplyWorldFile(*Loaded, *Run);
         if (Options.Reseed) {
-            World->Randomize(*Options.Reseed);
-            Run.Seed = *Options.Reseed;
+            Run->Randomize(*Options.Reseed);
+            // Every row from the loaded tick on names the new seed, a history started there too.
+            Run->TakeOver(*Options.Reseed, Run->Ticks(), Loaded->Run.History);
         }
     } else {
-        World->NewWorld(); // what "Neu" does
-        Run.Seed = Seed;
+        Run->NewWorld(); // what "Neu" does
     }
-    const std::uint64_t First = Run.Ticks, Last = First + Options.Ticks;
+    const std::uint64_t First = Run->Ticks(), Last = First + Options.Ticks;
 
-    std::string Rows;
-    {
-        const TStatistics Stats = MeasureWorld(*World);
-        Rows += StatisticsRow(Run.Seed, First, Stats);
-        if (Keep && (Run.History.Rows().empty() || Run.History.Rows().back().Tick < First) &&
-            Run.History.Due(First))
-            Run.History.Add({Run.Seed, First, Stats});
-    }
+    std::string Rows = StatisticsRow(Run->Seed(), First, MeasureWorld(Run->World()));
     // Rows are handed over in batches, so that a run with a row every tick takes the lock
     // rarely; the first seed's rows still reach stdout within a fraction of a second.
     constexpr std::size_t Batch = 16384;      // bytes
@@ -203,17 +191,12 @@ void TSweep::RunWorld(TSeedRun& Slot) {
     Publish(Slot, Rows);
     std::uint64_t Uncounted = 0;
     // Counted so that --ticks 18446744073709551615 cannot wrap the counter around.
-    for (std::uint64_t Done = 0; Done < Options.Ticks;) {
-        World->StepWorld(); // what one timer event does
-        const std::uint64_t Tick = First + ++Done;
-        const bool RowNow = RowDue(Tick, Options.Every, Last);
-        const bool HistoryNow = Keep && Run.History.Due(Tick);
-        if (RowNow || HistoryNow) {
-            const TStatistics Stats = MeasureWorld(*World);
-            if (RowNow)
-                Rows += StatisticsRow(Run.Seed, Tick, Stats);
-            if (HistoryNow)
-                Run.History.Add({Run.Seed, Tick, Stats});
+    for (std::uint64_t Done = 0; Done < Options.Ticks; ++Done) {
+        if (!Run->Step()) // what one timer event does
+            break;        // at MaxTicks, after more than 2^63 ticks of a new world
+        const std::uint64_t Tick = Run->Ticks();
+        if (RowDue(Tick, Options.Every, Last)) {
+            Rows += StatisticsRow(Run->Seed(), Tick, Run->Measure());
             if (Rows.size() >= Batch)
                 Publish(Slot, Rows);
         }
@@ -225,7 +208,6 @@ void TSweep::RunWorld(TSeedRun& Slot) {
         }
     }
     TicksDone.fetch_add(Uncounted, std::memory_order_relaxed);
-    Run.Ticks = Last;
 
     std::vector<std::pair<std::string, std::string>> Files;
     std::vector<std::string> Faults;
@@ -234,11 +216,12 @@ void TSweep::RunWorld(TSeedRun& Slot) {
             const std::string& Template = Options.*Target.Path;
             if (Template.empty())
                 continue;
-            std::string Bytes =
-                Target.Path == &TRunOptions::TablePath     ? BeastTableCsv(World->Beasts)
-                : Target.Path == &TRunOptions::PicturePath ? EncodePng(World->Picture)
-                                                           : EncodeWorldFile(*World, Run);
-            Files.emplace_back(PathForSeed(Template, Run.Seed), std::move(Bytes));
+            const TWorld& World = Run->World();
+            std::string Bytes = Target.Path == &TRunOptions::TablePath ? BeastTableCsv(World.Beasts)
+                                : Target.Path == &TRunOptions::PicturePath
+                                    ? EncodePng(World.Picture)
+                                    : EncodeWorldFile(*Run);
+            Files.emplace_back(PathForSeed(Template, Run->Seed()), std::move(Bytes));
         }
     } catch (const std::exception& Error) {
         Faults.push_back(Error.what());

@@ -47,11 +47,8 @@ QString GroupedNumber(std::uint64_t Value) {
     return Text;
 }
 
-THistoryWindow::THistoryWindow(const wimmelfeld::TWorld& World, const wimmelfeld::THistory& History,
-                               const std::uint64_t& Ticks, const std::uint32_t& Seed,
-                               QWidget* Parent)
-    : QWidget(Parent, Qt::Window), ui(std::make_unique<Ui::THistoryWindow>()), World(World),
-      History(History), Ticks(Ticks), Seed(Seed) {
+THistoryWindow::THistoryWindow(const wimmelfeld::TRun& Run, QWidget* Parent)
+    : QWidget(Parent, Qt::Window), ui(std::make_unique<Ui::THistoryWindow>()), Run(Run) {
     ui->setupUi(this);
     if (Parent != nullptr)
         setWindowIcon(Parent->windowIcon());
@@ -84,9 +81,9 @@ void THistoryWindow::hideEvent(QHideEvent* Event) {
 }
 
 std::vector<wimmelfeld::TStatisticsRow> THistoryWindow::RowsUpToNow() const {
-    std::vector<wimmelfeld::TStatisticsRow> Rows = History.Rows();
-    if (!Rows.empty() && Rows.back().Tick < Ticks)
-        Rows.push_back({Rows.back().Seed, Ticks, wimmelfeld::MeasureWorld(World)});
+    std::vector<wimmelfeld::TStatisticsRow> Rows = Run.History().Rows();
+    if (!Rows.empty() && Rows.back().Tick < Run.Ticks())
+        Rows.push_back({Rows.back().Seed, Run.Ticks(), wimmelfeld::MeasureWorld(Run.World())});
     return Rows;
 }
 
@@ -103,15 +100,16 @@ void THistoryWindow::RefreshLive() {
 }
 
 void THistoryWindow::ShowLabels() {
-    ui->TickLabel->setText(QStringLiteral("Takt: ") + GroupedNumber(Ticks));
-    ui->CountLabel->setText(QStringLiteral("Anzahl: ") + QString::number(World.CountBeasts()));
+    ui->TickLabel->setText(QStringLiteral("Takt: ") + GroupedNumber(Run.Ticks()));
+    ui->CountLabel->setText(QStringLiteral("Anzahl: ") +
+                            QString::number(Run.World().CountBeasts()));
 }
 
 void THistoryWindow::ShowChart() {
-    if (History.Version() == ShownVersion && Ticks == ShownTicks)
+    if (Run.History().Version() == ShownVersion && Run.Ticks() == ShownTicks)
         return;
-    ShownVersion = History.Version();
-    ShownTicks = Ticks;
+    ShownVersion = Run.History().Version();
+    ShownTicks = Run.Ticks();
     QElapsedTimer Cost;
     Cost.start();
     const std::vector<wimmelfeld::TStatisticsRow> Rows = RowsUpToNow();
@@ -137,7 +135,7 @@ std::optional<QString> THistoryWindow::SaveHistoryTo(const QString& Path) const 
 
 std::optional<QString> THistoryWindow::SavePictureTo(const QString& Path) const {
     try {
-        return Write(Path, wimmelfeld::EncodePng(World.Picture));
+        return Write(Path, wimmelfeld::EncodePng(Run.World().Picture));
     } catch (const std::exception& Error) {
         return QStringLiteral("Das Bild konnte nicht erzeugt werden: %1")
             .arg(QString::fromLocal8Bit(Error.what()));
@@ -156,7 +154,7 @@ std::optional<QString> THistoryWindow::SaveChartTo(const QString& Path) const {
 
 std::optional<QString> THistoryWindow::SaveWorldTo(const QString& Path) const {
     try {
-        return Write(Path, wimmelfeld::EncodeWorldFile(World, {Seed, Ticks, History}));
+        return Write(Path, wimmelfeld::EncodeWorldFile(Run));
     } catch (const std::exception& Error) {
         return QStringLiteral("Die Welt konnte nicht gespeichert werden: %1")
             .arg(QString::fromLocal8Bit(Error.what()));

@@ -5,8 +5,7 @@
 // main window, which owns the world, to load the file chosen here.
 #pragma once
 
-#include "History.h"
-#include "World.h"
+#include "Run.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -30,11 +29,9 @@ class THistoryWindow : public QWidget {
     Q_OBJECT
 
 public:
-    // Shows History, the ticks Ticks since the new world, and World's population; Seed is what
-    // a saved world records as the run's seed. All four must outlive the window.
-    THistoryWindow(const wimmelfeld::TWorld& World, const wimmelfeld::THistory& History,
-                   const std::uint64_t& Ticks, const std::uint32_t& Seed,
-                   QWidget* Parent = nullptr);
+    // Shows Run: its history, its ticks since the new world and its world's population. Run
+    // must outlive the window.
+    explicit THistoryWindow(const wimmelfeld::TRun& Run, QWidget* Parent = nullptr);
     ~THistoryWindow() override;
 
     // Brings labels and chart up to date now (the window also does so on its own timer). The
@@ -90,10 +87,7 @@ private:
     QString AskPath(const QString& Caption, const QString& Name, const QString& Filter);
 
     std::unique_ptr<Ui::THistoryWindow> ui;
-    const wimmelfeld::TWorld& World;
-    const wimmelfeld::THistory& History;
-    const std::uint64_t& Ticks;
-    const std::uint32_t& Seed;
+    const wimmelfeld::TRun& Run;
     QTimer RefreshTimer{this};
     // What the chart last showed, so that an unchanged run is not redrawn.
     std::uint64_t ShownVersion = ~std::uint64_t(0);

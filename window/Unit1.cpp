@@ -157,9 +157,9 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent), ui(std::make_unique<Ui::TForm
     Timer1.setInterval(StartInterval);
 
     LoadFieldPicture();
-    ui->Image1->ShowRaster(FWorld.Picture.NativeData());
+    ui->Image1->ShowRaster(World().Picture.NativeData());
     LoadInformationPicture();
-    FWorld.SetShowCount([this](int Count) { ui->Edit1->setText(QString::number(Count)); });
+    World().SetShowCount([this](int Count) { ui->Edit1->setText(QString::number(Count)); });
 
     connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -179,7 +179,7 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent), ui(std::make_unique<Ui::TForm
 
     // The history window is made once and lives as long as this window; closing it only hides
     // it, so reopening shows what was collected meanwhile.
-    FHistoryWindow = std::make_unique<THistoryWindow>(FWorld, FHistory, FTicks, FSeed, this);
+    FHistoryWindow = std::make_unique<THistoryWindow>(FRun, this);
     connect(FHistoryWindow.get(), &THistoryWindow::TimeLapseToggled, this, &TForm1::SetTimeLapse);
     connect(FHistoryWindow.get(), &THistoryWindow::WorldLoadRequested, this,
             &TForm1::LoadWorldClick);
@@ -201,8 +201,8 @@ void TForm1::LoadFieldPicture() {
     for (int Y = 0; Y < Height; ++Y) {
         const uchar* Row = Field.constScanLine(Y);
         for (int X = 0; X < Width; ++X)
-            FWorld.Picture.SetPixel(X, Y,
-                                    wimmelfeld::RGB(Row[3 * X], Row[3 * X + 1], Row[3 * X + 2]));
+            World().Picture.SetPixel(X, Y,
+                                     wimmelfeld::RGB(Row[3 * X], Row[3 * X + 1], Row[3 * X + 2]));
     }
 }
 
@@ -223,8 +223,7 @@ void TForm1::LoadInformationPicture() {
 }
 
 void TForm1::FormCreate() {
-    FSeed = wimmelfeld::ClockSeed();
-    FWorld.Randomize(FSeed); // once for the whole run
+    FRun.Randomize(wimmelfeld::ClockSeed()); // once for the whole run
 
     const QPixmap Cross(QStringLiteral(":/cursor_15.png"));
     FScreenCursors.Register(CrossCursor, QCursor(Cross, CrossHotSpotX, CrossHotSpotY));
@@ -234,15 +233,16 @@ void TForm1::FormCreate() {
 
 void TForm1::Button1Click() {
     Timer1.stop();
-    FWorld.NewWorld(); // ends with ShowCount
-    StartHistory();
+    FRun.NewWorld(); // ends with ShowCount, and starts the history with its row at tick 0
+    if (FHistoryWindow->isVisible())
+        FHistoryWindow->Refresh();
     ui->Image1->update();
     ui->Button3->setVisible(true);
     ui->Button4->setVisible(true);
 }
 
 void TForm1::Button3Click() {
-    FWorld.ShowCount();
+    World().ShowCount();
     Timer1.start();
     ui->Button3->setVisible(false); // uncovers "Pause"
     ui->Memo1->setVisible(false);
@@ -257,38 +257,20 @@ void TForm1::Button4Click() {
 void TForm1::Timer1Timer() {
     bool Ran = true;
     if (!FTimeLapse) {
-        Ran = Step();
+        Ran = FRun.Step();
     } else {
         // As many ticks as fit into one frame; the clock is read after each tick, which costs
         // about 1 % of a settled world's tick.
         QElapsedTimer Frame;
         Frame.start();
         do
-            Ran = Step();
+            Ran = FRun.Step();
         while (Ran && Frame.nsecsElapsed() < FrameBudget);
     }
     ui->Image1->update();
     // At the last tick a run counts the world waits, as after "Pause", instead of wrapping.
     if (!Ran)
         Button4Click();
-}
-
-bool TForm1::Step() {
-    if (FTicks == wimmelfeld::MaxTicks)
-        return false;
-    FWorld.StepWorld();
-    ++FTicks;
-    if (FHistory.Due(FTicks))
-        FHistory.Add({FSeed, FTicks, wimmelfeld::MeasureWorld(FWorld)});
-    return true;
-}
-
-void TForm1::StartHistory() {
-    FTicks = 0;
-    FHistory.Clear();
-    FHistory.Add({FSeed, 0, wimmelfeld::MeasureWorld(FWorld)});
-    if (FHistoryWindow->isVisible())
-        FHistoryWindow->Refresh();
 }
 
 // ---- World files ----
@@ -307,23 +289,10 @@ std::optional<QString> TForm1::LoadWorldFrom(const QString& Path) {
 
     // Checked whole before anything changed; from here on the loaded run replaces this one.
     Timer1.stop();
-    wimmelfeld::ApplyWorldFile(*Decoded.World, FWorld);
-    const wimmelfeld::TWorldRun& Run = Decoded.World->Run;
-    FSeed = Run.Seed;
-    FTicks = Run.Ticks;
-    FHistory = Run.History;
-    // A file without history (saved before the first "Neu") starts one as "Neu" does, with a
-    // row at the loaded tick. Rows lie only on multiples of the stride: at any other tick the
-    // history begins with the next row due.
-    if (FHistory.Rows().empty()) {
-        FHistory.Clear();
-        if (FHistory.Due(FTicks))
-            FHistory.Add({FSeed, FTicks, wimmelfeld::MeasureWorld(FWorld)});
-    }
+    wimmelfeld::ApplyWorldFile(*Decoded.World, FRun);
     // The view wraps the raster without copying it; wrapped anew in case loading moved it.
-    ui->Image1->ShowRaster(FWorld.Picture.NativeData());
+    ui->Image1->ShowRaster(World().Picture.NativeData());
     ui->Image1->update();
-    FWorld.ShowCount();
     // Waiting for "Weiter", as after "Neu".
     ui->Button3->setVisible(true);
     ui->Button4->setVisible(true);
@@ -366,7 +335,7 @@ void TForm1::Image1MouseMove(int X, int Y) {
     // While a button is held the mouse stays with Image1 even outside it: such a point is no
     // beast, and the picture is only read inside its bounds.
     const bool OverBeast = wimmelfeld::TFieldPicture::Inside(X, Y) &&
-                           FWorld.Picture.Pixel(X, Y) == wimmelfeld::BeastColor;
+                           World().Picture.Pixel(X, Y) == wimmelfeld::BeastColor;
     ui->Image1->setCursor(OverBeast ? FScreenCursors[CrossCursor]
                                     : QCursor(Qt::PointingHandCursor));
 }
@@ -375,15 +344,15 @@ void TForm1::Image1MouseDown(Qt::MouseButton, int X, int Y) {
     ui->Memo1->setVisible(false);
     // X and Y of a beast are its square's lower-right pixel: the square and a one-pixel margin
     // on its right and lower sides answer. Several matches are shown in turn; the last stays.
-    for (int Slot = 1; FWorld.Beasts.Occupied(Slot); ++Slot) {
-        const wimmelfeld::TBeast& Beast = FWorld.Beasts[Slot];
+    for (int Slot = 1; World().Beasts.Occupied(Slot); ++Slot) {
+        const wimmelfeld::TBeast& Beast = World().Beasts[Slot];
         if (Beast.X >= X - 1 && Beast.X <= X + 1 && Beast.Y >= Y - 1 && Beast.Y <= Y + 1)
             ShowBeastInfo(Slot);
     }
 }
 
 void TForm1::ShowBeastInfo(int Slot) {
-    const wimmelfeld::TBeast& Beast = FWorld.Beasts[Slot];
+    const wimmelfeld::TBeast& Beast = World().Beasts[Slot];
     const auto Percent = wimmelfeld::TurnPercentages(Beast.Genes);
     ui->Panel1->setVisible(true);
     ui->Label3->setText(QString::number(Beast.Generation));

@@ -4,8 +4,7 @@
 // the history window takes the place of the world.
 #pragma once
 
-#include "History.h"
-#include "World.h"
+#include "Run.h"
 #include "widgets/CursorTable.h"
 
 #include <QString>
@@ -38,11 +37,12 @@ public:
     ~TForm1() override;
 
     // The world the window shows and drives. Tests place beasts through it.
-    wimmelfeld::TWorld& World() { return FWorld; }
+    wimmelfeld::TWorld& World() { return FRun.World(); }
     const TCursorTable& ScreenCursors() const { return FScreenCursors; }
-    // Ticks run since the last "Neu", and the statistics collected over them.
-    std::uint64_t Ticks() const { return FTicks; }
-    const wimmelfeld::THistory& History() const { return FHistory; }
+    // The run: its seed, the ticks since the last "Neu" and the statistics collected over them.
+    const wimmelfeld::TRun& Run() const { return FRun; }
+    std::uint64_t Ticks() const { return FRun.Ticks(); }
+    const wimmelfeld::THistory& History() const { return FRun.History(); }
     THistoryWindow& HistoryWindow() { return *FHistoryWindow; }
 
     // Time-lapse: while on, each timer event runs as many ticks as fit into FrameBudget, then
@@ -81,19 +81,11 @@ public:
 private:
     void LoadFieldPicture();
     void LoadInformationPicture();
-    // One tick of the world, counted, with a history row where one is due; false, running
-    // nothing, once the run has reached MaxTicks.
-    bool Step();
-    // The history of a new world: its first row at tick 0.
-    void StartHistory();
 
     std::unique_ptr<Ui::TForm1> ui;
     QTimer Timer1{this};
-    wimmelfeld::TWorld FWorld;
+    wimmelfeld::TRun FRun;
     TCursorTable FScreenCursors;
-    std::uint32_t FSeed = 0; // what FormCreate seeded the random source with
-    std::uint64_t FTicks = 0;
-    wimmelfeld::THistory FHistory;
     bool FTimeLapse = false;
     std::unique_ptr<THistoryWindow> FHistoryWindow;
 };

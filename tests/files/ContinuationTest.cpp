@@ -57,17 +57,15 @@ std::vector<TBeast> FullTable() {
 // The hand-made table claims this many ticks since the new world, so that its ages fit.
 constexpr std::uint64_t FullTableTicks = 900;
 
-void Begin(TWorld& World, TWorldRun& Run, const TContinuationCase& Case) {
-    StartRun(World, Run, Case.Seed);
+void Begin(TRun& Run, const TContinuationCase& Case) {
+    StartRun(Run, Case.Seed);
     if (Case.Start == TStart::FullTable) {
-        Place(World, FullTable());
+        Place(Run.World(), FullTable());
         // Its history then starts at that tick, so that the last row is where a run that long
         // would have it.
-        Run.Ticks = FullTableTicks;
-        Run.History.Clear();
-        Run.History.Add({Run.Seed, Run.Ticks, MeasureWorld(World)});
+        Run.TakeOver(Run.Seed(), FullTableTicks, THistory());
     } else if (Case.Start == TStart::Empty) {
-        World.ClearBeasts();
+        Run.World().ClearBeasts();
     }
 }
 
@@ -75,31 +73,29 @@ class Continuation : public testing::TestWithParam<TContinuationCase> {};
 
 TEST_P(Continuation, RunsOnAsTheWorldThatNeverStopped) {
     const TContinuationCase& Case = GetParam();
-    TWorld Saved(1);
-    TWorldRun SavedRun;
-    Begin(Saved, SavedRun, Case);
-    Advance(Saved, SavedRun, Case.Before);
-    const std::string File = EncodeWorldFile(Saved, SavedRun);
+    TRun SavedRun(1);
+    Begin(SavedRun, Case);
+    Advance(SavedRun, Case.Before);
+    const std::string File = EncodeWorldFile(SavedRun);
 
-    TWorld Straight(1);
-    TWorldRun StraightRun;
-    Begin(Straight, StraightRun, Case);
-    Advance(Straight, StraightRun, Case.Before + Case.After);
+    TRun StraightRun(1);
+    Begin(StraightRun, Case);
+    Advance(StraightRun, Case.Before + Case.After);
 
     TDecodedWorld Decoded = DecodeWorldFile(File);
     ASSERT_TRUE(Decoded.World) << Decoded.Error.Message();
-    TWorld Loaded(4242);
+    TRun LoadedRun(4242);
     if (Case.UsedTarget) {
-        TWorldRun Other;
-        StartRun(Loaded, Other, Case.Seed + 1000);
-        Advance(Loaded, Other, 900);
+        StartRun(LoadedRun, Case.Seed + 1000);
+        Advance(LoadedRun, 900);
     }
-    ApplyWorldFile(*Decoded.World, Loaded);
-    TWorldRun LoadedRun = Decoded.World->Run;
-    EXPECT_EQ(LoadedRun.Seed, SavedRun.Seed);
-    EXPECT_EQ(LoadedRun.Ticks, SavedRun.Ticks);
-    Advance(Loaded, LoadedRun, Case.After);
+    ApplyWorldFile(*Decoded.World, LoadedRun);
+    EXPECT_EQ(LoadedRun.Seed(), SavedRun.Seed());
+    EXPECT_EQ(LoadedRun.Ticks(), SavedRun.Ticks());
+    Advance(LoadedRun, Case.After);
 
+    TWorld& Loaded = LoadedRun.World();
+    TWorld& Straight = StraightRun.World();
     for (int Slot = 1; Slot <= MaxBeasts; ++Slot)
         ASSERT_EQ(Loaded.Beasts[Slot], Straight.Beasts[Slot]) << "slot " << Slot;
     EXPECT_EQ(std::memcmp(Loaded.Picture.NativeData(), Straight.Picture.NativeData(),
@@ -112,10 +108,10 @@ TEST_P(Continuation, RunsOnAsTheWorldThatNeverStopped) {
     for (std::uint32_t Range : {795u, 6u, 3u, 1000000007u})
         EXPECT_EQ(Loaded.RandomSource().Random(Range), Straight.RandomSource().Random(Range));
     EXPECT_EQ(Loaded.RandomSource().Random(), Straight.RandomSource().Random());
-    EXPECT_EQ(LoadedRun.Ticks, StraightRun.Ticks);
-    EXPECT_EQ(LoadedRun.History.Stride(), StraightRun.History.Stride());
-    EXPECT_TRUE(SameRows(LoadedRun.History.Rows(), StraightRun.History.Rows()));
-    EXPECT_EQ(LoadedRun.History.Rows().size(), StraightRun.History.Rows().size());
+    EXPECT_EQ(LoadedRun.Ticks(), StraightRun.Ticks());
+    EXPECT_EQ(LoadedRun.History().Stride(), StraightRun.History().Stride());
+    EXPECT_TRUE(SameRows(LoadedRun.History().Rows(), StraightRun.History().Rows()));
+    EXPECT_EQ(LoadedRun.History().Rows().size(), StraightRun.History().Rows().size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Continuation,
@@ -135,26 +131,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, Continuation,
 // in the outer two columns or rows.
 TEST(WorldFile, TakesTheFileOfEveryNewWorld) {
     for (std::uint32_t Seed = 100; Seed < 140; ++Seed) {
-        TWorld World(Seed);
-        World.NewWorld();
-        TWorldRun Run;
-        Run.Seed = Seed;
-        const TDecodedWorld Decoded = DecodeWorldFile(EncodeWorldFile(World, Run));
+        TRun Run(Seed);
+        Run.NewWorld();
+        const TDecodedWorld Decoded = DecodeWorldFile(EncodeWorldFile(Run));
         ASSERT_TRUE(Decoded.World) << "seed " << Seed << ": " << Decoded.Error.Message();
         for (int Slot = 1; Slot <= MaxBeasts; ++Slot)
-            ASSERT_EQ(Decoded.World->Beasts[Slot], World.Beasts[Slot]);
+            ASSERT_EQ(Decoded.World->Beasts[Slot], Run.World().Beasts[Slot]);
     }
 }
 
 // A viewer shows the field: the file is EncodePng's PNG with one more chunk just before the
 // end, a private ancillary one that an editor must not copy.
 TEST(WorldFile, IsThePictureFileWithTheStateBeforeTheEnd) {
-    TWorld World(17);
-    TWorldRun Run;
-    StartRun(World, Run, 17);
-    Advance(World, Run, 120);
-    const std::string File = EncodeWorldFile(World, Run);
-    EXPECT_EQ(WithoutState(File), EncodePng(World.Picture));
+    TRun Run(17);
+    StartRun(Run, 17);
+    Advance(Run, 120);
+    const std::string File = EncodeWorldFile(Run);
+    EXPECT_EQ(WithoutState(File), EncodePng(Run.World().Picture));
     const std::vector<TChunk> Chunks = SplitPng(File);
     ASSERT_GE(Chunks.size(), 4u);
     EXPECT_EQ(Chunks[Chunks.size() - 1].Type, "IEND");
@@ -170,12 +163,12 @@ TEST(WorldFile, IsThePictureFileWithTheStateBeforeTheEnd) {
 
 // The decoded picture is the world's, pixel for pixel, with its drawing colours.
 TEST(WorldFile, DecodesThePictureItWrote) {
-    TWorld World(23);
-    TWorldRun Run;
-    StartRun(World, Run, 23);
-    Advance(World, Run, 60);
-    const TDecodedWorld Decoded = DecodeWorldFile(EncodeWorldFile(World, Run));
+    TRun Run(23);
+    StartRun(Run, 23);
+    Advance(Run, 60);
+    const TDecodedWorld Decoded = DecodeWorldFile(EncodeWorldFile(Run));
     ASSERT_TRUE(Decoded.World) << Decoded.Error.Message();
+    const TWorld& World = Run.World();
     const TFieldPicture& Picture = Decoded.World->Picture;
     EXPECT_EQ(std::memcmp(Picture.NativeData(), World.Picture.NativeData(),
                           sizeof(TNativePixel) * FieldWidth * FieldHeight),
@@ -186,16 +179,15 @@ TEST(WorldFile, DecodesThePictureItWrote) {
 
 // Loading reports the new population, as seeding does.
 TEST(WorldFile, ApplyingShowsTheCount) {
-    TWorld World(31);
-    TWorldRun Run;
-    StartRun(World, Run, 31);
-    const TDecodedWorld Decoded = DecodeWorldFile(EncodeWorldFile(World, Run));
+    TRun Run(31);
+    StartRun(Run, 31);
+    const TDecodedWorld Decoded = DecodeWorldFile(EncodeWorldFile(Run));
     ASSERT_TRUE(Decoded.World) << Decoded.Error.Message();
-    TWorld Target(5);
+    TRun Target(5);
     TCountLog Log;
-    Log.Attach(Target);
+    Log.Attach(Target.World());
     ApplyWorldFile(*Decoded.World, Target);
-    EXPECT_EQ(Log.Counts, std::vector<int>{World.CountBeasts()});
+    EXPECT_EQ(Log.Counts, std::vector<int>{Run.World().CountBeasts()});
 }
 
 } // namespace

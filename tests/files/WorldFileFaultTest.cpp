@@ -23,12 +23,11 @@ struct TBase {
     std::string File;
     int Living = 0;
     TBase() {
-        TWorld World(21);
-        TWorldRun Run;
-        StartRun(World, Run, 21);
-        Advance(World, Run, 1000);
-        File = EncodeWorldFile(World, Run);
-        Living = World.CountBeasts();
+        TRun Run(21);
+        StartRun(Run, 21);
+        Advance(Run, 1000);
+        File = EncodeWorldFile(Run);
+        Living = Run.World().CountBeasts();
     }
 };
 
@@ -315,11 +314,11 @@ TEST_P(StateTaken, AndRuns) {
         EXPECT_EQ(B.OldY, Entry[FOldY].get<int>());
         EXPECT_EQ(B.Genes[6], Entry[FGene1 + 5].get<std::int32_t>());
     }
-    TWorld World(3);
-    ApplyWorldFile(*Decoded.World, World);
+    TRun Run(3);
+    ApplyWorldFile(*Decoded.World, Run);
     for (int Tick = 0; Tick < 20; ++Tick)
-        World.StepWorld();
-    EXPECT_GE(World.CountBeasts(), 1);
+        Run.World().StepWorld();
+    EXPECT_GE(Run.World().CountBeasts(), 1);
 }
 
 const std::vector<TStateCase> TakenCases = {

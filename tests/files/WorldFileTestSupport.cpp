@@ -124,22 +124,14 @@ std::string OtherPng(int Width, int Height, int Depth, int ColourType, bool Inte
     return Bytes;
 }
 
-void Advance(TWorld& World, TWorldRun& Run, std::uint64_t Ticks) {
-    for (std::uint64_t I = 0; I < Ticks; ++I) {
-        World.StepWorld();
-        ++Run.Ticks;
-        if (Run.History.Due(Run.Ticks))
-            Run.History.Add({Run.Seed, Run.Ticks, MeasureWorld(World)});
-    }
+void Advance(TRun& Run, std::uint64_t Ticks) {
+    for (std::uint64_t I = 0; I < Ticks; ++I)
+        Run.Step();
 }
 
-void StartRun(TWorld& World, TWorldRun& Run, std::uint32_t Seed) {
-    World.Randomize(Seed);
-    World.NewWorld();
-    Run.Seed = Seed;
-    Run.Ticks = 0;
-    Run.History.Clear();
-    Run.History.Add({Seed, 0, MeasureWorld(World)});
+void StartRun(TRun& Run, std::uint32_t Seed) {
+    Run.Randomize(Seed);
+    Run.NewWorld();
 }
 
 bool SameRows(const std::vector<TStatisticsRow>& A, const std::vector<TStatisticsRow>& B) {

@@ -2,8 +2,7 @@
 // right checksums, the state chunk's JSON read and replaced, and the worlds the tests save.
 #pragma once
 
-#include "History.h"
-#include "World.h"
+#include "Run.h"
 #include "WorldFile.h"
 
 #include <nlohmann/json.hpp>
@@ -40,11 +39,11 @@ std::string WithoutState(const std::string& File);
 std::string OtherPng(int Width, int Height, int Depth, int ColourType, bool Interlaced,
                      const std::string* Text);
 
-// Advances World by Ticks, counting them in Run and adding the rows the window adds.
-void Advance(TWorld& World, TWorldRun& Run, std::uint64_t Ticks);
+// Advances Run by Ticks, as the window's timer does.
+void Advance(TRun& Run, std::uint64_t Ticks);
 
 // A new world from Seed with its first history row, as the window starts one.
-void StartRun(TWorld& World, TWorldRun& Run, std::uint32_t Seed);
+void StartRun(TRun& Run, std::uint32_t Seed);
 
 // Exact equality of rows (doubles bit for bit through ==; none is NaN).
 bool SameRows(const std::vector<TStatisticsRow>& A, const std::vector<TStatisticsRow>& B);

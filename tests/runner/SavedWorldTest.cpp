@@ -1,5 +1,6 @@
 // A run saved with --save and carried on with --load: the same bytes as one run that never
 // stopped, branches with --reseed, and the refusals around them.
+#include "Run.h"
 #include "RunnerTestSupport.h"
 #include "StatisticsCsv.h"
 #include "World.h"
@@ -111,13 +112,14 @@ TEST(SavedRun, BranchesWithReseed) {
     // The branch is the loaded world with its random source seeded anew, nothing else.
     const TDecodedWorld Past = DecodeWorldFile(ReadFile(Dir / "past.png"));
     ASSERT_TRUE(Past.World) << Past.Error.Message();
-    TWorld World;
-    ApplyWorldFile(*Past.World, World);
-    World.Randomize(2);
+    TRun Run;
+    ApplyWorldFile(*Past.World, Run);
+    Run.World().Randomize(2);
     for (int T = 0; T < 3000; ++T)
-        World.StepWorld();
-    EXPECT_EQ(Lines(Two.Out).back(),
-              StatisticsRow(2, 5000, MeasureWorld(World)).substr(0, Lines(Two.Out).back().size()));
+        Run.World().StepWorld();
+    EXPECT_EQ(
+        Lines(Two.Out).back(),
+        StatisticsRow(2, 5000, MeasureWorld(Run.World())).substr(0, Lines(Two.Out).back().size()));
 }
 
 // One world file per seed of a sweep, each carrying its own seed's world.

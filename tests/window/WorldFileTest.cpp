@@ -569,18 +569,16 @@ void WorldFileTest::runStopsAtTheLastTickItCounts_data() {
 void WorldFileTest::runStopsAtTheLastTickItCounts() {
     QFETCH(bool, TimeLapse);
     using wimmelfeld::MaxTicks;
-    wimmelfeld::TWorld World(7);
-    World.NewWorld();
-    wimmelfeld::TWorldRun Late;
-    Late.Seed = 7;
-    Late.Ticks = MaxTicks - 1;
+    wimmelfeld::TRun Late(7);
+    Late.NewWorld();
     // The last row within one stride of the tick, as a run that long would have it.
     const std::uint64_t Stride = wimmelfeld::THistory::DefaultBaseStride << 56;
+    wimmelfeld::THistory History;
     std::string Why;
-    QVERIFY2(Late.History.Restore(Stride, {{7, Stride, wimmelfeld::MeasureWorld(World)}}, Why),
-             Why.c_str());
+    QVERIFY2(History.Restore(Stride, {{7, Stride, Late.Measure()}}, Why), Why.c_str());
+    Late.TakeOver(7, MaxTicks - 1, History);
     const QString Path = Dir.filePath(QStringLiteral("spaet.png"));
-    const std::string Bytes = wimmelfeld::EncodeWorldFile(World, Late);
+    const std::string Bytes = wimmelfeld::EncodeWorldFile(Late);
     QVERIFY(WriteBytes(Path, QByteArray(Bytes.data(), qsizetype(Bytes.size()))));
 
     TForm1 Form;

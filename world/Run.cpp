@@ -1,0 +1,48 @@
+#include "Run.h"
+
+namespace wimmelfeld {
+
+TRun::TRun(std::uint32_t Seed) : FWorld(Seed), FSeed(Seed) {}
+
+void TRun::Randomize(std::uint32_t Seed) {
+    FWorld.Randomize(Seed);
+    FSeed = Seed;
+}
+
+void TRun::NewWorld() {
+    FWorld.NewWorld(); // ends with ShowCount
+    FTicks = 0;
+    FHistory.Clear();
+    if (FKeepHistory)
+        FHistory.Add({FSeed, 0, MeasureWorld(FWorld)});
+}
+
+bool TRun::Step() {
+    if (FTicks == MaxTicks)
+        return false;
+    FWorld.StepWorld();
+    ++FTicks;
+    if (FKeepHistory && FHistory.Due(FTicks))
+        FHistory.Add({FSeed, FTicks, MeasureWorld(FWorld)});
+    return true;
+}
+
+TStatistics TRun::Measure() const {
+    const auto& Rows = FHistory.Rows();
+    if (!Rows.empty() && Rows.back().Tick == FTicks)
+        return Rows.back().Stats;
+    return MeasureWorld(FWorld);
+}
+
+void TRun::TakeOver(std::uint32_t Seed, std::uint64_t Ticks, const THistory& History) {
+    FSeed = Seed;
+    FTicks = Ticks;
+    FHistory = History;
+    if (FHistory.Rows().empty()) {
+        FHistory.Clear();
+        if (FKeepHistory && FHistory.Due(FTicks))
+            FHistory.Add({FSeed, FTicks, MeasureWorld(FWorld)});
+    }
+}
+
+} // namespace wimmelfeld
