@@ -30,7 +30,7 @@ TParsed ParseArguments(std::span<const std::string_view> Args) {
         const std::string_view Argument = Args[I];
         if (Argument == "-" || !Argument.starts_with('-')) {
             if (InputSeen)
-                return Refuse(Quote(Argument), "more than one CSV (see --help)");
+                return Refuse(QuoteShortened(Argument), "more than one CSV (see --help)");
             InputSeen = true;
             Plot.InputPath = Argument == "-" ? std::string() : std::string(Argument);
             continue;
@@ -52,7 +52,7 @@ TParsed ParseArguments(std::span<const std::string_view> Args) {
             return Result;
         }
         if (Name != "-o" && Name != "--output")
-            return Refuse(Name, "unknown option (see --help)");
+            return Refuse(Shortened(Name), "unknown option (see --help)");
 
         if (!HasValue) {
             // "-o --help" is far more likely a forgotten file name than a file called so.
@@ -67,7 +67,8 @@ TParsed ParseArguments(std::span<const std::string_view> Args) {
             return Refuse(Name, "empty file name");
         const auto Format = ChartFormatForPath(Value);
         if (!Format)
-            return Refuse(Name, Quote(Value) + " has no known extension (.svg, .png or .pdf)");
+            return Refuse(Name,
+                          QuoteShortened(Value) + " has no known extension (.svg, .png or .pdf)");
         Plot.OutputPath = std::string(Value);
         Plot.Format = *Format;
     }

@@ -95,7 +95,7 @@ int PlotProgram(std::span<const std::string_view> Args, std::FILE* In, std::FILE
     }
 
     const bool FromFile = !Options.InputPath.empty();
-    const std::string Source = FromFile ? Quote(Options.InputPath) : "standard input";
+    const std::string Source = FromFile ? QuoteShortened(Options.InputPath) : "standard input";
     std::FILE* Input = FromFile ? std::fopen(Options.InputPath.c_str(), "rb") : In;
     int Fault = errno;
     if (!Input) {

@@ -59,10 +59,10 @@ public:
         const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Number);
         if (Error == std::errc::result_out_of_range ||
             (Error == std::errc() && End == Text.data() + Text.size() && Number > Max))
-            return Fail(Column,
-                        Quote(Text) + " is out of range (0 to " + std::to_string(Max) + ")");
+            return Fail(Column, QuoteShortened(Text) + " is out of range (0 to " +
+                                    std::to_string(Max) + ")");
         if (Error != std::errc() || End != Text.data() + Text.size())
-            return Fail(Column, Quote(Text) + " is not a whole number");
+            return Fail(Column, QuoteShortened(Text) + " is not a whole number");
         Value = T(Number);
         return true;
     }
@@ -75,9 +75,9 @@ public:
         const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Value,
                                                   std::chars_format::fixed);
         if (Error != std::errc() || End != Text.data() + Text.size() || !std::isfinite(Value))
-            return Fail(Column, Quote(Text) + " is not a decimal number");
+            return Fail(Column, QuoteShortened(Text) + " is not a decimal number");
         if (Value < Min || Value > Max)
-            return Fail(Column, Quote(Text) + " is out of range");
+            return Fail(Column, QuoteShortened(Text) + " is out of range");
         return true;
     }
 
