@@ -1,6 +1,7 @@
 #include "PlotArguments.h"
 
 #include "Quote.h"
+#include "StatisticsReader.h"
 #include "VersionText.h"
 
 #ifndef WIMMELFELD_VERSION
@@ -75,6 +76,8 @@ TParsed ParseArguments(std::span<const std::string_view> Args) {
     return Result;
 }
 
+static_assert(MaxInputSize == std::uint64_t(1) << 30, "the help text names 1 GiB");
+
 std::string HelpText() {
     return "Usage: wimmelfeld-plot [-o FILE] [CSV]\n"
            "\n"
@@ -82,7 +85,7 @@ std::string HelpText() {
            "a figure of three panels over the ticks: the population, all beasts and those in\n"
            "the garden; the mean turn chances of the beasts in the garden; and those of the\n"
            "beasts on the open field. Reads CSV from the file CSV, or from standard input when\n"
-           "CSV is missing or \"-\". Needs no display.\n"
+           "CSV is missing or \"-\", 1 GiB at most (some 8 million rows). Needs no display.\n"
            "\n"
            "The CSV may hold several seeds, each seed's rows together (one run after another;\n"
            "a repeated header line is skipped). Several seeds are drawn as the median of each\n"
@@ -100,7 +103,8 @@ std::string HelpText() {
            "  for s in 1 2 3; do wimmelfeld-run --seed $s --ticks 100000; done | wimmelfeld-plot\n"
            "\n"
            "Exit status: 0 done, 1 a file could not be read or written, 2 bad arguments or\n"
-           "input that is not the runner's CSV (the message names the line).\n";
+           "input that is not the runner's CSV (the message names the line) or is larger\n"
+           "than 1 GiB.\n";
 }
 
 std::string VersionText() {
