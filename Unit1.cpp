@@ -51,9 +51,10 @@ std::optional<QString> ReadWorldFile(const QString& Path, std::string& Bytes) {
     if (Fault == EFBIG)
         return QStringLiteral("Die Datei „%1“ wurde nicht geladen: sie ist größer als %2 MiB "
                               "und damit keine gespeicherte Welt.\n\n%3")
-            .arg(Path, QString::number(wimmelfeld::MaxWorldFileSize >> 20), NothingChanged);
+            .arg(ShownPath(Path), QString::number(wimmelfeld::MaxWorldFileSize >> 20),
+                 NothingChanged);
     return QStringLiteral("Die Datei „%1“ konnte nicht gelesen werden: %2")
-        .arg(Path, QString::fromLocal8Bit(std::strerror(Fault)));
+        .arg(ShownPath(Path), QString::fromLocal8Bit(std::strerror(Fault)));
 }
 
 } // namespace
@@ -112,7 +113,8 @@ QString WorldFileRefusal(const QString& Path, const wimmelfeld::TWorldFileError&
     }
     // No default above: a new kind without a text is a compiler warning, not a silent gap.
     Q_ASSERT(!Reason.isEmpty());
-    QString Text = QStringLiteral("Die Datei „%1“ wurde nicht geladen: %2.").arg(Path, Reason);
+    QString Text =
+        QStringLiteral("Die Datei „%1“ wurde nicht geladen: %2.").arg(ShownPath(Path), Reason);
     if (!Error.Detail.empty())
         Text += QStringLiteral("\n\nEinzelheiten: ") + QString::fromStdString(Error.Detail);
     return Text + QStringLiteral("\n\n") + NothingChanged;
