@@ -1,6 +1,7 @@
 #include "PlotArguments.h"
 
 #include "Quote.h"
+#include "StatisticsReader.h"
 #include "VersionText.h"
 
 #ifndef WIMMELFELD_VERSION
@@ -30,7 +31,7 @@ TParsed ParseArguments(std::span<const std::string_view> Args) {
         const std::string_view Argument = Args[I];
         if (Argument == "-" || !Argument.starts_with('-')) {
             if (InputSeen)
-                return Refuse(Quote(Argument), "more than one CSV (see --help)");
+                return Refuse(QuoteShortened(Argument), "more than one CSV (see --help)");
             InputSeen = true;
             Plot.InputPath = Argument == "-" ? std::string() : std::string(Argument);
             continue;
@@ -52,7 +53,7 @@ TParsed ParseArguments(std::span<const std::string_view> Args) {
             return Result;
         }
         if (Name != "-o" && Name != "--output")
-            return Refuse(Name, "unknown option (see --help)");
+            return Refuse(Shortened(Name), "unknown option (see --help)");
 
         if (!HasValue) {
             // "-o --help" is far more likely a forgotten file name than a file called so.
@@ -67,12 +68,15 @@ TParsed ParseArguments(std::span<const std::string_view> Args) {
             return Refuse(Name, "empty file name");
         const auto Format = ChartFormatForPath(Value);
         if (!Format)
-            return Refuse(Name, Quote(Value) + " has no known extension (.svg, .png or .pdf)");
+            return Refuse(Name,
+                          QuoteShortened(Value) + " has no known extension (.svg, .png or .pdf)");
         Plot.OutputPath = std::string(Value);
         Plot.Format = *Format;
     }
     return Result;
 }
+
+static_assert(MaxInputSize == std::uint64_t(1) << 30, "the help text names 1 GiB");
 
 std::string HelpText() {
     return "Usage: wimmelfeld-plot [-o FILE] [CSV]\n"
@@ -81,7 +85,7 @@ std::string HelpText() {
            "a figure of three panels over the ticks: the population, all beasts and those in\n"
            "the garden; the mean turn chances of the beasts in the garden; and those of the\n"
            "beasts on the open field. Reads CSV from the file CSV, or from standard input when\n"
-           "CSV is missing or \"-\". Needs no display.\n"
+           "CSV is missing or \"-\", 1 GiB at most (some 8 million rows). Needs no display.\n"
            "\n"
            "The CSV may hold several seeds, each seed's rows together (one run after another;\n"
            "a repeated header line is skipped). Several seeds are drawn as the median of each\n"
@@ -99,7 +103,8 @@ std::string HelpText() {
            "  for s in 1 2 3; do wimmelfeld-run --seed $s --ticks 100000; done | wimmelfeld-plot\n"
            "\n"
            "Exit status: 0 done, 1 a file could not be read or written, 2 bad arguments or\n"
-           "input that is not the runner's CSV (the message names the line).\n";
+           "input that is not the runner's CSV (the message names the line) or is larger\n"
+           "than 1 GiB.\n";
 }
 
 std::string VersionText() {

@@ -11,8 +11,10 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
-#include <optional>
+#include <memory>
+#include <new>
 #include <string>
+#include <string_view>
 
 namespace wimmelfeld::plot {
 
@@ -22,19 +24,72 @@ void Complain(std::FILE* Err, const std::string& Message) {
     std::fprintf(Err, "wimmelfeld-plot: %s\n", Message.c_str());
 }
 
-// All of Stream, or the errno of the failure.
-std::optional<std::string> ReadAll(std::FILE* Stream, int& Fault) {
-    std::string Text;
+struct TCloseFile {
+    void operator()(std::FILE* File) const { std::fclose(File); }
+};
+
+// Stream read into Reader until its end or a refusal; false with Fault set when reading
+// fails. Only the rows are kept, not the text.
+bool ReadInto(std::FILE* Stream, TStatisticsReader& Reader, int& Fault) {
     char Buffer[1 << 16];
     std::size_t Count;
     errno = 0;
     while ((Count = std::fread(Buffer, 1, sizeof Buffer, Stream)) > 0)
-        Text.append(Buffer, Count);
+        if (!Reader.Read(std::string_view(Buffer, Count)))
+            return true;
     if (std::ferror(Stream)) {
         Fault = errno != 0 ? errno : EIO;
-        return std::nullopt;
+        return false;
     }
-    return Text;
+    return true;
+}
+
+int Plot(const TPlotOptions& Options, std::FILE* In, std::FILE* Err,
+         const TPlotSettings& Settings) {
+    // Before reading: a pipe from a long run should not end in a figure that has nowhere to go.
+    if (const auto Fault = CheckWritable(Options.OutputPath)) {
+        Complain(Err, Fault->Message());
+        return ExitFileError;
+    }
+
+    const bool FromFile = !Options.InputPath.empty();
+    const std::string Source = FromFile ? QuoteShortened(Options.InputPath) : "standard input";
+    // Closed however the reading ends, std::bad_alloc included.
+    const std::unique_ptr<std::FILE, TCloseFile> File(
+        FromFile ? std::fopen(Options.InputPath.c_str(), "rb") : nullptr);
+    int Fault = errno;
+    if (FromFile && !File) {
+        Complain(Err, "cannot read " + Source + ": " + std::strerror(Fault));
+        return ExitFileError;
+    }
+    TStatisticsReader Reader(Settings.MaxInputSize);
+    if (!ReadInto(FromFile ? File.get() : In, Reader, Fault)) {
+        Complain(Err, "cannot read " + Source + ": " + std::strerror(Fault));
+        return ExitFileError;
+    }
+
+    TReadResult Read = Reader.Finish();
+    if (Read.Error) {
+        const std::string Where =
+            Read.Error->Line > 0 ? Source + ", line " + std::to_string(Read.Error->Line) : Source;
+        Complain(Err, Where + ": " + Read.Error->Reason);
+        return ExitBadInput;
+    }
+
+    try {
+        const std::vector<TStatisticsRow> Rows = ThinRows(std::move(Read.Rows), MaxChartRows);
+        if (const auto WriteFault =
+                WriteFileAtomically(Options.OutputPath, ChartFileBytes(Rows, Options.Format))) {
+            Complain(Err, WriteFault->Message());
+            return ExitFileError;
+        }
+    } catch (const std::bad_alloc&) {
+        throw; // PlotProgram's message
+    } catch (const std::exception& Error) {
+        Complain(Err, Error.what());
+        return ExitFileError;
+    }
+    return ExitDone;
 }
 
 } // namespace
@@ -66,7 +121,7 @@ std::vector<TStatisticsRow> ThinRows(std::vector<TStatisticsRow> Rows, std::size
 }
 
 int PlotProgram(std::span<const std::string_view> Args, std::FILE* In, std::FILE* Out,
-                std::FILE* Err) {
+                std::FILE* Err, const TPlotSettings& Settings) {
     const TParsed Parsed = ParseArguments(Args);
     switch (Parsed.Command) {
     case TCommand::Refuse:
@@ -86,49 +141,15 @@ int PlotProgram(std::span<const std::string_view> Args, std::FILE* In, std::FILE
     case TCommand::Plot:
         break;
     }
-    const TPlotOptions& Options = Parsed.Options;
-
-    // Before reading: a pipe from a long run should not end in a figure that has nowhere to go.
-    if (const auto Fault = CheckWritable(Options.OutputPath)) {
-        Complain(Err, Fault->Message());
-        return ExitFileError;
-    }
-
-    const bool FromFile = !Options.InputPath.empty();
-    const std::string Source = FromFile ? Quote(Options.InputPath) : "standard input";
-    std::FILE* Input = FromFile ? std::fopen(Options.InputPath.c_str(), "rb") : In;
-    int Fault = errno;
-    if (!Input) {
-        Complain(Err, "cannot read " + Source + ": " + std::strerror(Fault));
-        return ExitFileError;
-    }
-    const std::optional<std::string> Text = ReadAll(Input, Fault);
-    if (FromFile)
-        std::fclose(Input);
-    if (!Text) {
-        Complain(Err, "cannot read " + Source + ": " + std::strerror(Fault));
-        return ExitFileError;
-    }
-
-    TReadResult Read = ReadStatistics(*Text);
-    if (Read.Error) {
-        Complain(Err,
-                 Source + ", line " + std::to_string(Read.Error->Line) + ": " + Read.Error->Reason);
-        return ExitBadInput;
-    }
-
+    // The rows of MaxInputSize bytes take some 1.4 GB (more in a file of the shortest rows);
+    // where the machine grants less, the program ends with a message rather than an abort.
     try {
-        const std::vector<TStatisticsRow> Rows = ThinRows(std::move(Read.Rows), MaxChartRows);
-        if (const auto WriteFault =
-                WriteFileAtomically(Options.OutputPath, ChartFileBytes(Rows, Options.Format))) {
-            Complain(Err, WriteFault->Message());
-            return ExitFileError;
-        }
-    } catch (const std::exception& Error) {
-        Complain(Err, Error.what());
+        return Plot(Parsed.Options, In, Err, Settings);
+    } catch (const std::bad_alloc&) {
+        Complain(Err, "out of memory: the rows do not fit (let wimmelfeld-run write fewer rows, "
+                      "with a larger --every)");
         return ExitFileError;
     }
-    return ExitDone;
 }
 
 } // namespace wimmelfeld::plot

@@ -3,8 +3,10 @@
 #pragma once
 
 #include "Statistics.h"
+#include "StatisticsReader.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <span>
 #include <string_view>
@@ -26,10 +28,15 @@ constexpr std::size_t MaxChartRows = 2048;
 // one seed, a tick is a row.
 std::vector<TStatisticsRow> ThinRows(std::vector<TStatisticsRow> Rows, std::size_t Most);
 
+struct TPlotSettings {
+    // Bytes of CSV read at most; smaller in tests.
+    std::uint64_t MaxInputSize = plot::MaxInputSize;
+};
+
 // Runs the program for Args (without the program's name): CSV from In when no file is named,
 // --help and --version on Out, messages on Err. Returns the exit status. A QApplication must
 // exist.
 int PlotProgram(std::span<const std::string_view> Args, std::FILE* In, std::FILE* Out,
-                std::FILE* Err);
+                std::FILE* Err, const TPlotSettings& Settings = {});
 
 } // namespace wimmelfeld::plot

@@ -59,10 +59,10 @@ public:
         const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Number);
         if (Error == std::errc::result_out_of_range ||
             (Error == std::errc() && End == Text.data() + Text.size() && Number > Max))
-            return Fail(Column,
-                        Quote(Text) + " is out of range (0 to " + std::to_string(Max) + ")");
+            return Fail(Column, QuoteShortened(Text) + " is out of range (0 to " +
+                                    std::to_string(Max) + ")");
         if (Error != std::errc() || End != Text.data() + Text.size())
-            return Fail(Column, Quote(Text) + " is not a whole number");
+            return Fail(Column, QuoteShortened(Text) + " is not a whole number");
         Value = T(Number);
         return true;
     }
@@ -75,9 +75,9 @@ public:
         const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Value,
                                                   std::chars_format::fixed);
         if (Error != std::errc() || End != Text.data() + Text.size() || !std::isfinite(Value))
-            return Fail(Column, Quote(Text) + " is not a decimal number");
+            return Fail(Column, QuoteShortened(Text) + " is not a decimal number");
         if (Value < Min || Value > Max)
-            return Fail(Column, Quote(Text) + " is out of range");
+            return Fail(Column, QuoteShortened(Text) + " is out of range");
         return true;
     }
 
@@ -145,74 +145,124 @@ std::optional<std::string> ReadRow(std::string_view Line, TStatisticsRow& Row) {
     return std::nullopt;
 }
 
+std::string NotTheHeader() {
+    return "not the statistics CSV of wimmelfeld-run (the header must be '" +
+           std::string(StatisticsHeader) + "')";
+}
+
+// A limit in the largest unit that it is a whole number of: "1 GiB", "64 KiB", "1000 bytes".
+std::string SizeText(std::uint64_t Bytes) {
+    for (const auto& [Shift, Unit] : {std::pair{30, " GiB"}, {20, " MiB"}, {10, " KiB"}})
+        if (Bytes >= (std::uint64_t(1) << Shift) && Bytes % (std::uint64_t(1) << Shift) == 0)
+            return std::to_string(Bytes >> Shift) + Unit;
+    return std::to_string(Bytes) + " bytes";
+}
+
 } // namespace
 
-TReadResult ReadStatistics(std::string_view Text) {
-    TReadResult Result;
-    const auto Refuse = [&Result](std::size_t Line, std::string Reason) {
-        Result.Rows.clear();
-        Result.Error = TReadError{Line, std::move(Reason)};
-        return Result;
-    };
-    if (Text.empty())
-        return Refuse(1, "empty input: expected the statistics header of wimmelfeld-run");
+bool TStatisticsReader::Refuse(std::size_t Line, std::string Reason) {
+    Result.Rows.clear();
+    Result.Error = TReadError{Line, std::move(Reason)};
+    return false;
+}
 
-    // Seeds whose rows have ended, with the line of their last row: their rows must not come
-    // back. The seed of the rows being read is the last row's.
-    std::unordered_map<std::uint32_t, std::size_t> Ended;
-    std::size_t LastRowLine = 0;
-    std::size_t HeaderSince = 0; // a repeated header since the last row: its line, else 0
-    std::size_t Number = 0;
-    while (!Text.empty()) {
-        const std::size_t End = Text.find('\n');
-        std::string_view Line = Text.substr(0, End);
-        Text = End == std::string_view::npos ? std::string_view() : Text.substr(End + 1);
-        if (Line.ends_with('\r'))
-            Line.remove_suffix(1);
-        ++Number;
-
-        if (Number == 1) {
-            if (Line != StatisticsHeader)
-                return Refuse(1, "not the statistics CSV of wimmelfeld-run (the header must be '" +
-                                     std::string(StatisticsHeader) + "')");
+bool TStatisticsReader::Read(std::string_view Piece) {
+    if (Result.Error)
+        return false;
+    // The lines before the limit first, so that a fault in them is found wherever the pieces
+    // end.
+    const bool TooLarge = Piece.size() > MaxSize - Size;
+    if (TooLarge)
+        Piece = Piece.substr(0, MaxSize - Size);
+    Size += Piece.size();
+    while (!Piece.empty()) {
+        const std::size_t End = Piece.find('\n');
+        const std::string_view Part = Piece.substr(0, End);
+        if (Part.size() > MaxLineSize - Pending.size())
+            return Number == 0 ? Refuse(1, NotTheHeader())
+                               : Refuse(Number + 1, "longer than " + SizeText(MaxLineSize) +
+                                                        ", which no row of wimmelfeld-run is");
+        if (End == std::string_view::npos) {
+            Pending += Part;
+            break;
+        }
+        Piece.remove_prefix(End + 1);
+        if (Pending.empty()) {
+            if (!ReadLine(Part))
+                return false;
             continue;
         }
-        // Runs written one after the other (the runner without --no-header, files put
-        // together with cat) repeat the header: it starts no new kind of data.
-        if (Line == StatisticsHeader) {
-            HeaderSince = Number;
-            continue;
-        }
-        TStatisticsRow Row;
-        if (const auto Fault = ReadRow(Line, Row))
-            return Refuse(Number, *Fault);
-        if (!Result.Rows.empty()) {
-            const TStatisticsRow& Previous = Result.Rows.back();
-            if (Row.Seed != Previous.Seed) {
-                Ended[Previous.Seed] = LastRowLine;
-                if (const auto Seen = Ended.find(Row.Seed); Seen != Ended.end())
-                    return Refuse(Number,
-                                  "seed " + std::to_string(Row.Seed) +
-                                      " comes back after rows of other seeds (its last row was "
-                                      "line " +
-                                      std::to_string(Seen->second) +
-                                      "): each seed's rows must come together");
-            } else if (Row.Tick <= Previous.Tick) {
-                std::string Reason = "tick " + std::to_string(Row.Tick) +
-                                     " is not after the previous row's tick " +
-                                     std::to_string(Previous.Tick);
-                if (HeaderSince != 0)
-                    Reason += " (seed " + std::to_string(Row.Seed) +
-                              " again after the header on line " + std::to_string(HeaderSince) +
-                              ": two runs of one seed cannot be drawn together)";
-                return Refuse(Number, std::move(Reason));
-            }
-        }
-        Result.Rows.push_back(Row);
-        LastRowLine = Number;
-        HeaderSince = 0;
+        Pending += Part;
+        const bool Ok = ReadLine(Pending);
+        Pending.clear();
+        if (!Ok)
+            return false;
     }
-    return Result;
+    if (TooLarge)
+        return Refuse(0, "larger than " + SizeText(MaxSize) +
+                             ", more than wimmelfeld-plot reads (let wimmelfeld-run write fewer "
+                             "rows, with a larger --every)");
+    return true;
+}
+
+TReadResult TStatisticsReader::Finish() {
+    if (!Result.Error) {
+        if (Size == 0)
+            Refuse(1, "empty input: expected the statistics header of wimmelfeld-run");
+        else if (!Pending.empty())
+            ReadLine(Pending);
+    }
+    Pending.clear();
+    return std::move(Result);
+}
+
+bool TStatisticsReader::ReadLine(std::string_view Line) {
+    if (Line.ends_with('\r'))
+        Line.remove_suffix(1);
+    ++Number;
+
+    if (Number == 1)
+        return Line == StatisticsHeader || Refuse(1, NotTheHeader());
+    // Runs written one after the other (the runner without --no-header, files put together
+    // with cat) repeat the header: it starts no new kind of data.
+    if (Line == StatisticsHeader) {
+        HeaderSince = Number;
+        return true;
+    }
+    TStatisticsRow Row;
+    if (const auto Fault = ReadRow(Line, Row))
+        return Refuse(Number, *Fault);
+    if (!Result.Rows.empty()) {
+        const TStatisticsRow& Previous = Result.Rows.back();
+        if (Row.Seed != Previous.Seed) {
+            Ended[Previous.Seed] = LastRowLine;
+            if (const auto Seen = Ended.find(Row.Seed); Seen != Ended.end())
+                return Refuse(Number, "seed " + std::to_string(Row.Seed) +
+                                          " comes back after rows of other seeds (its last row "
+                                          "was line " +
+                                          std::to_string(Seen->second) +
+                                          "): each seed's rows must come together");
+        } else if (Row.Tick <= Previous.Tick) {
+            std::string Reason = "tick " + std::to_string(Row.Tick) +
+                                 " is not after the previous row's tick " +
+                                 std::to_string(Previous.Tick);
+            if (HeaderSince != 0)
+                Reason += " (seed " + std::to_string(Row.Seed) +
+                          " again after the header on line " + std::to_string(HeaderSince) +
+                          ": two runs of one seed cannot be drawn together)";
+            return Refuse(Number, std::move(Reason));
+        }
+    }
+    Result.Rows.push_back(Row);
+    LastRowLine = Number;
+    HeaderSince = 0;
+    return true;
+}
+
+TReadResult ReadStatistics(std::string_view Text) {
+    TStatisticsReader Reader;
+    Reader.Read(Text);
+    return Reader.Finish();
 }
 
 } // namespace wimmelfeld::plot

@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "ChartFile.h"
 #include "PngWriter.h"
+#include "Quote.h"
 #include "StatisticsCsv.h"
 #include "WorldFile.h"
 #include "ui_HistoryWindow.h"
@@ -20,7 +21,7 @@ namespace {
 
 QString CannotWrite(const wimmelfeld::TFileError& Fault) {
     return QStringLiteral("Die Datei „%1“ konnte nicht geschrieben werden: %2")
-        .arg(QString::fromStdString(Fault.Path),
+        .arg(QString::fromStdString(wimmelfeld::Shortened(Fault.Path)),
              QString::fromLocal8Bit(std::strerror(Fault.Errno)));
 }
 
@@ -45,6 +46,10 @@ QString GroupedNumber(std::uint64_t Value) {
         Text += Digits[I];
     }
     return Text;
+}
+
+QString ShownPath(const QString& Path) {
+    return QString::fromStdString(wimmelfeld::Shortened(Path.toStdString()));
 }
 
 THistoryWindow::THistoryWindow(const wimmelfeld::TRun& Run, QWidget* Parent)
@@ -147,7 +152,7 @@ std::optional<QString> THistoryWindow::SaveChartTo(const QString& Path) const {
     if (!Format)
         return QStringLiteral("Die Datei „%1“ hat keine bekannte Endung: das Diagramm wird als "
                               ".svg, .png oder .pdf gespeichert.")
-            .arg(Path);
+            .arg(ShownPath(Path));
     const std::vector<wimmelfeld::TStatisticsRow> Rows = RowsUpToNow();
     return Write(Path, ChartFileBytes(Rows, *Format));
 }

@@ -52,7 +52,7 @@ std::optional<QString> ReadWorldFile(const QString& Path, std::string& Bytes) {
     const QString NotLoaded = QStringLiteral("Die Datei „%1“ wurde nicht geladen: %2\n\n%3");
     switch (Fault->Kind) {
     case TKind::TooLarge:
-        return NotLoaded.arg(Path,
+        return NotLoaded.arg(ShownPath(Path),
                              QStringLiteral("sie ist größer als %1 MiB und damit keine "
                                             "gespeicherte Welt.")
                                  .arg(wimmelfeld::MaxWorldFileSize >> 20),
@@ -67,14 +67,15 @@ std::optional<QString> ReadWorldFile(const QString& Path, std::string& Bytes) {
                 : Fault->Type == TType::Socket  ? QStringLiteral("ein Socket")
                                                 : QStringLiteral("eine Sonderdatei");
             return NotLoaded.arg(
-                Path, QStringLiteral("sie ist keine gewöhnliche Datei, sondern %1.").arg(What),
+                ShownPath(Path),
+                QStringLiteral("sie ist keine gewöhnliche Datei, sondern %1.").arg(What),
                 NothingChanged);
         }
     case TKind::System:
         break;
     }
     return QStringLiteral("Die Datei „%1“ konnte nicht gelesen werden: %2")
-        .arg(Path, QString::fromLocal8Bit(std::strerror(Fault->Errno)));
+        .arg(ShownPath(Path), QString::fromLocal8Bit(std::strerror(Fault->Errno)));
 }
 
 } // namespace
@@ -137,7 +138,8 @@ QString WorldFileRefusal(const QString& Path, const wimmelfeld::TWorldFileError&
     }
     // No default above: a new kind without a text is a compiler warning, not a silent gap.
     Q_ASSERT(!Reason.isEmpty());
-    QString Text = QStringLiteral("Die Datei „%1“ wurde nicht geladen: %2.").arg(Path, Reason);
+    QString Text =
+        QStringLiteral("Die Datei „%1“ wurde nicht geladen: %2.").arg(ShownPath(Path), Reason);
     if (!Error.Detail.empty())
         Text += QStringLiteral("\n\nEinzelheiten: ") + QString::fromStdString(Error.Detail);
     return Text + QStringLiteral("\n\n") + NothingChanged;

@@ -3,6 +3,7 @@
 #include "ChartFile.h"
 #include "PlotTestSupport.h"
 #include "RunnerTestSupport.h"
+#include "StatisticsCsv.h"
 #include "StatisticsReader.h"
 
 #include <QImage>
@@ -76,6 +77,25 @@ TEST(Pipe, BadInputStopsThePlotterWithStatus2) {
         << Result.Err;
     EXPECT_EQ(Dir.Entries(), std::vector<std::string>{});
 }
+
+// More rows than the memory the system grants end in one line and status 1, not in an abort.
+// 3 million rows of an empty world, 36 bytes each in the CSV and 192 in memory (576 MB), under
+// a limit of 400 MB of address space, which the program needs well under half of to start.
+// AddressSanitizer reserves terabytes of address space, and reports rather than throws.
+#ifndef WIMMELFELD_SANITIZED
+TEST(Pipe, RowsBeyondTheMemoryGrantedEndInAMessage) {
+    TScratchDir Dir;
+    const std::string Rows = "awk 'BEGIN { print \"" + std::string(StatisticsHeader) +
+                             "\"; for (t = 0; t < 3000000; t++) print \"1,\" t \",0,0,0" +
+                             std::string(20, ',') + "\" }'";
+    const TRunResult Result = RunShell("ulimit -v 400000 && " + Rows + " | " + Plotter + " -o " +
+                                       ShellQuote(Dir / "a.svg"));
+    EXPECT_EQ(Result.Status, 1);
+    EXPECT_EQ(Result.Err, "wimmelfeld-plot: out of memory: the rows do not fit (let "
+                          "wimmelfeld-run write fewer rows, with a larger --every)\n");
+    EXPECT_EQ(Dir.Entries(), std::vector<std::string>{});
+}
+#endif
 
 } // namespace
 } // namespace wimmelfeld::plot::test

@@ -5,6 +5,7 @@
 #include "PlotTestSupport.h"
 #include "Plotter.h"
 #include "RunnerTestSupport.h"
+#include "StatisticsCsv.h"
 #include "VersionText.h"
 
 #include <QImage>
@@ -21,6 +22,7 @@
 namespace wimmelfeld::plot::test {
 namespace {
 
+using namespace std::string_literals; // "\0" inside a literal needs ""s to count
 using runner::test::ReadFile;
 using runner::test::TScratchDir;
 
@@ -45,6 +47,7 @@ struct TRefusal {
     std::string Input; // standard input
     int Status;
     std::string Message; // all of stderr
+    TPlotSettings Settings{};
 };
 
 void PrintTo(const TRefusal& Case, std::ostream* Stream) {
@@ -57,7 +60,7 @@ TEST_P(Refusal, ExitsWithItsStatusAndOneLineAndWritesNothing) {
     const TRefusal& Case = GetParam();
     TScratchDir Dir;
     // Every output path lies in Dir, so that nothing written can go unnoticed.
-    const TRunResult Result = PlotInProcess(InDir(Case.Args, Dir), Case.Input);
+    const TRunResult Result = PlotInProcess(InDir(Case.Args, Dir), Case.Input, Case.Settings);
     EXPECT_EQ(Result.Status, Case.Status);
     EXPECT_EQ(Result.Out, "");
     EXPECT_EQ(Result.Err, InDir(Case.Message, Dir) + '\n');
@@ -65,6 +68,8 @@ TEST_P(Refusal, ExitsWithItsStatusAndOneLineAndWritesNothing) {
 }
 
 const std::string Header = CsvText({});
+const std::string NotTheHeader = "not the statistics CSV of wimmelfeld-run (the header must be '" +
+                                 std::string(StatisticsHeader) + "')";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Refusal,
@@ -133,6 +138,38 @@ INSTANTIATE_TEST_SUITE_P(
             2,
             "wimmelfeld-plot: standard input, line 5: seed 1 comes back after rows of other "
             "seeds (its last row was line 2): each seed's rows must come together"},
+        // what a terminal would act on is shown as escapes, a NUL included
+        TRefusal{"ControlCharactersInAField",
+                 {"-o", "DIR/out.svg"},
+                 Header + "\x1b[2J\0\r"s + StatisticsRow(MakeRow(0, 1, 1)),
+                 2,
+                 "wimmelfeld-plot: standard input, line 2: seed '\\x1b[2J\\0\\r7' is not a "
+                 "whole number"},
+        TRefusal{"ControlCharactersInAnOption",
+                 {"--x\x1b]0;title\x07"},
+                 "",
+                 2,
+                 "wimmelfeld-plot: --x\\x1b]0;title\\x07: unknown option (see --help)"},
+        TRefusal{"ControlCharactersInTheInputsName",
+                 {"-o", "DIR/out.svg", "DIR/run\r\x1b[31m.csv"},
+                 "",
+                 1,
+                 "wimmelfeld-plot: cannot read 'DIR/run\\r\\x1b[31m.csv': No such file or "
+                 "directory"},
+        // a line without end is not held beyond a row's longest, the input not beyond its limit
+        TRefusal{"NoLineEnd",
+                 {"-o", "DIR/out.svg", "/dev/zero"},
+                 "",
+                 2,
+                 "wimmelfeld-plot: '/dev/zero', line 1: " + NotTheHeader},
+        TRefusal{"InputOverTheLimit",
+                 {"-o", "DIR/out.svg"},
+                 CsvText(SomeRows),
+                 2,
+                 "wimmelfeld-plot: standard input: larger than 512 bytes, more than "
+                 "wimmelfeld-plot reads (let wimmelfeld-run write fewer rows, with a larger "
+                 "--every)",
+                 {512}},
         TRefusal{"MissingInputFile",
                  {"-o", "DIR/out.svg", "DIR/none.csv"},
                  "",

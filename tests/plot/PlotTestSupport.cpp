@@ -56,7 +56,8 @@ std::string CsvText(std::span<const TStatisticsRow> Rows) {
     return Text;
 }
 
-TRunResult PlotInProcess(const std::vector<std::string>& Args, const std::string& Input) {
+TRunResult PlotInProcess(const std::vector<std::string>& Args, const std::string& Input,
+                         const TPlotSettings& Settings) {
     std::FILE* In = std::tmpfile();
     std::FILE* Out = std::tmpfile();
     std::FILE* Err = std::tmpfile();
@@ -66,7 +67,7 @@ TRunResult PlotInProcess(const std::vector<std::string>& Args, const std::string
     std::rewind(In);
     const std::vector<std::string_view> Views(Args.begin(), Args.end());
     TRunResult Result;
-    Result.Status = PlotProgram(Views, In, Out, Err);
+    Result.Status = PlotProgram(Views, In, Out, Err, Settings);
     Result.Out = ReadStream(Out);
     Result.Err = ReadStream(Err);
     for (std::FILE* File : {In, Out, Err})

@@ -2,6 +2,7 @@
 // captured streams, and a shell command line run with its output captured.
 #pragma once
 
+#include "Plotter.h"
 #include "Statistics.h"
 
 #include <cstdint>
@@ -31,7 +32,8 @@ std::string CsvText(std::span<const TStatisticsRow> Rows);
 
 // Calls PlotProgram with Args, Input as its standard input and temporary files as stdout and
 // stderr.
-TRunResult PlotInProcess(const std::vector<std::string>& Args, const std::string& Input = {});
+TRunResult PlotInProcess(const std::vector<std::string>& Args, const std::string& Input = {},
+                         const TPlotSettings& Settings = {});
 
 // Runs Command with /bin/sh, standard input from /dev/null, output captured.
 TRunResult RunShell(const std::string& Command);

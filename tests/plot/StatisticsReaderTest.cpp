@@ -14,6 +14,8 @@
 namespace wimmelfeld::plot::test {
 namespace {
 
+using namespace std::string_literals; // "\0" inside a literal needs ""s to count
+
 void ExpectSameRow(const TStatisticsRow& Read, const TStatisticsRow& Written) {
     EXPECT_EQ(Read.Seed, Written.Seed);
     EXPECT_EQ(Read.Tick, Written.Tick);
@@ -170,6 +172,13 @@ INSTANTIATE_TEST_SUITE_P(
         TBadInput{"HeaderWithBlank", std::string(StatisticsHeader) + " \n", 1, "not the ..."},
         TBadInput{"RowsWithoutHeader", Good + Later, 1, "not the statistics CSV..."},
         TBadInput{"EmptyLine", Header + Good + "\n" + Later, 3, "empty line"},
+        // a line is read up to MaxLineSize bytes, and refused beyond without being held whole
+        TBadInput{"LongestLine", Header + std::string(MaxLineSize, '7') + "\n", 2,
+                  "has 1 fields, expected 25"},
+        TBadInput{"LineTooLong", Header + Good + std::string(MaxLineSize + 1, '7'), 3,
+                  "longer than 64 KiB, which no row of wimmelfeld-run is"},
+        TBadInput{"NoLineEnd", std::string(MaxLineSize + 1, '\0'), 1,
+                  "not the statistics CSV of wimmelfeld-run..."},
         TBadInput{"ShortRow", Header + Good.substr(0, Good.rfind(',')) + "\n", 2,
                   "has 24 fields, expected 25"},
         TBadInput{"LongRow", Header + Good.substr(0, Good.size() - 1) + ",1\n", 2,
@@ -194,6 +203,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "in_garden 5 is greater than population 4"},
         TBadInput{"GenerationMaxEmpty", Header + WithField(Both, 4, ""), 2,
                   "generation_max is empty"},
+        // a field is quoted cut, and with what a terminal would act on shown as escapes
+        TBadInput{"HugeField",
+                  Header + WithField(Both, 2, std::string(10000, 'a') + std::string(10000, 'b')), 2,
+                  "population '" + std::string(60, 'a') + "..." + std::string(57, 'b') +
+                      "' is not a whole number"},
+        TBadInput{"ControlCharactersInAField", Header + WithField(Both, 2, "4\0\r\x1b[31mX"s), 2,
+                  "population '4\\0\\r\\x1b[31mX' is not a whole number"},
         TBadInput{"GenerationMeanWithComma", Header + WithField(Both, 5, "1;5"), 2,
                   "generation_mean '1;5' is not a decimal number"},
         TBadInput{"EnergyMeanEmptyWithBeasts", Header + WithField(Both, 6, ""), 2,
@@ -240,6 +256,68 @@ INSTANTIATE_TEST_SUITE_P(
                   "tick 0 is not after the previous row's tick 100 (seed 7 again after the header "
                   "on line 4: two runs of one seed cannot be drawn together)"}),
     [](const testing::TestParamInfo<TBadInput>& Info) { return std::string(Info.param.Name); });
+
+// Text read in pieces of Size bytes, as the plotter reads a pipe.
+TReadResult ReadInPieces(std::string_view Text, std::size_t Size,
+                         std::uint64_t MaxSize = MaxInputSize) {
+    TStatisticsReader Reader(MaxSize);
+    for (std::size_t At = 0; At < Text.size() && Reader.Read(Text.substr(At, Size)); At += Size) {
+    }
+    return Reader.Finish();
+}
+
+// Wherever the pieces end (within a CRLF, a field, a repeated header, an over-long line), the
+// rows and the fault are those of the text read whole.
+TEST(StatisticsReader, ReadsPiecesCutAnywhereAsOneText) {
+    const std::string Good3 = SeedLine(3, 0) + SeedLine(3, 100) + CrLfHeader + SeedLine(1, 0);
+    const std::vector<std::pair<std::string, bool>> Texts{
+        {Header + Good3.substr(0, Good3.size() - 1), true}, // no LF at the end
+        {Header + Good + Later + WithField(Both, 2, "x") + Later, false},
+        {Header + Good + std::string(MaxLineSize + 1, '7') + "\n" + Later, false},
+    };
+    for (const auto& [Text, Readable] : Texts) {
+        const TReadResult Whole = ReadStatistics(Text);
+        ASSERT_EQ(!Whole.Error, Readable);
+        for (const std::size_t Size : {1, 2, 3, 5, 64, 1000}) {
+            SCOPED_TRACE(Size);
+            const TReadResult Read = ReadInPieces(Text, Size);
+            ASSERT_EQ(!Read.Error, Readable);
+            if (!Readable) {
+                EXPECT_EQ(Read.Error->Line, Whole.Error->Line);
+                EXPECT_EQ(Read.Error->Reason, Whole.Error->Reason);
+                continue;
+            }
+            ASSERT_EQ(Read.Rows.size(), Whole.Rows.size());
+            for (std::size_t I = 0; I < Read.Rows.size(); ++I)
+                ExpectSameRow(Read.Rows[I], Whole.Rows[I]);
+        }
+    }
+}
+
+// MaxSize bytes are read, one more is refused as a whole: after the lines before the limit,
+// so that a fault there is still the one named.
+TEST(StatisticsReader, RefusesInputBeyondItsLimit) {
+    const std::string Text = Header + Good + Later;
+    for (const std::size_t Size : {std::size_t(1), std::size_t(7), Text.size()}) {
+        SCOPED_TRACE(Size);
+        const TReadResult Within = ReadInPieces(Text, Size, Text.size());
+        ASSERT_FALSE(Within.Error) << Within.Error->Reason;
+        EXPECT_EQ(Within.Rows.size(), 2u);
+        const TReadResult Beyond = ReadInPieces(Text, Size, Text.size() - 1);
+        ASSERT_TRUE(Beyond.Error);
+        EXPECT_EQ(Beyond.Error->Line, 0u);
+        EXPECT_EQ(Beyond.Error->Reason,
+                  "larger than " + std::to_string(Text.size() - 1) +
+                      " bytes, more than wimmelfeld-plot reads (let wimmelfeld-run write fewer "
+                      "rows, with a larger --every)");
+        EXPECT_TRUE(Beyond.Rows.empty());
+    }
+    const std::string Bad = WithField(Both, 2, "x");
+    const TReadResult Fault = ReadInPieces(Header + Bad + Later, 1000, Header.size() + Bad.size());
+    ASSERT_TRUE(Fault.Error);
+    EXPECT_EQ(Fault.Error->Line, 2u);
+    EXPECT_EQ(Fault.Error->Reason, "population 'x' is not a whole number");
+}
 
 } // namespace
 } // namespace wimmelfeld::plot::test

@@ -68,6 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusal{{"--sead=7"}, "--sead: unknown option (see --help)"},
         TRefusal{{"-s", "7"}, "-s: unknown option (see --help)"},
         TRefusal{{"-"}, "-: unknown option (see --help)"},
+        TRefusal{{"--s\x1b[2J\x1b[H"}, "--s\\x1b[2J\\x1b[H: unknown option (see --help)"},
         // stray arguments, alone or after a complete option
         TRefusal{{"7"}, "'7': stray argument (see --help)"},
         TRefusal{{"--ticks", "5", "extra"}, "'extra': stray argument (see --help)"},
@@ -100,6 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusal{{"--seeds", "3-"}, "--seeds: '3-'" + NotSeed},
         TRefusal{{"--seeds", "1 ,2"}, "--seeds: '1 '" + NotSeed},
         TRefusal{{"--seeds", "+4"}, "--seeds: '+4'" + NotSeed},
+        // what a terminal would act on is shown as escapes
+        TRefusal{{"--seeds", "1\r\x1b[31mX"}, "--seeds: '1\\r\\x1b[31mX'" + NotSeed},
         TRefusal{{"--seed", "1", "--seeds", "2-3"},
                  "--seeds: cannot be given with --seed (one seed or a list)"},
         TRefusal{{"--seeds", "1-2", "--seed=1"},
@@ -112,6 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "--table: 't.csv' needs {seed} in its name when several seeds run"},
         TRefusal{{"--seeds", "1,3", "--table", "{seed}.csv", "--picture", "p.png"},
                  "--picture: 'p.png' needs {seed} in its name when several seeds run"},
+        TRefusal{{"--seeds", "1,3", "--save", "run\t{seed\n"},
+                 "--save: 'run\\t{seed\\n' needs {seed} in its name when several seeds run"},
         TRefusal{{"--seeds", "1,3", "--save", "{seed"},
                  "--save: '{seed' needs {seed} in its name when several seeds run"},
         // one seed's files must still differ from each other
@@ -225,25 +230,6 @@ struct TLongArgument {
 
 void PrintTo(const TLongArgument& Case, std::ostream* Stream) {
     *Stream << Case.Label;
-}
-
-// True when Text is whole UTF-8: no character cut in two.
-bool IsUtf8(const std::string& Text) {
-    for (std::size_t I = 0; I < Text.size();) {
-        const auto Lead = static_cast<unsigned char>(Text[I]);
-        const std::size_t Length = Lead < 0x80    ? 1
-                                   : Lead >= 0xF0 ? 4
-                                   : Lead >= 0xE0 ? 3
-                                   : Lead >= 0xC0 ? 2
-                                                  : 0;
-        if (Length == 0 || I + Length > Text.size())
-            return false;
-        for (std::size_t K = 1; K < Length; ++K)
-            if ((static_cast<unsigned char>(Text[I + K]) & 0xC0) != 0x80)
-                return false;
-        I += Length;
-    }
-    return true;
 }
 
 class LongArgument : public testing::TestWithParam<TLongArgument> {};

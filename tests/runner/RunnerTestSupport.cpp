@@ -158,4 +158,22 @@ std::vector<std::string> Fields(const std::string& Line) {
     }
 }
 
+bool IsUtf8(const std::string& Text) {
+    for (std::size_t I = 0; I < Text.size();) {
+        const auto Lead = static_cast<unsigned char>(Text[I]);
+        const std::size_t Length = Lead < 0x80    ? 1
+                                   : Lead >= 0xF0 ? 4
+                                   : Lead >= 0xE0 ? 3
+                                   : Lead >= 0xC0 ? 2
+                                                  : 0;
+        if (Length == 0 || I + Length > Text.size())
+            return false;
+        for (std::size_t K = 1; K < Length; ++K)
+            if ((static_cast<unsigned char>(Text[I + K]) & 0xC0) != 0x80)
+                return false;
+        I += Length;
+    }
+    return true;
+}
+
 } // namespace wimmelfeld::runner::test

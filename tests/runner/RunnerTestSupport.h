@@ -68,4 +68,7 @@ std::string ReadStream(std::FILE* Stream);
 std::vector<std::string> Lines(const std::string& Text);
 std::vector<std::string> Fields(const std::string& Line);
 
+// True when Text is whole UTF-8: no character cut in two.
+bool IsUtf8(const std::string& Text);
+
 } // namespace wimmelfeld::runner::test

@@ -54,6 +54,8 @@ private slots:
     void savesTheThreeFiles();
     void unwritablePathsLeaveNothingBehind_data();
     void unwritablePathsLeaveNothingBehind();
+    void pathsAreShownCutAndEscaped_data();
+    void pathsAreShownCutAndEscaped();
 
 private:
     // A new world from Seed, waiting, as "Neu" makes it.
@@ -375,6 +377,44 @@ void HistoryTest::unwritablePathsLeaveNothingBehind() {
     QCOMPARE(Entries(Dir), Before);
     QVERIFY(QDir(Dir.filePath(QStringLiteral("ordner"))).isEmpty());
     QVERIFY(QDir(Dir.filePath(QStringLiteral("ordner.svg"))).isEmpty());
+}
+
+// A name from the file dialog may hold any character: the message shows control characters
+// as escapes and a long name by its start and end, as the programs' messages do.
+void HistoryTest::pathsAreShownCutAndEscaped_data() {
+    QTest::addColumn<QString>("Kind");  // saving the chart or the history, or loading a world
+    QTest::addColumn<QString>("Name");  // inside a scratch folder
+    QTest::addColumn<QString>("Shown"); // the end of the path in the message
+    QTest::newRow("chart of an unknown kind") << "chart"
+                                              << "d\r\x1b[31m.txt"
+                                              << "/d\\r\\x1b[31m.txt";
+    QTest::newRow("history into a missing folder") << "history"
+                                                   << "fehlt\t/v.csv"
+                                                   << "/fehlt\\t/v.csv";
+    QTest::newRow("world from a missing file") << "load"
+                                               << "welt\n.png"
+                                               << "/welt\\n.png";
+    QTest::newRow("a long name") << "chart" << QString(200, QLatin1Char('x')) + ".txt"
+                                 << "..." + QString(53, QLatin1Char('x')) + ".txt";
+}
+
+void HistoryTest::pathsAreShownCutAndEscaped() {
+    QFETCH(QString, Kind);
+    QFETCH(QString, Name);
+    QFETCH(QString, Shown);
+    TForm1 Form;
+    NewWorld(Form, 1);
+    QTemporaryDir Dir;
+    const QString Path = Dir.path() + "/" + Name;
+    THistoryWindow& History = Form.HistoryWindow();
+    const std::optional<QString> Fault = Kind == QLatin1String("chart") ? History.SaveChartTo(Path)
+                                         : Kind == QLatin1String("history")
+                                             ? History.SaveHistoryTo(Path)
+                                             : Form.LoadWorldFrom(Path);
+    QVERIFY(Fault.has_value());
+    QVERIFY2(Fault->contains(Shown + QStringLiteral("“")), qPrintable(*Fault));
+    QVERIFY2(!Fault->contains(Name), qPrintable(*Fault));
+    QCOMPARE(Entries(Dir), QStringList());
 }
 
 QTEST_MAIN(HistoryTest)
