@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "ChartFile.h"
+#include "ChartScale.h"
 #include "PngWriter.h"
 #include "StatisticsCsv.h"
 #include "WorldFile.h"
@@ -35,17 +36,6 @@ std::optional<QString> Write(const QString& Path, const std::string& Bytes) {
 const QString WorldFilter = QStringLiteral("Gespeicherte Welten (*.png);;Alle Dateien (*)");
 
 } // namespace
-
-QString GroupedNumber(std::uint64_t Value) {
-    const QString Digits = QString::number(Value);
-    QString Text;
-    for (qsizetype I = 0; I < Digits.size(); ++I) {
-        if (I > 0 && (Digits.size() - I) % 3 == 0)
-            Text += QChar(0x2009);
-        Text += Digits[I];
-    }
-    return Text;
-}
 
 THistoryWindow::THistoryWindow(const wimmelfeld::TWorld& World, const wimmelfeld::THistory& History,
                                const std::uint64_t& Ticks, const std::uint32_t& Seed,
@@ -103,7 +93,7 @@ void THistoryWindow::RefreshLive() {
 }
 
 void THistoryWindow::ShowLabels() {
-    ui->TickLabel->setText(QStringLiteral("Takt: ") + GroupedNumber(Ticks));
+    ui->TickLabel->setText(QStringLiteral("Takt: ") + wimmelfeld::charts::GroupedNumber(Ticks));
     ui->CountLabel->setText(QStringLiteral("Anzahl: ") + QString::number(World.CountBeasts()));
 }
 

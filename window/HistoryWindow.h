@@ -23,9 +23,6 @@ namespace Ui {
 class THistoryWindow;
 }
 
-// "123 456": decimal digits grouped by three with thin spaces (U+2009).
-QString GroupedNumber(std::uint64_t Value);
-
 class THistoryWindow : public QWidget {
     Q_OBJECT
 
