@@ -122,7 +122,8 @@ void FormTest::looks_data() {
     QTest::newRow("window grey below the shape") << QPoint(400, 700) << Grey;
     QTest::newRow("white frame, outer ring") << QPoint(18, 18) << QColor(Qt::white);
     QTest::newRow("white frame, inner ring") << QPoint(821, 621) << QColor(Qt::white);
-    // The field's fourth byte is 0: it must still paint as an opaque pixel of FieldColor.
+    // The raster's pixels are native words 0xFFRRGGBB (FieldPicture.h), painted as they are:
+    // the field's first and last pixels show FieldColor, opaque, just inside the white frame.
     QTest::newRow("field's first pixel") << QPoint(20, 20) << Ground;
     QTest::newRow("field's last pixel") << QPoint(819, 619) << Ground;
 }
