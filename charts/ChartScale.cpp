@@ -20,13 +20,10 @@ double TickStep(double Span, int MaxSteps) {
     }
 }
 
-QString GroupedNumber(double Value) {
-    const QString Digits = QString::number(std::llround(std::fabs(Value)));
-    const bool Negative = std::llround(Value) < 0;
+QString GroupedNumber(std::uint64_t Value) {
+    const QString Digits = QString::number(Value);
     QString Text;
-    Text.reserve(Digits.size() + Digits.size() / 3 + 1);
-    if (Negative)
-        Text += QChar(0x2212); // the minus sign, not the hyphen
+    Text.reserve(Digits.size() + Digits.size() / 3);
     for (qsizetype I = 0; I < Digits.size(); ++I) {
         if (I > 0 && (Digits.size() - I) % 3 == 0)
             Text += QChar(0x202F);

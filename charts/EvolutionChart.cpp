@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -126,8 +127,9 @@ struct TTicks {
         // A label sits at a category's end; the first category starts one step before the
         // range so that a tick at Min gets its label too.
         Axis->setStartValue(std::ceil(Min / Step) * Step - Step);
+        // The labelled values are ticks, beasts and percent: whole numbers, none below 0.
         for (double Value = std::ceil(Min / Step) * Step; Value <= Max; Value += Step)
-            Axis->append(GroupedNumber(Value), Value);
+            Axis->append(GroupedNumber(std::uint64_t(std::llround(Value))), Value);
         Axis->setRange(Min, Max);
     }
 };

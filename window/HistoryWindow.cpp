@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "ChartFile.h"
+#include "ChartScale.h"
 #include "PngWriter.h"
 #include "Quote.h"
 #include "StatisticsCsv.h"
@@ -36,17 +37,6 @@ std::optional<QString> Write(const QString& Path, const std::string& Bytes) {
 const QString WorldFilter = QStringLiteral("Gespeicherte Welten (*.png);;Alle Dateien (*)");
 
 } // namespace
-
-QString GroupedNumber(std::uint64_t Value) {
-    const QString Digits = QString::number(Value);
-    QString Text;
-    for (qsizetype I = 0; I < Digits.size(); ++I) {
-        if (I > 0 && (Digits.size() - I) % 3 == 0)
-            Text += QChar(0x2009);
-        Text += Digits[I];
-    }
-    return Text;
-}
 
 QString ShownPath(const QString& Path) {
     return QString::fromStdString(wimmelfeld::Shortened(Path.toStdString()));
@@ -105,7 +95,8 @@ void THistoryWindow::RefreshLive() {
 }
 
 void THistoryWindow::ShowLabels() {
-    ui->TickLabel->setText(QStringLiteral("Takt: ") + GroupedNumber(Run.Ticks()));
+    ui->TickLabel->setText(QStringLiteral("Takt: ") +
+                           wimmelfeld::charts::GroupedNumber(Run.Ticks()));
     ui->CountLabel->setText(QStringLiteral("Anzahl: ") +
                             QString::number(Run.World().CountBeasts()));
 }

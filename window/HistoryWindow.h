@@ -22,9 +22,6 @@ namespace Ui {
 class THistoryWindow;
 }
 
-// "123 456": decimal digits grouped by three with thin spaces (U+2009).
-QString GroupedNumber(std::uint64_t Value);
-
 // A path as the window's messages show it: at most 120 bytes of it, its start and its file
 // name's end, with control characters as escapes ("\r", "\x1b"), as the programs' messages
 // show input (wimmelfeld::Shortened).

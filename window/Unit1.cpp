@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "HistoryWindow.h"
+#include "WindowLooks.h"
 #include "WorldFile.h"
 #include "ui_Unit1.h"
 #include "widgets/JpegDecoder.h"
@@ -29,10 +30,8 @@ static void InitResources() {
 namespace {
 
 // Screen cursor 1: the crosshair shown over a beast. The PNG carries no hot spot, so it is set
-// here: the centre of the 32 x 32 picture, where the ring sits.
+// here, at the one that iconmaker draws around (WindowLooks.h).
 constexpr int CrossCursor = 1;
-constexpr int CrossHotSpotX = 16;
-constexpr int CrossHotSpotY = 16;
 
 // The speed bar's position p gives SpeedBase - p milliseconds between ticks: 200 ms at the left
 // end (p = 1) to 1 ms at the right end (p = 200).
@@ -228,7 +227,8 @@ void TForm1::FormCreate() {
     FRun.Randomize(wimmelfeld::ClockSeed()); // once for the whole run
 
     const QPixmap Cross(QStringLiteral(":/cursor_15.png"));
-    FScreenCursors.Register(CrossCursor, QCursor(Cross, CrossHotSpotX, CrossHotSpotY));
+    FScreenCursors.Register(CrossCursor,
+                            QCursor(Cross, wimmelfeld::CrossHotSpotX, wimmelfeld::CrossHotSpotY));
 }
 
 // ---- Commands ----

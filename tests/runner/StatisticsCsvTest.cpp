@@ -1,5 +1,6 @@
 // The statistics row: the means and their format, empty regions, the empty world.
 #include "StatisticsCsv.h"
+#include "TestWorld.h"
 #include "World.h"
 
 #include <gtest/gtest.h>
@@ -13,21 +14,18 @@ namespace {
 // beasts, a turn column out of place or a rounding other than "%.2f" shows in the text.
 class StatisticsRowOfAWorld : public testing::Test {
 protected:
-    void Place(int Slot, int X, int Y, int Generation, int Energy, const TGenes& Genes) {
-        TBeast& B = World.Beasts[Slot];
-        B.Alive = 1;
-        B.X = B.OldX = X;
-        B.Y = B.OldY = Y;
+    // The next beast of the table, heading 1 and of age 0.
+    void Place(int X, int Y, int Generation, int Energy, const TGenes& Genes) {
+        TBeast B = wimmelfeld::test::Beast(X, Y, 1, Energy, 0, Genes);
         B.Generation = Generation;
-        B.Energy = Energy;
-        B.Genes = Genes;
+        wimmelfeld::test::PlaceBeast(World, B);
     }
     TWorld World;
 };
 
 TEST_F(StatisticsRowOfAWorld, GivesCountsAndMeansWithTwoDecimals) {
-    Place(1, 149, 100, 3, 200, TGenes{{0, 0, 0, 0, 0, 0}});  // in the garden; 17 x 6 of 102
-    Place(2, 150, 100, 2, 201, TGenes{{0, 1, 0, 0, 0, -1}}); // outside; 15, 31, 15, 15, 15, 8
+    Place(149, 100, 3, 200, TGenes{{0, 0, 0, 0, 0, 0}});  // in the garden; 17 x 6 of 102
+    Place(150, 100, 2, 201, TGenes{{0, 1, 0, 0, 0, -1}}); // outside; 15, 31, 15, 15, 15, 8
     // turn1 = (17/102 + 15/99) / 2 x 100 = 15.909..., turn2 = (17/102 + 31/99) / 2 x 100 =
     // 23.989..., turn6 = (17/102 + 8/99) / 2 x 100 = 12.373...
     EXPECT_EQ(StatisticsRow(4294967295u, 7, MeasureWorld(World)),
@@ -40,7 +38,7 @@ TEST_F(StatisticsRowOfAWorld, LeavesTheMeansEmptyWithoutBeasts) {
 }
 
 TEST_F(StatisticsRowOfAWorld, LeavesTheTurnsOfARegionWithoutBeastsEmpty) {
-    Place(1, 100, 51, 1, 9, TGenes{{0, 1, 0, 0, 0, -1}}); // on the garden's upper edge
+    Place(100, 51, 1, 9, TGenes{{0, 1, 0, 0, 0, -1}}); // on the garden's upper edge
     EXPECT_EQ(StatisticsRow(1, 2, MeasureWorld(World)),
               "1,2,1,1,1,1.00,9.00,15.15,31.31,15.15,15.15,15.15,8.08,"
               "15.15,31.31,15.15,15.15,15.15,8.08,,,,,,\n");
@@ -48,7 +46,7 @@ TEST_F(StatisticsRowOfAWorld, LeavesTheTurnsOfARegionWithoutBeastsEmpty) {
 
 TEST_F(StatisticsRowOfAWorld, SharesStaySoundAtExtremeGenes) {
     // 2^5000 and 2^-5000 alone are infinity and zero; the shares are 100 and 0 either way.
-    Place(1, 10, 10, 1, 1, TGenes{{5000, -5000, 0, 0, 0, 0}});
+    Place(10, 10, 1, 1, TGenes{{5000, -5000, 0, 0, 0, 0}});
     EXPECT_EQ(StatisticsRow(0, 0, MeasureWorld(World)),
               "0,0,1,0,1,1.00,1.00,100.00,0.00,0.00,0.00,0.00,0.00,,,,,,,"
               "100.00,0.00,0.00,0.00,0.00,0.00\n");

@@ -11,6 +11,7 @@
 using namespace windowtest;
 using wimmelfeld::TBeast;
 using wimmelfeld::TGenes;
+using wimmelfeld::test::PlaceBeast;
 
 Q_DECLARE_METATYPE(TGenes)
 
@@ -100,9 +101,9 @@ void BeastInfoTest::clickArea() {
     QFETCH(QPoint, Offset);
     QFETCH(Qt::MouseButton, Button);
     QFETCH(bool, Opens);
-    TBeast Beast = Fresh(400, 300);
+    TBeast Beast = wimmelfeld::test::Beast(400, 300);
     Beast.Generation = 7;
-    PlaceBeast(*Form, Beast);
+    PlaceBeast(Form->World(), Beast);
     Form->World().DrawBeasts();
 
     QTest::mouseClick(Image1, Button, {}, QPoint(400, 300) + Offset);
@@ -128,9 +129,9 @@ void BeastInfoTest::severalBeastsAtOnePoint() {
     QFETCH(QString, Shown);
     const QPoint Places[] = {{300, 300}, {301, 301}, {299, 300}, {297, 298}};
     for (int K = 0; K < 4; ++K) {
-        TBeast Beast = Fresh(Places[K].x(), Places[K].y());
+        TBeast Beast = wimmelfeld::test::Beast(Places[K].x(), Places[K].y());
         Beast.Generation = 11 + K;
-        PlaceBeast(*Form, Beast);
+        PlaceBeast(Form->World(), Beast);
     }
     Form->World().DrawBeasts();
     QTest::mouseClick(Image1, Qt::LeftButton, {}, At);
@@ -170,12 +171,12 @@ void BeastInfoTest::values() {
     QFETCH(int, Age);
     QFETCH(int, Energy);
     QFETCH(QStringList, Chances);
-    TBeast Beast = Fresh(123, 456);
+    TBeast Beast = wimmelfeld::test::Beast(123, 456);
     Beast.Genes = Genes;
     Beast.Generation = Generation;
     Beast.Age = Age;
     Beast.Energy = Energy;
-    PlaceBeast(*Form, Beast);
+    PlaceBeast(Form->World(), Beast);
     Form->World().DrawBeasts();
     QTest::mouseClick(Image1, Qt::LeftButton, {}, QPoint(123, 456));
     QVERIFY(Control(*Form, "Panel1")->isVisible());
@@ -186,7 +187,7 @@ void BeastInfoTest::values() {
 }
 
 void BeastInfoTest::panelIsASnapshotAndWorksWhileRunning() {
-    PlaceBeast(*Form, Fresh(400, 300));
+    PlaceBeast(Form->World(), wimmelfeld::test::Beast(400, 300));
     Form->World().DrawBeasts();
     CLICK(*Form, "Button3"); // runs
     // A tick may have moved the beast already; the click itself is handled before any other.
@@ -204,7 +205,7 @@ void BeastInfoTest::panelIsASnapshotAndWorksWhileRunning() {
 }
 
 void BeastInfoTest::schliessenUncoversTheCommands() {
-    PlaceBeast(*Form, Fresh(400, 300));
+    PlaceBeast(Form->World(), wimmelfeld::test::Beast(400, 300));
     Form->World().DrawBeasts();
     QTest::mouseClick(Image1, Qt::LeftButton, {}, QPoint(400, 300));
     QWidget* Panel1 = Control(*Form, "Panel1");
@@ -239,12 +240,13 @@ void BeastInfoTest::cursor_data() {
 void BeastInfoTest::cursor() {
     QFETCH(QPoint, At);
     QFETCH(bool, Crosshair);
-    PlaceBeast(*Form, Fresh(200, 200));
-    TBeast Moved = Fresh(210, 210);
+    PlaceBeast(Form->World(), wimmelfeld::test::Beast(200, 200));
+    TBeast Moved = wimmelfeld::test::Beast(210, 210);
     Moved.OldX = Moved.OldY = 201;
-    PlaceBeast(*Form, Moved);
+    PlaceBeast(Form->World(), Moved);
     Form->World().DrawBeasts();
-    PlaceBeast(*Form, Fresh(500, 500)); // after the draw pass: in the table, not on the field
+    // After the draw pass: in the table, not on the field.
+    PlaceBeast(Form->World(), wimmelfeld::test::Beast(500, 500));
     Form->World().Picture.SetPixel(600, 100, wimmelfeld::FoodColor);
 
     // First over the second beast, so that every row also shows the cursor changing back.
@@ -274,7 +276,7 @@ void BeastInfoTest::movesFromOutsideTheFieldAreNoBeast_data() {
 void BeastInfoTest::movesFromOutsideTheFieldAreNoBeast() {
     QFETCH(QPoint, At);
     QFETCH(QPoint, Alias);
-    PlaceBeast(*Form, Fresh(400, 300));
+    PlaceBeast(Form->World(), wimmelfeld::test::Beast(400, 300));
     Form->World().DrawBeasts();
     if (Alias != QPoint(-1, -1))
         Form->World().Picture.SetPixel(Alias.x(), Alias.y(), wimmelfeld::BeastColor);

@@ -13,6 +13,7 @@
 #include <QtTest>
 
 using namespace windowtest;
+using wimmelfeld::test::PlaceBeast;
 
 class CommandsTest : public QObject {
     Q_OBJECT
@@ -166,9 +167,9 @@ void CommandsTest::lastBeastDiesAndTheRunGoesOnWithFood() {
     World.Randomize(7);
     World.Picture.FillRect(wimmelfeld::Rect(0, 0, wimmelfeld::FieldWidth, wimmelfeld::FieldHeight));
     World.ClearBeasts();
-    wimmelfeld::TBeast Last = Fresh(400, 300);
+    wimmelfeld::TBeast Last = wimmelfeld::test::Beast(400, 300);
     Last.Energy = 1;
-    PlaceBeast(Form, Last);
+    PlaceBeast(Form.World(), Last);
     World.DrawBeasts();
 
     auto* Timer1 = Control<QTimer>(Form, "Timer1");

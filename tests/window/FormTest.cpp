@@ -3,6 +3,7 @@
 #include "WindowTest.h"
 
 #include "FieldPicture.h"
+#include "WindowLooks.h"
 #include "widgets/FieldView.h"
 
 #include <QLabel>
@@ -113,11 +114,16 @@ void FormTest::looks_data() {
     QTest::newRow("shape outline, lower right") << QPoint(984, 648) << QColor(Qt::black);
     QTest::newRow("shape fill inside the outline") << QPoint(2, 2) << Frame;
     QTest::newRow("shape fill below the field") << QPoint(400, 635) << Frame;
+    // The tools draw the icon and the information page in the frame colour of WindowLooks.h,
+    // a copy of the Designer file's: the two must not drift apart.
+    QTest::newRow("shape fill in the tools' frame colour")
+        << QPoint(2, 2) << QColor::fromRgb(wimmelfeld::NativeOf(wimmelfeld::WindowFrameColor));
     QTest::newRow("window grey right of the shape") << QPoint(1000, 300) << Grey;
     QTest::newRow("window grey below the shape") << QPoint(400, 700) << Grey;
     QTest::newRow("white frame, outer ring") << QPoint(18, 18) << QColor(Qt::white);
     QTest::newRow("white frame, inner ring") << QPoint(821, 621) << QColor(Qt::white);
-    // The field's fourth byte is 0: it must still paint as an opaque pixel of FieldColor.
+    // The raster's pixels are native words 0xFFRRGGBB (FieldPicture.h), painted as they are:
+    // the field's first and last pixels show FieldColor, opaque, just inside the white frame.
     QTest::newRow("field's first pixel") << QPoint(20, 20) << Ground;
     QTest::newRow("field's last pixel") << QPoint(819, 619) << Ground;
 }

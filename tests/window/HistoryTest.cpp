@@ -2,6 +2,7 @@
 // follows the run and starts anew with "Neu", many ticks per timer event, and saving.
 #include "WindowTest.h"
 
+#include "ChartScale.h"
 #include "HistoryWindow.h"
 #include "StatisticsCsv.h"
 
@@ -21,6 +22,7 @@
 #include <cstring>
 
 using namespace windowtest;
+using wimmelfeld::charts::GroupedNumber;
 
 namespace {
 
@@ -162,12 +164,15 @@ void HistoryTest::reopeningShowsWhatWasCollectedMeanwhile() {
 }
 
 void HistoryTest::boundedAfterALongRun() {
-    // Grouping by thousands with thin spaces, as the tick count shows.
+    // Grouping by thousands with narrow no-break spaces, as the tick count shows.
     QCOMPARE(GroupedNumber(0), QStringLiteral("0"));
     QCOMPARE(GroupedNumber(999), QStringLiteral("999"));
-    QCOMPARE(GroupedNumber(1000), QStringLiteral("1\u2009000"));
-    QCOMPARE(GroupedNumber(123456), QStringLiteral("123\u2009456"));
-    QCOMPARE(GroupedNumber(10000000), QStringLiteral("10\u2009000\u2009000"));
+    QCOMPARE(GroupedNumber(1000), QStringLiteral("1\u202F000"));
+    QCOMPARE(GroupedNumber(123456), QStringLiteral("123\u202F456"));
+    QCOMPARE(GroupedNumber(10000000), QStringLiteral("10\u202F000\u202F000"));
+    // Exact to the last tick a run counts, beyond what a double holds.
+    QCOMPARE(GroupedNumber(wimmelfeld::MaxTicks),
+             QStringLiteral("9\u202F223\u202F372\u202F036\u202F854\u202F775\u202F808"));
 
     TForm1 Form;
     QVERIFY(ShowRestored(Form));

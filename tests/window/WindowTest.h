@@ -2,6 +2,7 @@
 // the control a user would hit, and reading what the screen shows.
 #pragma once
 
+#include "TestWorld.h" // beasts made and placed as the world's tests do
 #include "Unit1.h"
 
 #include <QImage>
@@ -67,25 +68,6 @@ inline QImage FieldAsShown(TForm1& Form) {
         }
     }
     return Field;
-}
-
-// Puts Beast into the next free slot of the world's table; returns its slot.
-inline int PlaceBeast(TForm1& Form, wimmelfeld::TBeast Beast) {
-    wimmelfeld::TWorld& World = Form.World();
-    const int Slot = World.CountBeasts() + 1;
-    Beast.Alive = 1;
-    World.Beasts[Slot] = Beast;
-    return Slot;
-}
-
-inline wimmelfeld::TBeast Fresh(int X, int Y) {
-    wimmelfeld::TBeast Beast;
-    Beast.Alive = 1;
-    Beast.X = Beast.OldX = X;
-    Beast.Y = Beast.OldY = Y;
-    Beast.Generation = 1;
-    Beast.Energy = 200;
-    return Beast;
 }
 
 } // namespace windowtest

@@ -3,6 +3,7 @@
 // and files that are refused without changing anything.
 #include "WindowTest.h"
 
+#include "ChartScale.h"
 #include "EvolutionChart.h"
 #include "HistoryWindow.h"
 #include "PngWriter.h"
@@ -33,6 +34,7 @@
 #include <unistd.h>
 
 using namespace windowtest;
+using wimmelfeld::charts::GroupedNumber;
 
 namespace {
 

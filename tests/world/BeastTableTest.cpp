@@ -34,7 +34,7 @@ TBeast Marked(int N) {
     return B;
 }
 
-TEST(BeastTable, EmptySlotHasTheSpecifiedContents) {
+TEST(BeastTable, EmptySlotIsACleanRecordInATableOf300) {
     EXPECT_EQ(TBeast{}, EmptySlot());
     EXPECT_EQ(MaxBeasts, 300);
 }
@@ -190,7 +190,8 @@ TEST_P(RemoveFromFive, LaterBeastsMoveDownAndTheLastSlotEmpties) {
     EXPECT_EQ(Log.Counts, std::vector<int>{4});
 }
 
-// Slot 3 is the documented example; the first and the last are the ends.
+// Slot 3 has beasts on both sides, which stay before it and move down after it; the first
+// and the last slot are the ends.
 INSTANTIATE_TEST_SUITE_P(Slots, RemoveFromFive, ::testing::Values(3, 1, 5));
 
 TEST(BeastTable, RemovingTheOnlyBeastLeavesAnEmptyTable) {

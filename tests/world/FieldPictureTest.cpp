@@ -24,7 +24,7 @@ std::vector<std::pair<int, int>> Changed(const TFieldPicture& Before, const TFie
 
 using Pixels = std::vector<std::pair<int, int>>;
 
-TEST(FieldPicture, ColoursHaveTheirSpecifiedValues) {
+TEST(FieldPicture, ColoursAreTheFieldsPaletteOn800By600) {
     EXPECT_EQ(FieldColor, 5782828u);
     EXPECT_EQ(FieldColor, RGB(44, 61, 88));
     EXPECT_EQ(FoodColor, 8421504u);
@@ -79,7 +79,7 @@ TEST_P(MarkSquareAt, ChangesExactlyTheFourPixelsUpAndLeftOfThePoint) {
     EXPECT_EQ(Picture.PenColor, FieldColor);
 }
 
-// (5, 5) is the documented example; the others are the extremes that beasts reach.
+// (5, 5) lies clear of every edge; the others are the extremes that beasts reach.
 INSTANTIATE_TEST_SUITE_P(Points, MarkSquareAt,
                          ::testing::Values(std::pair{5, 5}, std::pair{1, 1}, std::pair{799, 599},
                                            std::pair{799, 1}, std::pair{1, 599}, std::pair{2, 2},

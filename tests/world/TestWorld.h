@@ -42,7 +42,8 @@ inline TGenes Genes(std::int32_t G1, std::int32_t G2, std::int32_t G3, std::int3
 }
 
 // A living beast that was last drawn where it stands, like a seeded one.
-inline TBeast Beast(int X, int Y, int Direction, int Energy = 200, int Age = 0, TGenes Genes = {}) {
+inline TBeast Beast(int X, int Y, int Direction = 1, int Energy = 200, int Age = 0,
+                    TGenes Genes = {}) {
     TBeast B;
     B.Alive = 1;
     B.X = B.OldX = X;
@@ -55,12 +56,21 @@ inline TBeast Beast(int X, int Y, int Direction, int Energy = 200, int Age = 0, 
     return B;
 }
 
+// Puts B, alive, into the next free slot of World's table without drawing it; returns the
+// slot. The table stays packed, as the world keeps it.
+inline int PlaceBeast(TWorld& World, TBeast B) {
+    const int Slot = World.CountBeasts() + 1;
+    B.Alive = 1;
+    World.Beasts[Slot] = B;
+    return Slot;
+}
+
 // Clears the table, puts the beasts into slots 1.. in order and draws them, as the end of a
 // previous tick would have left them.
 inline void Place(TWorld& World, const std::vector<TBeast>& Beasts) {
     World.ClearBeasts();
-    for (std::size_t I = 0; I < Beasts.size(); ++I)
-        World.Beasts[int(I) + 1] = Beasts[I];
+    for (const TBeast& B : Beasts)
+        PlaceBeast(World, B);
     World.DrawBeasts();
 }
 

@@ -1,5 +1,8 @@
 #include "Pictures.h"
 
+#include "FieldPicture.h"
+#include "WindowLooks.h"
+
 #include <QBuffer>
 #include <QHash>
 #include <QPainter>
@@ -12,8 +15,9 @@
 
 namespace {
 
-const QColor WindowBlue(61, 84, 122); // the window's frame colour $7A543D
-const QColor FieldColor(44, 61, 88);  // $583D2C
+// The window's and the field's colours; NativeOf gives them as 0xFFRRGGBB, Qt's QRgb.
+const QColor WindowBlue = QColor::fromRgb(wimmelfeld::NativeOf(wimmelfeld::WindowFrameColor));
+const QColor FieldColor = QColor::fromRgb(wimmelfeld::NativeOf(wimmelfeld::FieldColor));
 
 // ---- cursor -------------------------------------------------------------------------
 
@@ -41,10 +45,10 @@ QList<QPoint> ringOctant(int r) {
 }
 
 // The white strokes: the four arms of the cross, the ring around the hot spot and the hot
-// spot itself. Everything is symmetric about pixel (16, 16).
+// spot itself. Everything is symmetric about the hot spot.
 bool isCursorStroke(int x, int y) {
-    const int dx = x - CursorHotSpotX;
-    const int dy = y - CursorHotSpotY;
+    const int dx = x - wimmelfeld::CrossHotSpotX;
+    const int dy = y - wimmelfeld::CrossHotSpotY;
     if (dx == 0 && dy == 0)
         return true; // the dot that marks the exact point
     const int ax = std::abs(dx);
@@ -271,7 +275,7 @@ QByteArray drawScalableIcon() {
 }
 
 QImage drawEmptyField() {
-    QImage field(800, 600, QImage::Format_RGB888);
+    QImage field(wimmelfeld::FieldWidth, wimmelfeld::FieldHeight, QImage::Format_RGB888);
     field.fill(FieldColor);
     return field;
 }

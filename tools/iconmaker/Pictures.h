@@ -5,10 +5,9 @@
 #include <QImage>
 
 // The screen cursor shown over a beast: 32 × 32, white lines edged in black on a
-// transparent ground, a crosshair with a small ring whose centre is the hot spot.
+// transparent ground, a crosshair with a small ring whose centre is the hot spot that the
+// window sets (CrossHotSpotX and CrossHotSpotY in WindowLooks.h).
 inline constexpr int CursorSize = 32;
-inline constexpr int CursorHotSpotX = 16;
-inline constexpr int CursorHotSpotY = 16;
 QImage drawCrosshairCursor();
 
 // The window's icon: 32 × 32 with a 256-entry palette, a yellow creature with an open,

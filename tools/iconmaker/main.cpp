@@ -7,6 +7,7 @@
 // a hicolor theme, with ID the application id.
 
 #include "Pictures.h"
+#include "WindowLooks.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,8 +61,9 @@ int main(int argc, char** argv) {
 
     QImage cursor = drawCrosshairCursor();
     // PNG has no hot spot of its own; the text chunk records it for whoever reads the file.
-    cursor.setText(QStringLiteral("HotSpot"),
-                   QStringLiteral("%1,%2").arg(CursorHotSpotX).arg(CursorHotSpotY));
+    cursor.setText(
+        QStringLiteral("HotSpot"),
+        QStringLiteral("%1,%2").arg(wimmelfeld::CrossHotSpotX).arg(wimmelfeld::CrossHotSpotY));
     const bool ok = save(cursor, args.at(1)) && save(drawMainIcon(), args.at(2)) &&
                     save(drawEmptyField(), args.at(3)) && saveThemeIcons(args.at(4));
     return ok ? 0 : 1;

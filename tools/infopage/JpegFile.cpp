@@ -1,28 +1,12 @@
 #include "JpegFile.h"
 
-#include <csetjmp>
-#include <cstdio> // jpeglib.h needs FILE declared first
+#include "JpegErrorTrap.h"
+
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
-#include <jpeglib.h>
-
 namespace {
-
-// libjpeg reports fatal errors through error_exit, which by default ends the process.
-// This one keeps the message and jumps back to the caller's setjmp.
-struct ErrorTrap {
-    jpeg_error_mgr manager;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-};
-
-void trapError(j_common_ptr cinfo) {
-    auto* trap = reinterpret_cast<ErrorTrap*>(cinfo->err);
-    (*cinfo->err->format_message)(cinfo, trap->message);
-    std::longjmp(trap->jump, 1);
-}
 
 // Everything that must survive a longjmp lives here, outside the frame that calls setjmp:
 // locals of that frame changed after setjmp would be indeterminate after the jump.
@@ -34,15 +18,14 @@ struct CompressJob {
     JpegEncoding encoding;
     unsigned char* buffer = nullptr; // allocated by libjpeg's memory destination
     unsigned long size = 0;
-    ErrorTrap trap;
+    TJpegErrorTrap trap;
     jpeg_compress_struct cinfo;
 };
 
 bool runCompress(CompressJob* job) {
     jpeg_compress_struct* cinfo = &job->cinfo;
-    cinfo->err = jpeg_std_error(&job->trap.manager);
-    job->trap.manager.error_exit = trapError;
-    if (setjmp(job->trap.jump)) {
+    cinfo->err = ArmJpegErrorTrap(job->trap);
+    if (setjmp(job->trap.Jump)) {
         jpeg_destroy_compress(cinfo);
         return false;
     }
@@ -83,15 +66,14 @@ struct DecompressJob {
     unsigned long size = 0;
     JpegFacts facts;
     std::vector<unsigned char> row;
-    ErrorTrap trap;
+    TJpegErrorTrap trap;
     jpeg_decompress_struct cinfo;
 };
 
 bool runDecompress(DecompressJob* job) {
     jpeg_decompress_struct* cinfo = &job->cinfo;
-    cinfo->err = jpeg_std_error(&job->trap.manager);
-    job->trap.manager.error_exit = trapError;
-    if (setjmp(job->trap.jump)) {
+    cinfo->err = ArmJpegErrorTrap(job->trap);
+    if (setjmp(job->trap.Jump)) {
         jpeg_destroy_decompress(cinfo);
         return false;
     }
@@ -161,7 +143,7 @@ bool encodeJpeg(const QImage& image, const JpegEncoding& encoding, QByteArray* o
     if (ok) {
         *out = QByteArray(reinterpret_cast<const char*>(job->buffer), qsizetype(job->size));
     } else if (error) {
-        *error = QString::fromLocal8Bit(job->trap.message);
+        *error = QString::fromLocal8Bit(job->trap.Message);
     }
     std::free(job->buffer); // jpeg_mem_dest's buffer outlives the compressor
     return ok;
@@ -177,7 +159,7 @@ bool examineJpeg(const QByteArray& data, JpegFacts* facts, QString* error) {
         *facts = job->facts;
         facts->baseline = facts->baseline && frameMarker(data) == 0xC0;
     } else if (error) {
-        *error = QString::fromLocal8Bit(job->trap.message);
+        *error = QString::fromLocal8Bit(job->trap.Message);
     }
     return ok;
 }

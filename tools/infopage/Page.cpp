@@ -2,6 +2,9 @@
 
 #include "TextBlock.h"
 
+#include "FieldPicture.h"
+#include "WindowLooks.h"
+
 #include <QFontInfo>
 #include <QPainter>
 #include <QPainterPath>
@@ -20,10 +23,11 @@ namespace {
 const QColor Paper(248, 245, 238);
 const QColor Ink(33, 37, 45);
 const QColor SoftInk(92, 98, 110);
-const QColor WindowBlue(61, 84, 122); // the window's frame colour $7A543D
-const QColor FieldBlue(44, 61, 88);   // the field's colour $583D2C
-const QColor BeastYellow(255, 255, 0);
-const QColor FoodGrey(128, 128, 128);
+// The window's and the field's own; NativeOf gives them as 0xFFRRGGBB, Qt's QRgb.
+const QColor WindowBlue = QColor::fromRgb(wimmelfeld::NativeOf(wimmelfeld::WindowFrameColor));
+const QColor FieldBlue = QColor::fromRgb(wimmelfeld::NativeOf(wimmelfeld::FieldColor));
+const QColor BeastYellow = QColor::fromRgb(wimmelfeld::NativeOf(wimmelfeld::BeastColor));
+const QColor FoodGrey = QColor::fromRgb(wimmelfeld::NativeOf(wimmelfeld::FoodColor));
 const QColor Tint(232, 236, 243); // WindowBlue thinned on the paper, for boxes
 const QColor Rule(196, 203, 216);
 

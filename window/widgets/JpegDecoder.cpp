@@ -1,25 +1,8 @@
 #include "JpegDecoder.h"
 
-#include <csetjmp>
-#include <cstdio>
-
-#include <jpeglib.h>
+#include "JpegErrorTrap.h"
 
 namespace {
-
-// libjpeg reports a fatal error by calling error_exit, whose default ends the process. This one
-// jumps back into DecodeInto instead, the way libjpeg's own example does it.
-struct TErrorJump {
-    jpeg_error_mgr Manager; // first member: libjpeg hands back a pointer to it
-    std::jmp_buf Jump;
-    char Message[JMSG_LENGTH_MAX];
-};
-
-void ErrorExit(j_common_ptr Info) {
-    auto* Error = reinterpret_cast<TErrorJump*>(Info->err);
-    (*Info->err->format_message)(Info, Error->Message);
-    std::longjmp(Error->Jump, 1);
-}
 
 // Warnings (a stray marker, a short restart interval) are not worth stopping for and the program
 // writes no log, so they go unreported.
@@ -29,11 +12,9 @@ void OutputMessage(j_common_ptr) {}
 // structs live here, and the result is written through Out.
 bool DecodeInto(const unsigned char* Bytes, std::size_t Size, TJpegPicture& Out) {
     jpeg_decompress_struct Info;
-    TErrorJump Error;
-    Info.err = jpeg_std_error(&Error.Manager);
-    Error.Manager.error_exit = ErrorExit;
+    TJpegErrorTrap Error; // a fatal error jumps back to the setjmp below
+    Info.err = ArmJpegErrorTrap(Error);
     Error.Manager.output_message = OutputMessage;
-    Error.Message[0] = '\0';
     if (setjmp(Error.Jump)) {
         jpeg_destroy_decompress(&Info);
         Out.Error = Error.Message;
