@@ -121,8 +121,8 @@ public:
            unsigned Workers)
         : Options(Options), Loaded(Loaded), Count(Count), Workers(Workers),
           // Seeds started ahead of the one being written: enough to keep every worker busy
-          // while one seed lags, few enough to bound the rows held in memory.
-          Ahead(2 * std::uint64_t(Workers)) {}
+          // while one seed lags, few enough to bound the worlds and files held.
+          Ahead(2 * std::uint64_t(Workers)), MaxWaiting(Workers * RowsPerWorker) {}
 
     // Runs every seed; CSV rows go to Csv, messages and the bar to Err. False when a file
     // could not be written.
@@ -137,6 +137,8 @@ private:
     void Work();
     void RunWorld(TSeedRun& Slot);
     void Publish(TSeedRun& Slot, std::string& Rows);
+    void Hold(TSeedRun& Slot, const std::string& Rows);
+    bool Full(const TSeedRun& Slot) const;
 
 public:
     std::uint32_t FirstSeed = 0; // the one seed of a run without --seeds
@@ -147,10 +149,17 @@ private:
     const std::uint64_t Count;
     const unsigned Workers;
     const std::uint64_t Ahead;
+    // Rows held for the writer, in bytes: a seed's rows wait whole until its slot reaches the
+    // front, so a row every tick would otherwise keep whole seeds in memory (130 MB a million
+    // ticks). 4 MiB a worker (some 30 000 rows) lets a worker run far ahead of a lagging seed;
+    // beyond that it waits, and a sweep stays within a few MB per worker whatever --every is.
+    static constexpr std::size_t RowsPerWorker = std::size_t(4) << 20;
+    const std::size_t MaxWaiting; // in all the slots behind the front
 
     std::mutex Lock;
-    std::condition_variable Changed; // a slot gained rows or ended, or a slot was freed
+    std::condition_variable Changed; // a slot gained rows or ended, rows were taken, a slot freed
     std::deque<TSeedRun> Slots;      // Slots[i] is seed number Written + i
+    std::size_t Waiting = 0;         // bytes of rows in Slots[1] onwards
     std::uint64_t Written = 0;       // seeds whose output is complete
     std::uint64_t Started = 0;       // seeds handed to a worker
     std::atomic<bool> Stop{false};   // stdout failed: end every run
@@ -158,10 +167,29 @@ private:
     std::atomic<std::uint64_t> SeedsDone{0};
 };
 
+// Adds Rows to Slot's; the lock is held.
+void TSweep::Hold(TSeedRun& Slot, const std::string& Rows) {
+    Slot.Rows += Rows;
+    if (&Slot != &Slots.front())
+        Waiting += Rows.size();
+}
+
+// True when Slot's worker must wait for the writer: the front slot's rows are taken as they
+// come, unless stdout is slower than the worker; the slots behind it give theirs up only
+// once they reach the front. The lock is held.
+bool TSweep::Full(const TSeedRun& Slot) const {
+    return &Slot == &Slots.front() ? Slot.Rows.size() > RowsPerWorker : Waiting > MaxWaiting;
+}
+
 void TSweep::Publish(TSeedRun& Slot, std::string& Rows) {
     {
-        const std::lock_guard Guard(Lock);
-        Slot.Rows += Rows;
+        std::unique_lock Guard(Lock);
+        Hold(Slot, Rows);
+        if (Full(Slot)) {
+            // The writer may be asleep while these rows are the ones it waits for.
+            Changed.notify_all();
+            Changed.wait(Guard, [this, &Slot] { return Stop || !Full(Slot); });
+        }
     }
     Rows.clear();
     Changed.notify_all();
@@ -228,7 +256,7 @@ void TSweep::RunWorld(TSeedRun& Slot) {
     }
     {
         const std::lock_guard Guard(Lock);
-        Slot.Rows += Rows;
+        Hold(Slot, Rows);
         Slot.Files = std::move(Files);
         Slot.Faults = std::move(Faults);
         Slot.Done = true;
@@ -283,6 +311,8 @@ bool TSweep::Run(TOutput& Csv, std::FILE* Err, TProgressBar& Progress) {
             Done = Front->Done;
         }
         Guard.unlock();
+        if (Rows.size() > RowsPerWorker)
+            Changed.notify_all(); // the front slot's worker may wait for these to be taken
         if (!Rows.empty()) {
             // The bar and the rows may share one terminal: clear the bar's line first and
             // push the rows out before the bar returns.
@@ -313,6 +343,8 @@ bool TSweep::Run(TOutput& Csv, std::FILE* Err, TProgressBar& Progress) {
         Guard.lock();
         if (Done && !Stop) {
             Slots.pop_front();
+            if (!Slots.empty())
+                Waiting -= Slots.front().Rows.size(); // the new front's rows are taken next
             ++Written;
             Changed.notify_all();
         }

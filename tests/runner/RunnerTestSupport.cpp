@@ -16,6 +16,7 @@
 #include <csignal>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,6 +41,9 @@ pid_t StartBinary(const std::vector<std::string>& Args, const std::string& OutFi
         Argv.push_back(W.data());
     Argv.push_back(nullptr);
 
+    // The child's peak resident size counts the pages it shares with this process when forked;
+    // giving freed memory back first (the long outputs of earlier tests) leaves it the child's.
+    malloc_trim(0);
     const pid_t Child = fork();
     if (Child < 0)
         throw std::runtime_error("cannot fork");
@@ -70,8 +74,10 @@ pid_t StartBinary(const std::vector<std::string>& Args, const std::string& OutFi
 
 void WaitForChild(pid_t Child, TRunResult& Result) {
     int WaitStatus = 0;
-    while (waitpid(Child, &WaitStatus, 0) < 0 && errno == EINTR) {
+    rusage Usage{};
+    while (wait4(Child, &WaitStatus, 0, &Usage) < 0 && errno == EINTR) {
     }
+    Result.PeakKilobytes = Usage.ru_maxrss;
     Result.Status = WIFEXITED(WaitStatus) ? WEXITSTATUS(WaitStatus) : -1;
     Result.Signal = WIFSIGNALED(WaitStatus) ? WTERMSIG(WaitStatus) : 0;
 }

@@ -13,8 +13,9 @@
 namespace wimmelfeld::runner::test {
 
 struct TRunResult {
-    int Status = -1; // exit status, or -1 when the program did not exit normally
-    int Signal = 0;  // the signal that ended the program, or 0
+    int Status = -1;        // exit status, or -1 when the program did not exit normally
+    int Signal = 0;         // the signal that ended the program, or 0
+    long PeakKilobytes = 0; // the program's peak resident size (ru_maxrss), in KiB
     std::string Out;
     std::string Err;
 };
@@ -32,7 +33,7 @@ struct TChildLimits {
 // given files; returns its process id.
 pid_t StartBinary(const std::vector<std::string>& Args, const std::string& OutFile,
                   const std::string& ErrFile, const TChildLimits& Limits = {});
-// Waits for the child to end; fills Status and Signal.
+// Waits for the child to end; fills Status, Signal and PeakKilobytes.
 void WaitForChild(pid_t Child, TRunResult& Result);
 
 // Runs the built wimmelfeld-run with Args. Its stdout goes to OutPath when given (e.g.

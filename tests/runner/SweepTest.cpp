@@ -79,6 +79,32 @@ TEST(SweepOfSeeds, GivesTheSameBytesForAnyJobsAsTheSeedsRunAlone) {
     }
 }
 
+// With a row every tick the seeds behind the one being written soon hold more rows than the
+// workers may keep, and the workers wait for the writer: the bytes stay those of one job.
+TEST(SweepOfSeeds, GivesTheSameBytesWhenWorkersWaitForTheWriter) {
+    const auto Sweep = [](const std::string& Jobs) {
+        return RunBinary({"--seeds", "1-3", "--jobs", Jobs, "--ticks", "100000", "--every", "1"});
+    };
+    const TRunResult One = Sweep("1");
+    ASSERT_EQ(One.Status, 0) << One.Err;
+    ASSERT_EQ(Lines(One.Out).size(), 1 + 3 * 100001u);
+    for (const std::string Jobs : {"2", "3"}) {
+        const TRunResult Run = Sweep(Jobs);
+        ASSERT_EQ(Run.Status, 0) << Run.Err;
+        EXPECT_TRUE(Run.Out == One.Out) << "--jobs " << Jobs; // too long to print
+    }
+}
+
+// The rows waiting for the writer are bounded in bytes, not only in seeds: a million rows
+// a seed once kept a whole seed's 130 MB in memory.
+TEST(SweepOfSeeds, HoldsAFewMegabytesOfRowsWhateverTheirNumber) {
+    const TRunResult Run = RunBinary(
+        {"--seeds", "1-2", "--jobs", "2", "--ticks", "300000", "--every", "1"}, "/dev/null");
+    ASSERT_EQ(Run.Status, 0) << Run.Err;
+    constexpr long LimitKilobytes = 40 * 1024; // a row every tick of both seeds is 78 MB
+    EXPECT_LT(Run.PeakKilobytes, LimitKilobytes) << "peak resident size in KiB";
+}
+
 // Every seed's files under its own name ({seed} may stand more than once), the same files as
 // the seed's own run writes.
 TEST(SweepOfSeeds, WritesEachSeedsFilesUnderItsName) {
