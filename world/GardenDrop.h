@@ -52,6 +52,7 @@
 // A radius of 0 needs no argument: the sum is exactly the centre, far from every half.
 #pragma once
 
+#include "CorrectSinCos.h"
 #include "Rules.h"
 
 #include <cmath>
@@ -62,11 +63,6 @@ struct TGardenPixel {
     int X = 0;
     int Y = 0;
     bool operator==(const TGardenPixel&) const = default;
-};
-
-struct TSinCos {
-    double Sin = 0;
-    double Cos = 0;
 };
 
 // The pixel exactly as the rules write it, with std::sin and std::cos: the yardstick, and the
