@@ -1,8 +1,10 @@
 // The correctly rounded sine and cosine against MPFR's, rounded to nearest: on the rounding ties
 // of the garden drop's pixel, where a sine less than an ulp off may tip the pixel, and at all
-// sizes of angle; and each stage on its own (the double-double stage within its proven error
-// bound, the wide stage's rounding, the rounding test at its edges).
+// sizes of angle; each stage on its own (the double-double stage within its proven error
+// bound, the wide stage's rounding, the rounding test at its edges); and the garden pixel on
+// the ties as the rules compute it from MPFR's values.
 #include "CorrectSinCos.h"
+#include "GardenDrop.h"
 #include "RandomSource.h"
 #include "Rules.h"
 #include "WideSinCos.h"
@@ -20,6 +22,10 @@
 #include <vector>
 
 namespace wimmelfeld {
+
+void PrintTo(const TGardenPixel& Pixel, std::ostream* Out) {
+    *Out << "(" << Pixel.X << ", " << Pixel.Y << ")";
+}
 
 namespace {
 
@@ -201,6 +207,32 @@ TEST(CorrectSinCos, IsMpfrsRoundingOnTheRoundingTiesOfTheGardenPixel) {
 
 TEST(CorrectSinCos, IsMpfrsRoundingForAnglesOfAllSizes) {
     ExpectMpfrsRounding(AnglesOfAllSizes(), CorrectSinCos);
+}
+
+TEST(GardenPixelOnTheRoundingTies, IsThePixelOfMpfrsSineAndCosine) {
+    // The rules compute Round(100 + r sin(a)) in doubles: the product and the sum are rounded,
+    // and at a tie that decides the pixel (100 + 1 * sin(pi/6 rounded) is exactly 100.5 in
+    // doubles and goes to 100; the exact real sum lies a little above and would go to 101).
+    // So the yardstick is that same expression with MPFR's rounded sine and cosine, at every
+    // radius, through GardenPixel's fast path and its fallback alike.
+    std::int64_t Differing = 0, ExactHalves = 0;
+    for (const double Angle : TieAngles()) {
+        const TSinCos Mpfr = MpfrSinCos(Angle);
+        for (int Radius = 0; Radius <= GardenRadius; ++Radius) {
+            const double X = GardenCentreX + Radius * Mpfr.Sin;
+            const double Y = GardenCentreY + Radius * Mpfr.Cos;
+            const TGardenPixel Expected{int(std::nearbyint(X)), int(std::nearbyint(Y))};
+            ExactHalves += (X - std::floor(X) == 0.5) + (Y - std::floor(Y) == 0.5);
+            const TGardenPixel Pixel = GardenPixel(Angle, Radius);
+            if (!(Pixel == Expected) && ++Differing <= 5)
+                ADD_FAILURE() << std::hexfloat << "angle " << Angle << std::dec << ", radius "
+                              << Radius << ": " << testing::PrintToString(Pixel) << ", MPFR's "
+                              << testing::PrintToString(Expected);
+        }
+    }
+    EXPECT_EQ(Differing, 0);
+    // Guards the construction: it reaches sums that are exactly halves.
+    EXPECT_GT(ExactHalves, 0);
 }
 
 // ---- The stages ----
