@@ -113,8 +113,9 @@ std::vector<TGardenDrop> NewWorldGardenDrops() {
     return Drops;
 }
 
-// One garden drop's pixel, without the draws and the raster: GardenPixel against the
-// library's sine and cosine (ExactGardenPixel). Compare drops/s.
+// One garden drop's pixel, without the draws and the raster: GardenPixel against the pixel
+// from the correctly rounded sine and cosine alone (ExactGardenPixel), which GardenPixel takes
+// only near a rounding tie. Compare drops/s.
 template <TGardenPixel (*Pixel)(double, double)> void BM_GardenDrop(benchmark::State& State) {
     const std::vector<TGardenDrop> Drops = NewWorldGardenDrops();
     for (auto _ : State)

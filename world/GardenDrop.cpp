@@ -6,8 +6,8 @@ namespace wimmelfeld {
 
 // Out of line on purpose: it runs only near a tie, and keeps the hot loop small.
 TGardenPixel ExactGardenPixel(double Angle, double Radius) {
-    return {Round(GardenCentreX + Radius * std::sin(Angle)),
-            Round(GardenCentreY + Radius * std::cos(Angle))};
+    const TSinCos SinCos = CorrectSinCos(Angle);
+    return {Round(GardenCentreX + Radius * SinCos.Sin), Round(GardenCentreY + Radius * SinCos.Cos)};
 }
 
 } // namespace wimmelfeld

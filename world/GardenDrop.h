@@ -1,11 +1,12 @@
 // Where a garden drop of the food rain lands: the pixel
 //     (Round(GardenCentreX + Radius * sin(Angle)), Round(GardenCentreY + Radius * cos(Angle)))
-// for an angle in [0, 2 pi) and a whole radius 0..GardenRadius. GardenPixel gives exactly the
-// pixel that the C library's std::sin and std::cos give, for every angle and radius, but
-// mostly without calling them: a new world drops 64 000 of these, and the library's sine and
-// cosine took more than half of its time.
+// for an angle in [0, 2 pi) and a whole radius 0..GardenRadius, with the sine and cosine
+// rounded correctly (CorrectSinCos), so that a seed drops its food on the same pixels on every
+// machine and C library. GardenPixel gives exactly that pixel for every angle and radius, but
+// mostly without the correct sine and cosine: a new world drops 64 000 of these, and a sine
+// and cosine of a library took more than half of its time; the correct ones are slower still.
 //
-// Why the fast pixel is the library's pixel. Angles are in radians, coordinates in pixels;
+// Why the fast pixel is the exact pixel. Angles are in radians, coordinates in pixels;
 // u = 2^-53 is the unit round-off of a double.
 //
 // 1. FastSinCos is within FastSinCosError = 2.5e-14 of the true sine and cosine for every
@@ -33,25 +34,25 @@
 //    - The quadrant turns (S, C) by a multiple of pi/2: products with 0, 1 and -1 and the
 //      addition of a zero are exact.
 //    In all 9e-17 + 2.1e-14 + 2.7e-15 < 2.5e-14.
-// 2. The C library's sine and cosine are within one ulp of the true value, at most 2u for a
-//    value of size up to 1. The fast and the library's values differ by at most
-//    2.5e-14 + 2.3e-16 < 2.53e-14.
+// 2. The correctly rounded sine and cosine are within half an ulp of the true value, at most
+//    u for a value of size up to 1. The fast and the exact values differ by at most
+//    2.5e-14 + 1.2e-16 < 2.53e-14.
 // 3. Times a radius of at most 49, the exact sums 100 + Radius * sin differ by at most
 //    1.24e-12. The product (below 64) rounds by at most 2^-48 < 3.6e-15 and the sum (below
 //    256) by at most 2^-46 < 1.5e-14, for each of the two: the computed coordinates, fast
-//    and library, lie within 1.24e-12 + 2 (3.6e-15 + 1.5e-14) < 1.3e-12 of each other.
+//    and exact, lie within 1.24e-12 + 2 (3.6e-15 + 1.5e-14) < 1.3e-12 of each other.
 //    Likewise for the cosine.
 // 4. Round changes its result only at the halves k + 0.5. When the fast coordinate lies
-//    farther than 1.3e-12 from every half, the library's lies strictly between the same two
+//    farther than 1.3e-12 from every half, the exact one lies strictly between the same two
 //    halves, and both round to the same whole number. FastGardenPixel refuses a coordinate
-//    within TieMargin = 1e-9 of a half, more than seven hundred times that bound (enough
-//    even for a library sine ten thousand ulps off), and GardenPixel computes such a drop
-//    with std::sin and std::cos as before. Ties are real: a twelfth of a turn puts
-//    100 + sin(Angle) on exactly 100.5 in doubles. Otherwise a drop falls back a few times
-//    in a billion.
+//    within TieMargin = 1e-9 of a half, more than seven hundred times that bound, and
+//    GardenPixel computes such a drop with CorrectSinCos. Ties are real: a twelfth of a turn
+//    puts 100 + sin(Angle) on exactly 100.5 in doubles. Otherwise a drop falls back a few
+//    times in a billion.
 // A radius of 0 needs no argument: the sum is exactly the centre, far from every half.
 #pragma once
 
+#include "CorrectSinCos.h"
 #include "Rules.h"
 
 #include <cmath>
@@ -64,13 +65,8 @@ struct TGardenPixel {
     bool operator==(const TGardenPixel&) const = default;
 };
 
-struct TSinCos {
-    double Sin = 0;
-    double Cos = 0;
-};
-
-// The pixel exactly as the rules write it, with std::sin and std::cos: the yardstick, and the
-// fallback near a rounding tie.
+// The pixel exactly as the rules write it, with CorrectSinCos: the yardstick, and the fallback
+// near a rounding tie.
 TGardenPixel ExactGardenPixel(double Angle, double Radius);
 
 // The constants of the argument above.
@@ -126,7 +122,7 @@ inline TSinCos FastSinCos(double Angle) {
 }
 
 // True when Value (a coordinate, in pixels) lies within TieMargin of a half k + 0.5, where the
-// fast and the library's sine may round to different pixels.
+// fast and the correct sine may round to different pixels.
 inline bool NearRoundingTie(double Value) {
     // The difference is exact: a coordinate (51..149) and its rounding lie within a factor of
     // two of each other.
@@ -148,7 +144,7 @@ inline bool FastGardenPixel(double Angle, double Radius, TGardenPixel& Pixel) {
     return true;
 }
 
-// Always ExactGardenPixel's pixel, and mostly without the library's sine and cosine.
+// Always ExactGardenPixel's pixel, and mostly without its slower sine and cosine.
 inline TGardenPixel GardenPixel(double Angle, double Radius) {
     TGardenPixel Pixel;
     if (!FastGardenPixel(Angle, Radius, Pixel))

@@ -94,7 +94,7 @@ void TWorld::RainFood() {
         const double Angle = Random() * 2 * std::numbers::pi;
         const double Radius = Random(GardenReach);
         // Round(GardenCentreX + Radius * sin(Angle)), Round(GardenCentreY + Radius *
-        // cos(Angle)): the library's pixel exactly, mostly without its sine and cosine.
+        // cos(Angle)) with the correctly rounded sine and cosine, mostly without computing them.
         const TGardenPixel Pixel = GardenPixel(Angle, Radius);
         Picture.SetPixel(Pixel.X, Pixel.Y, FoodColor);
     }

@@ -1,7 +1,9 @@
-// The garden drop's fast pixel against the library's sine and cosine: the same pixel for every
-// angle tried (the generator's, a dense sweep, the quadrant edges and the rounding ties), and
-// the fallback where the argument in GardenDrop.h says it must happen.
+// The garden drop's fast pixel against the exact one from the correctly rounded sine and
+// cosine: the same pixel for every angle tried (the generator's, a dense sweep, the quadrant
+// edges and the rounding ties), and the fallback where the argument in GardenDrop.h says it
+// must happen. CorrectSinCosTest checks the sine and cosine themselves against MPFR.
 #include "GardenDrop.h"
+#include "CorrectSinCos.h"
 #include "FieldPicture.h"
 #include "RandomSource.h"
 #include "Rules.h"
@@ -25,20 +27,21 @@ namespace {
 
 constexpr double Pi = std::numbers::pi;
 
-// The rules' expression written out here, as the yardstick, from the library's sine and
-// cosine of the angle.
-TGardenPixel LibraryPixel(double Sin, double Cos, int Radius) {
+// The rules' expression written out here, as the yardstick, from the correctly rounded sine
+// and cosine of the angle.
+TGardenPixel ExactPixel(double Sin, double Cos, int Radius) {
     return {int(std::nearbyint(GardenCentreX + Radius * Sin)),
             int(std::nearbyint(GardenCentreY + Radius * Cos))};
 }
 
-TGardenPixel LibraryPixel(double Angle, int Radius) {
-    return LibraryPixel(std::sin(Angle), std::cos(Angle), Radius);
+TGardenPixel ExactPixel(double Angle, int Radius) {
+    const TSinCos SinCos = CorrectSinCos(Angle);
+    return ExactPixel(SinCos.Sin, SinCos.Cos, Radius);
 }
 
 // Tries angles over a range of radii and keeps what it saw: the pixels compared, those that
-// differed from the library's (with the first one), the drops that fell back, and the largest
-// distance of FastSinCos from the library's sine and cosine.
+// differed from the exact one (with the first one), the drops that fell back, and the largest
+// distance of FastSinCos from the correctly rounded sine and cosine.
 struct TSweep {
     std::int64_t Pixels = 0;
     std::int64_t Differing = 0;
@@ -49,9 +52,10 @@ struct TSweep {
 
     // Drops at Angle with every radius FromRadius..ToRadius; true when the last one fell back.
     bool Try(double Angle, int FromRadius = 0, int ToRadius = GardenRadius) {
-        const double Sin = std::sin(Angle), Cos = std::cos(Angle);
+        const TSinCos Exact = CorrectSinCos(Angle);
         const TSinCos Fast = FastSinCos(Angle);
-        WorstSinCos = std::max({WorstSinCos, std::fabs(Fast.Sin - Sin), std::fabs(Fast.Cos - Cos)});
+        WorstSinCos = std::max(
+            {WorstSinCos, std::fabs(Fast.Sin - Exact.Sin), std::fabs(Fast.Cos - Exact.Cos)});
         bool FellBack = false;
         for (int Radius = FromRadius; Radius <= ToRadius; ++Radius) {
             TGardenPixel Pixel;
@@ -61,7 +65,7 @@ struct TSweep {
                 Pixel = GardenPixel(Angle, Radius);
             }
             ++Pixels;
-            if (!(Pixel == LibraryPixel(Sin, Cos, Radius)) && Differing++ == 0) {
+            if (!(Pixel == ExactPixel(Exact.Sin, Exact.Cos, Radius)) && Differing++ == 0) {
                 FirstAngle = Angle;
                 FirstRadius = Radius;
             }
@@ -70,20 +74,20 @@ struct TSweep {
     }
 };
 
-// No pixel differs, and FastSinCos keeps the distance from the library that the argument
-// allows: its own error plus one ulp of the library (2^-52 for values up to 1).
+// No pixel differs, and FastSinCos keeps the distance from the correct values that the
+// argument allows: its own error plus their half ulp (2^-53 for values up to 1).
 void ExpectAgreement(const TSweep& Sweep) {
     EXPECT_GT(Sweep.Pixels, 0);
     EXPECT_EQ(Sweep.Differing, 0) << "first at angle " << std::hexfloat << Sweep.FirstAngle
                                   << ", radius " << std::dec << Sweep.FirstRadius;
-    EXPECT_LE(Sweep.WorstSinCos, FastSinCosError + 0x1p-52);
+    EXPECT_LE(Sweep.WorstSinCos, FastSinCosError + 0x1p-53);
 }
 
 // ---- The generator's angles ----
 
 class GardenPixelSeed : public ::testing::TestWithParam<std::uint32_t> {};
 
-TEST_P(GardenPixelSeed, MatchesTheLibraryForEveryAngleOfTheGenerator) {
+TEST_P(GardenPixelSeed, IsTheExactPixelForEveryAngleOfTheGenerator) {
     // First the 64 000 garden angles of this seed's new world, drawn in the rain's order
     // (two open drops, X before Y, then angle before radius four times), then more angles of
     // the same generator; each angle at every radius.
@@ -108,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, GardenPixelSeed, ::testing::Values(1u, 7u, 2024u
 
 // ---- Sweeps ----
 
-TEST(GardenPixel, MatchesTheLibraryOnADenseSweepOfTheTurn) {
+TEST(GardenPixel, IsTheExactPixelOnADenseSweepOfTheTurn) {
     // 2^21 evenly spaced angles, and the largest angle the generator can give.
     constexpr int Steps = 1 << 21;
     TSweep Sweep;
@@ -120,7 +124,7 @@ TEST(GardenPixel, MatchesTheLibraryOnADenseSweepOfTheTurn) {
     ExpectAgreement(Sweep);
 }
 
-TEST(GardenPixel, MatchesTheLibraryAroundTheMultiplesOfPiOver4) {
+TEST(GardenPixel, IsTheExactPixelAroundTheMultiplesOfPiOver4) {
     // At odd multiples of pi/4 the reduction changes quadrant and the polynomials work at the
     // edge of their range; at even ones a sine or cosine passes through 0 or 1. Each
     // neighbourhood is walked ulp by ulp and then in steps of 1e-7.
@@ -143,12 +147,12 @@ TEST(GardenPixel, MatchesTheLibraryAroundTheMultiplesOfPiOver4) {
     ExpectAgreement(Sweep);
 }
 
-TEST(GardenPixel, MatchesTheLibraryAndFallsBackAtTheRoundingTies) {
+TEST(GardenPixel, IsTheExactPixelAndFallsBackAtTheRoundingTies) {
     // For every radius and every half k + 0.5 that 100 + R sin or 100 + R cos can reach, the
-    // angles that put the library's sum on that half, found with asin and acos, and 32 ulps
-    // either side of each. Wherever the library's sum lies within TieMargin / 2 of the half,
-    // the fast sum lies within TieMargin of it (the argument's bound is some 1e-12), so the
-    // drop must fall back.
+    // angles that put the exact sum on that half, found with asin and acos, and 32 ulps
+    // either side of each. Wherever the exact sum lies within TieMargin / 2 of the half, the
+    // fast sum lies within TieMargin of it (the argument's bound is some 1e-12), so the drop
+    // must fall back.
     TSweep Sweep;
     std::int64_t NearTies = 0, ExactHalves = 0, NearTiesKept = 0;
     auto TryAround = [&](double Angle, int Radius, double Half, bool ForSine) {
@@ -160,8 +164,9 @@ TEST(GardenPixel, MatchesTheLibraryAndFallsBackAtTheRoundingTies) {
         for (int Ulp = -32; Ulp <= 32; ++Ulp, A = std::nextafter(A, 10.0)) {
             if (A < 0)
                 continue;
-            const double Sum = ForSine ? GardenCentreX + Radius * std::sin(A)
-                                       : GardenCentreY + Radius * std::cos(A);
+            const TSinCos Exact = CorrectSinCos(A);
+            const double Sum =
+                ForSine ? GardenCentreX + Radius * Exact.Sin : GardenCentreY + Radius * Exact.Cos;
             const bool FellBack = Sweep.Try(A, Radius, Radius);
             if (std::fabs(Sum - Half) <= TieMargin / 2) {
                 ++NearTies;
@@ -202,14 +207,14 @@ class GardenPixelAtAnExactHalf : public ::testing::TestWithParam<TTieCase> {};
 
 TEST_P(GardenPixelAtAnExactHalf, FallsBackAndRoundsTheHalfToEven) {
     // With twelfths of a turn the sums come out as exact halves in doubles (see the guard
-    // below): the fast path must refuse them, and the library's values round them to even.
+    // below): the fast path must refuse them, and the exact values round them to even.
     const TTieCase C = GetParam();
     const double Angle = C.Turn * 2 * Pi;
     TGardenPixel Fast{-1, -1};
     EXPECT_FALSE(FastGardenPixel(Angle, C.Radius, Fast));
     EXPECT_EQ(Fast, (TGardenPixel{-1, -1})) << "a refused drop leaves the pixel as it was";
     EXPECT_EQ(GardenPixel(Angle, C.Radius), C.Pixel);
-    EXPECT_EQ(LibraryPixel(Angle, C.Radius), C.Pixel);
+    EXPECT_EQ(ExactPixel(Angle, C.Radius), C.Pixel);
 }
 
 INSTANTIATE_TEST_SUITE_P(Twelfths, GardenPixelAtAnExactHalf,
@@ -222,14 +227,14 @@ INSTANTIATE_TEST_SUITE_P(Twelfths, GardenPixelAtAnExactHalf,
                                            TTieCase{5.0 / 6, 5, {96, 102}})); // Y 102.5 -> 102
 
 TEST(TwelfthsOfATurn, GiveExactHalves) {
-    // Guards the table above.
-    EXPECT_EQ(GardenCentreX + 1 * std::sin(1.0 / 12 * 2 * Pi), 100.5);
-    EXPECT_EQ(GardenCentreX + 3 * std::sin(1.0 / 12 * 2 * Pi), 101.5);
-    EXPECT_EQ(GardenCentreX + 5 * std::sin(1.0 / 12 * 2 * Pi), 102.5);
-    EXPECT_EQ(GardenCentreX + 3 * std::sin(7.0 / 12 * 2 * Pi), 98.5);
-    EXPECT_EQ(GardenCentreY + 1 * std::cos(1.0 / 6 * 2 * Pi), 100.5);
-    EXPECT_EQ(GardenCentreY + 7 * std::cos(1.0 / 3 * 2 * Pi), 96.5);
-    EXPECT_EQ(GardenCentreY + 5 * std::cos(5.0 / 6 * 2 * Pi), 102.5);
+    // Guards the table above, with the sine and cosine of the exact pixel.
+    EXPECT_EQ(GardenCentreX + 1 * CorrectSinCos(1.0 / 12 * 2 * Pi).Sin, 100.5);
+    EXPECT_EQ(GardenCentreX + 3 * CorrectSinCos(1.0 / 12 * 2 * Pi).Sin, 101.5);
+    EXPECT_EQ(GardenCentreX + 5 * CorrectSinCos(1.0 / 12 * 2 * Pi).Sin, 102.5);
+    EXPECT_EQ(GardenCentreX + 3 * CorrectSinCos(7.0 / 12 * 2 * Pi).Sin, 98.5);
+    EXPECT_EQ(GardenCentreY + 1 * CorrectSinCos(1.0 / 6 * 2 * Pi).Cos, 100.5);
+    EXPECT_EQ(GardenCentreY + 7 * CorrectSinCos(1.0 / 3 * 2 * Pi).Cos, 96.5);
+    EXPECT_EQ(GardenCentreY + 5 * CorrectSinCos(5.0 / 6 * 2 * Pi).Cos, 102.5);
 }
 
 struct TNearCase {
@@ -289,13 +294,13 @@ void PrintTo(const TOutsideCase& C, std::ostream* Out) {
 
 class GardenPixelOutsideTheArgument : public ::testing::TestWithParam<TOutsideCase> {};
 
-TEST_P(GardenPixelOutsideTheArgument, IsTheLibrarysPixel) {
+TEST_P(GardenPixelOutsideTheArgument, IsTheExactPixel) {
     // A scripted random source may give angles and radii the rain never draws; the fast path
-    // refuses them and the pixel is still the library's.
+    // refuses them and the pixel is still the exact one.
     const TOutsideCase C = GetParam();
     TGardenPixel Fast;
     EXPECT_FALSE(FastGardenPixel(C.Angle, C.Radius, Fast));
-    EXPECT_EQ(GardenPixel(C.Angle, C.Radius), LibraryPixel(C.Angle, C.Radius));
+    EXPECT_EQ(GardenPixel(C.Angle, C.Radius), ExactPixel(C.Angle, C.Radius));
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, GardenPixelOutsideTheArgument,

@@ -1,4 +1,5 @@
 // The food shower, the new world and the draw pass.
+#include "CorrectSinCos.h"
 #include "TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -95,13 +96,14 @@ INSTANTIATE_TEST_SUITE_P(
                       TGardenCase{5.0 / 6, 5, 96, 102})); // 102.5 -> 102
 
 TEST(GardenDropHalves, TheCasesReallyAreHalves) {
-    // Guards the table above: these sums are exact halves in double arithmetic.
+    // Guards the table above: these sums are exact halves in double arithmetic, with the
+    // correctly rounded sine and cosine that the rain uses.
     const double Pi = std::acos(-1.0);
-    EXPECT_EQ(100 + 1 * std::sin(1.0 / 12 * 2 * Pi), 100.5);
-    EXPECT_EQ(100 + 5 * std::sin(1.0 / 12 * 2 * Pi), 102.5);
-    EXPECT_EQ(100 + 3 * std::sin(7.0 / 12 * 2 * Pi), 98.5);
-    EXPECT_EQ(100 + 1 * std::cos(1.0 / 6 * 2 * Pi), 100.5);
-    EXPECT_EQ(100 + 7 * std::cos(1.0 / 3 * 2 * Pi), 96.5);
+    EXPECT_EQ(100 + 1 * CorrectSinCos(1.0 / 12 * 2 * Pi).Sin, 100.5);
+    EXPECT_EQ(100 + 5 * CorrectSinCos(1.0 / 12 * 2 * Pi).Sin, 102.5);
+    EXPECT_EQ(100 + 3 * CorrectSinCos(7.0 / 12 * 2 * Pi).Sin, 98.5);
+    EXPECT_EQ(100 + 1 * CorrectSinCos(1.0 / 6 * 2 * Pi).Cos, 100.5);
+    EXPECT_EQ(100 + 7 * CorrectSinCos(1.0 / 3 * 2 * Pi).Cos, 96.5);
 }
 
 TEST_F(RainFood, GardenDropsStayWithinColumnsAndRows51To149) {
