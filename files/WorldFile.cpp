@@ -282,12 +282,11 @@ const TJson& ArrayOf(const TJson& Value, const std::string& What, std::size_t Si
 // ---- The beast table ----
 
 // Ranges of a living beast, as the world's own steps leave them. A seeded beast that has not
-// moved yet (age 0) stands where SeedBeasts put it, X in 5..799, Y in 5..599, and was drawn
-// there. A beast that has moved stands within the borders, X in MinX..MaxX and Y in
-// MinY..MaxY, and was last drawn one step back: at most 2 columns and 2 rows away (a step is
-// at most 2, a bounce only takes it back towards where it was), inside either range.
-constexpr int SeedMinX = 5, SeedMaxX = FieldWidth - 1;
-constexpr int SeedMinY = 5, SeedMaxY = FieldHeight - 1;
+// moved yet (age 0) stands where SeedBeasts put it, X in SeedMinX..SeedMaxX, Y in
+// SeedMinY..SeedMaxY, and was drawn there. A beast that has moved stands within the borders,
+// X in MinX..MaxX and Y in MinY..MaxY, and was last drawn one step back: at most 2 columns and
+// 2 rows away (a step is at most 2, a bounce only takes it back towards where it was), inside
+// either range.
 constexpr int MaxStep = 2;
 
 void CheckLivingBeast(const TBeast& B, int Slot, std::uint64_t Ticks) {
