@@ -1,8 +1,8 @@
 #include "WorldFile.h"
 
 #include "PngWriter.h"
-#include "Rules.h"
 #include "Statistics.h"
+#include "ValidWorld.h"
 
 #include <nlohmann/json.hpp>
 #include <png.h>
@@ -89,11 +89,6 @@ struct TRefusal {
 
 [[noreturn]] void Refuse(TWorldFault Fault, std::string Detail, int Slot = 0) {
     throw TRefusal{TWorldFileError{Fault, Slot, std::move(Detail)}};
-}
-
-std::string Range(std::int64_t Value, std::int64_t Min, std::int64_t Max) {
-    return std::to_string(Value) + ", allowed " + std::to_string(Min) + " to " +
-           std::to_string(Max);
 }
 
 // ---- Reading the PNG ----
@@ -263,7 +258,7 @@ std::int64_t IntegerIn(const TJson& Value, const std::string& What, std::int64_t
                        std::int64_t Max) {
     const std::int64_t Number = IntegerOf(Value, What);
     if (Number < Min || Number > Max)
-        Refuse(TWorldFault::BadState, What + " " + Range(Number, Min, Max));
+        Refuse(TWorldFault::BadState, What + " " + RangeText(Number, Min, Max));
     return Number;
 }
 
@@ -273,6 +268,11 @@ double RealOf(const TJson& Value, const std::string& What) {
     return Value.get<double>();
 }
 
+// A real number as the state spells it, for the rules' messages.
+std::string JsonText(double Value) {
+    return TJson(Value).dump();
+}
+
 const TJson& ArrayOf(const TJson& Value, const std::string& What, std::size_t Size) {
     if (!Value.is_array() || Value.size() != Size)
         Refuse(TWorldFault::BadState, What + " is not an array of " + std::to_string(Size));
@@ -280,62 +280,6 @@ const TJson& ArrayOf(const TJson& Value, const std::string& What, std::size_t Si
 }
 
 // ---- The beast table ----
-
-// Ranges of a living beast, as the world's own steps leave them. A seeded beast that has not
-// moved yet (age 0) stands where SeedBeasts put it, X in SeedMinX..SeedMaxX, Y in
-// SeedMinY..SeedMaxY, and was drawn there. A beast that has moved stands within the borders,
-// X in MinX..MaxX and Y in MinY..MaxY, and was last drawn one step back: at most 2 columns and
-// 2 rows away (a step is at most 2, a bounce only takes it back towards where it was), inside
-// either range.
-constexpr int MaxStep = 2;
-
-void CheckLivingBeast(const TBeast& B, int Slot, std::uint64_t Ticks) {
-    auto Check = [Slot](std::int64_t Value, std::int64_t Min, std::int64_t Max, const char* Name) {
-        if (Value < Min || Value > Max)
-            Refuse(TWorldFault::BadBeast, std::string(Name) + " " + Range(Value, Min, Max), Slot);
-    };
-    // ++Age and ++Generation must not overflow; a beast is never older than the world.
-    const std::int64_t MaxAge = std::int64_t(std::min<std::uint64_t>(Ticks, INT32_MAX - 1));
-    Check(B.Age, 0, MaxAge, "age");
-    Check(B.Generation, 1, INT32_MAX - 1, "generation");
-    Check(B.Energy, 1, MaxEnergy, "energy");
-    Check(B.Direction, 1, 6, "heading");
-    if (B.Age == 0) {
-        Check(B.X, SeedMinX, SeedMaxX, "X of an unmoved beast");
-        Check(B.Y, SeedMinY, SeedMaxY, "Y of an unmoved beast");
-        Check(B.OldX, B.X, B.X, "last drawn X of an unmoved beast");
-        Check(B.OldY, B.Y, B.Y, "last drawn Y of an unmoved beast");
-    } else {
-        Check(B.X, MinX, MaxX, "X");
-        Check(B.Y, MinY, MaxY, "Y");
-        Check(B.OldX, std::max(MinX, B.X - MaxStep), std::min(SeedMaxX, B.X + MaxStep),
-              "last drawn X");
-        Check(B.OldY, std::max(MinY, B.Y - MaxStep), std::min(SeedMaxY, B.Y + MaxStep),
-              "last drawn Y");
-    }
-    // Genes: any 32-bit value makes a lottery (TurnWeights scales by the largest gene in 64-bit
-    // arithmetic), and Mutated stops at the ends of the range; the type is checked on reading.
-}
-
-// An empty slot holds what the world left there: a cleared record (all zero, heading 1). It is
-// never read while empty and is overwritten whole when a beast is born into it; still, its
-// fields stay within the raster and the heading tables, so that whatever looks at it cannot
-// index outside them.
-void CheckEmptySlot(const TBeast& B, int Slot) {
-    auto Check = [Slot](std::int64_t Value, std::int64_t Min, std::int64_t Max, const char* Name) {
-        if (Value < Min || Value > Max)
-            Refuse(TWorldFault::BadBeast,
-                   std::string("empty slot: ") + Name + " " + Range(Value, Min, Max), Slot);
-    };
-    Check(B.X, 0, FieldWidth - 1, "X");
-    Check(B.Y, 0, FieldHeight - 1, "Y");
-    Check(B.OldX, 0, FieldWidth - 1, "last drawn X");
-    Check(B.OldY, 0, FieldHeight - 1, "last drawn Y");
-    Check(B.Direction, 1, 6, "heading");
-    Check(B.Age, 0, INT32_MAX, "age");
-    Check(B.Generation, 0, INT32_MAX, "generation");
-    Check(B.Energy, 0, MaxEnergy, "energy");
-}
 
 void ReadBeasts(const TJson& Table, std::uint64_t Ticks, TBeastTable& Beasts) {
     if (!Table.is_array())
@@ -360,7 +304,7 @@ void ReadBeasts(const TJson& Table, std::uint64_t Ticks, TBeastTable& Beasts) {
     for (int Slot = 1; Slot <= MaxBeasts; ++Slot) {
         const std::int64_t Alive = Values[std::size_t(Slot - 1)][0];
         if (Alive != 0 && Alive != 1)
-            Refuse(TWorldFault::BadBeast, "alive " + Range(Alive, 0, 1), Slot);
+            Refuse(TWorldFault::BadBeast, "alive " + RangeText(Alive, 0, 1), Slot);
         if (Alive == 0 && FirstEmpty == 0)
             FirstEmpty = Slot;
         if (Alive == 1 && FirstEmpty != 0)
@@ -378,9 +322,9 @@ void ReadBeasts(const TJson& Table, std::uint64_t Ticks, TBeastTable& Beasts) {
         for (std::size_t F = 1; F < BeastFields; ++F)
             if (V[F] < INT32_MIN || V[F] > INT32_MAX)
                 Refuse(TWorldFault::BadBeast,
-                       std::string(Names[F]) + " " + Range(V[F], INT32_MIN, INT32_MAX), Slot);
+                       std::string(Names[F]) + " " + RangeText(V[F], INT32_MIN, INT32_MAX), Slot);
         if (V[5] < 0 || V[5] > 255)
-            Refuse(TWorldFault::BadBeast, "heading " + Range(V[5], 1, 6), Slot);
+            Refuse(TWorldFault::BadBeast, "heading " + RangeText(V[5], 1, MaxHeading), Slot);
         TBeast& B = Beasts[Slot];
         B.Alive = std::uint8_t(V[0]);
         B.X = std::int32_t(V[1]);
@@ -393,10 +337,9 @@ void ReadBeasts(const TJson& Table, std::uint64_t Ticks, TBeastTable& Beasts) {
         B.Energy = std::int32_t(V[8]);
         for (int K = 1; K <= GeneCount; ++K)
             B.Genes[K] = std::int32_t(V[std::size_t(8 + K)]);
-        if (B.Alive)
-            CheckLivingBeast(B, Slot, Ticks);
-        else
-            CheckEmptySlot(B, Slot);
+        std::string Why;
+        if (!(B.Alive ? CheckLivingBeast(B, Ticks, Why) : CheckEmptySlot(B, Why)))
+            Refuse(TWorldFault::BadBeast, Why, Slot);
     }
 }
 
@@ -418,32 +361,6 @@ TJson RowJson(const TStatisticsRow& Row) {
         for (double Mean : *Means)
             Entry.push_back(Mean);
     return Entry;
-}
-
-void CheckStatistics(const TStatistics& S, const std::string& What) {
-    auto Bad = [&What](const std::string& Detail) {
-        Refuse(TWorldFault::BadHistory, What + ": " + Detail);
-    };
-    if (S.Population < 0 || S.Population > MaxBeasts)
-        Bad("population " + Range(S.Population, 0, MaxBeasts));
-    if (S.InGarden < 0 || S.InGarden > S.Population)
-        Bad("in the garden " + Range(S.InGarden, 0, S.Population));
-    // An empty world measures all zero; a peopled one has generation 1 or more.
-    const int MinGeneration = S.Population > 0 ? 1 : 0;
-    const int MaxGeneration = S.Population > 0 ? INT32_MAX : 0;
-    if (S.GenerationMax < MinGeneration || S.GenerationMax > MaxGeneration)
-        Bad("largest generation " + Range(S.GenerationMax, MinGeneration, MaxGeneration));
-    // The means of integers lie between their extremes, also as rounded doubles.
-    auto CheckMean = [&Bad](double Mean, double Max, const char* Name) {
-        if (!std::isfinite(Mean) || Mean < 0 || Mean > Max)
-            Bad(std::string(Name) + " " + TJson(Mean).dump() + ", allowed 0 to " +
-                TJson(Max).dump());
-    };
-    CheckMean(S.GenerationMean, S.GenerationMax, "mean generation");
-    CheckMean(S.EnergyMean, S.Population > 0 ? MaxEnergy : 0, "mean energy");
-    for (const TTurnMeans* Means : {&S.TurnMean, &S.GardenTurnMean, &S.FieldTurnMean})
-        for (double Mean : *Means)
-            CheckMean(Mean, 100, "turn chance");
 }
 
 void ReadHistory(const TJson& Object, std::uint64_t Ticks, THistory& History) {
@@ -475,25 +392,13 @@ void ReadHistory(const TJson& Object, std::uint64_t Ticks, THistory& History) {
         for (TTurnMeans* Means : {&S.TurnMean, &S.GardenTurnMean, &S.FieldTurnMean})
             for (double& Mean : *Means)
                 Mean = RealOf(Entry[F++], What + " turn chance");
-        CheckStatistics(S, What);
-        if (Row.Tick > Ticks)
-            Refuse(TWorldFault::BadHistory, What + ": tick " + std::to_string(Row.Tick) +
-                                                " after the world's tick " + std::to_string(Ticks));
+        std::string Why;
+        if (!CheckHistoryRow(Row, Ticks, JsonText, Why))
+            Refuse(TWorldFault::BadHistory, What + ": " + Why);
     }
     std::string Why;
-    if (!History.Restore(Stride, Rows, Why))
+    if (!History.Restore(Stride, Rows, Why) || !CheckHistoryFit(History, Ticks, Why))
         Refuse(TWorldFault::BadHistory, Why);
-    // A run adds a row at every tick that is a multiple of the stride, so its last row lies
-    // less than one stride before its tick. Only a run that "Neu" never started has no rows,
-    // and only until the first row is due.
-    const std::uint64_t LastRow = Rows.empty() ? 0 : Rows.back().Tick;
-    const std::uint64_t Due = Rows.empty() ? History.BaseStride() : History.Stride();
-    if (Ticks - LastRow >= Due)
-        Refuse(TWorldFault::BadHistory,
-               (Rows.empty() ? std::string("no rows")
-                             : "the last row at tick " + std::to_string(LastRow)) +
-                   " for the world's tick " + std::to_string(Ticks) + ", a row is due every " +
-                   std::to_string(Due) + " ticks");
 }
 
 // ---- The whole state ----
@@ -524,9 +429,8 @@ void ReadState(const std::string& Text, std::uint64_t Digest, TLoadedWorld& Load
 
     Loaded.Run.Seed = std::uint32_t(IntegerIn(Member(State, "seed"), "the seed", 0, UINT32_MAX));
     Loaded.Run.Ticks = UnsignedOf(Member(State, "ticks"), "the tick count");
-    if (Loaded.Run.Ticks > MaxTicks)
-        Refuse(TWorldFault::BadTicks, "tick " + std::to_string(Loaded.Run.Ticks) +
-                                          ", a run counts to " + std::to_string(MaxTicks));
+    if (std::string Why; !CheckTicks(Loaded.Run.Ticks, Why))
+        Refuse(TWorldFault::BadTicks, Why);
     Loaded.Picture.PenColor =
         TColor(IntegerIn(Member(State, "penColor"), "the pen colour", 0, 0xFFFFFF));
     Loaded.Picture.BrushColor =
