@@ -1,19 +1,15 @@
 #include "WorldFile.h"
 
+#include "PictureDigest.h"
+#include "PngReader.h"
 #include "PngWriter.h"
 #include "Statistics.h"
 #include "ValidWorld.h"
 
 #include <nlohmann/json.hpp>
-#include <png.h>
-#include <zlib.h>
 
 #include <array>
-#include <cerrno>
-#include <cmath>
-#include <csetjmp>
-#include <cstring>
-#include <limits>
+#include <climits>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -27,7 +23,7 @@ using TJson = nlohmann::json;
 // Ancillary (lowercase first letter: a viewer skips it), private (lowercase second), and not
 // safe to copy (uppercase fourth): an editor that changes the pixels must drop it, since the
 // state describes exactly these pixels.
-constexpr char ChunkName[] = "wfST";
+constexpr std::string_view ChunkName = "wfST";
 constexpr std::string_view FormatName = "wimmelfeld-world";
 constexpr std::int64_t FormatVersion = 1;
 
@@ -38,48 +34,6 @@ constexpr std::size_t BeastFields = 9 + GeneCount;
 // GenerationMean, EnergyMean, then TurnMean, GardenTurnMean and FieldTurnMean for turns 1..6.
 constexpr std::size_t RowFields = 7 + 3 * GeneCount;
 
-// Limits for hostile files. Reading never allocates a row before the size is checked to be
-// the field's, so the side limit only keeps libpng's own checks quiet; the chunk limit bounds
-// every chunk libpng keeps: the state of a full history is about 1 MB.
-constexpr png_uint_32 MaxSide = 8192;
-constexpr png_alloc_size_t MaxChunkBytes = 8u << 20;
-constexpr png_uint_32 MaxKeptChunks = 8;
-
-// ---- Digest of the raster ----
-
-// 64-bit FNV-1a over the R, G, B bytes of every pixel, row by row: the bytes of the image.
-constexpr std::uint64_t FnvOffset = 14695981039346656037ull;
-constexpr std::uint64_t FnvPrime = 1099511628211ull;
-
-std::uint64_t Fnv1a(std::uint64_t Hash, const unsigned char* Bytes, std::size_t Count) {
-    for (std::size_t I = 0; I < Count; ++I) {
-        Hash ^= Bytes[I];
-        Hash *= FnvPrime;
-    }
-    return Hash;
-}
-
-std::uint64_t PictureDigest(const TFieldPicture& Picture) {
-    std::uint64_t Hash = FnvOffset;
-    std::array<unsigned char, 3> Bytes{};
-    for (int Y = 0; Y < FieldHeight; ++Y)
-        for (int X = 0; X < FieldWidth; ++X) {
-            const TColor C = Picture.Pixel(X, Y);
-            Bytes = {RedOf(C), GreenOf(C), BlueOf(C)};
-            Hash = Fnv1a(Hash, Bytes.data(), Bytes.size());
-        }
-    return Hash;
-}
-
-// Sixteen lowercase hex digits: JSON numbers above 2^53 do not survive every reader.
-std::string HexOf(std::uint64_t Value) {
-    static constexpr char Digits[] = "0123456789abcdef";
-    std::string Text(16, '0');
-    for (int I = 15; I >= 0; --I, Value >>= 4)
-        Text[std::size_t(I)] = Digits[Value & 15];
-    return Text;
-}
-
 // ---- Refusals ----
 
 // Thrown inside the decoder only, caught by DecodeWorldFile.
@@ -89,141 +43,6 @@ struct TRefusal {
 
 [[noreturn]] void Refuse(TWorldFault Fault, std::string Detail, int Slot = 0) {
     throw TRefusal{TWorldFileError{Fault, Slot, std::move(Detail)}};
-}
-
-// ---- Reading the PNG ----
-
-struct TPngRead {
-    // Input.
-    const unsigned char* Data = nullptr;
-    std::size_t Size = 0;
-    std::size_t Position = 0;
-    // Output.
-    TFieldPicture* Picture = nullptr;
-    std::uint64_t Digest = FnvOffset;
-    std::vector<std::string> Chunks; // the data of each state chunk found
-    std::vector<png_byte> Row = std::vector<png_byte>(std::size_t(FieldWidth) * 3);
-    // Why it failed: libpng's message, copied without allocating inside its frames.
-    TWorldFault Fault = TWorldFault::Damaged;
-    std::string Detail;
-    char PngMessage[160] = {};
-};
-
-void ReadBytes(png_structp Png, png_bytep Into, png_size_t Length) {
-    auto* Read = static_cast<TPngRead*>(png_get_io_ptr(Png));
-    if (Length > Read->Size - Read->Position)
-        png_error(Png, "the file ends too early");
-    std::memcpy(Into, Read->Data + Read->Position, Length);
-    Read->Position += Length;
-}
-
-// Must not return: records the reason and jumps back to ReadPng's setjmp. libpng's messages
-// are short English phrases ("IDAT: CRC error").
-[[noreturn]] void OnReadError(png_structp Png, png_const_charp Message) {
-    auto* Read = static_cast<TPngRead*>(png_get_error_ptr(Png));
-    std::strncpy(Read->PngMessage, Message ? Message : "", sizeof Read->PngMessage - 1);
-    png_longjmp(Png, 1);
-}
-
-void OnReadWarning(png_structp, png_const_charp) {}
-
-// The libpng part: no object in this frame needs a destructor, so the jump back is safe.
-bool ReadPngInto(TPngRead& Read) {
-    png_structp Png =
-        png_create_read_struct(PNG_LIBPNG_VER_STRING, &Read, OnReadError, OnReadWarning);
-    if (!Png) {
-        Read.Detail = "cannot start the PNG decoder";
-        return false;
-    }
-    png_infop Info = png_create_info_struct(Png);
-    if (!Info || setjmp(png_jmpbuf(Png))) {
-        png_destroy_read_struct(&Png, &Info, nullptr);
-        Read.Fault = TWorldFault::Damaged;
-        Read.Detail = Read.PngMessage[0] ? Read.PngMessage : "out of memory";
-        return false;
-    }
-    png_set_read_fn(Png, &Read, ReadBytes);
-    // A checksum error in any chunk, the state's among them, is an error, not a warning;
-    // so are libpng's "benign" errors such as extra compressed data.
-    png_set_crc_action(Png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
-    png_set_benign_errors(Png, 0);
-    png_set_user_limits(Png, MaxSide, MaxSide);
-    png_set_chunk_cache_max(Png, MaxKeptChunks);
-    png_set_chunk_malloc_max(Png, MaxChunkBytes);
-    // Skip every ancillary chunk (text, colour profiles: nothing to allocate) but keep ours.
-    png_set_keep_unknown_chunks(Png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
-    png_set_keep_unknown_chunks(Png, PNG_HANDLE_CHUNK_ALWAYS,
-                                reinterpret_cast<png_const_bytep>(ChunkName), 1);
-    png_read_info(Png, Info);
-
-    png_uint_32 Width = 0, Height = 0;
-    int Depth = 0, ColourType = 0, Interlace = 0;
-    png_get_IHDR(Png, Info, &Width, &Height, &Depth, &ColourType, &Interlace, nullptr, nullptr);
-    if (Width != png_uint_32(FieldWidth) || Height != png_uint_32(FieldHeight) || Depth != 8 ||
-        ColourType != PNG_COLOR_TYPE_RGB || Interlace != PNG_INTERLACE_NONE) {
-        png_destroy_read_struct(&Png, &Info, nullptr);
-        Read.Fault = TWorldFault::WrongPicture;
-        Read.Detail = "the picture is " + std::to_string(Width) + " x " + std::to_string(Height) +
-                      ", bit depth " + std::to_string(Depth) + ", colour type " +
-                      std::to_string(ColourType) +
-                      (Interlace != PNG_INTERLACE_NONE ? ", interlaced" : "") +
-                      "; a world is 800 x 600 8-bit RGB, not interlaced";
-        return false;
-    }
-    png_read_update_info(Png, Info);
-    if (png_get_rowbytes(Png, Info) != Read.Row.size()) {
-        png_destroy_read_struct(&Png, &Info, nullptr);
-        Read.Fault = TWorldFault::WrongPicture;
-        Read.Detail = "unexpected row length";
-        return false;
-    }
-    for (int Y = 0; Y < FieldHeight; ++Y) {
-        png_read_row(Png, Read.Row.data(), nullptr);
-        Read.Digest = Fnv1a(Read.Digest, Read.Row.data(), Read.Row.size());
-        for (int X = 0; X < FieldWidth; ++X) {
-            const png_byte* P = &Read.Row[std::size_t(X) * 3];
-            Read.Picture->SetPixel(X, Y, RGB(P[0], P[1], P[2]));
-        }
-    }
-    // The state chunk follows the image data; the same info takes the chunks after it.
-    png_read_end(Png, Info);
-    png_unknown_chunkp Unknown = nullptr;
-    const int Count = png_get_unknown_chunks(Png, Info, &Unknown);
-    bool Copied = true;
-    try {
-        for (int I = 0; I < Count; ++I)
-            if (std::memcmp(Unknown[I].name, ChunkName, 4) == 0)
-                Read.Chunks.emplace_back(reinterpret_cast<const char*>(Unknown[I].data),
-                                         Unknown[I].size);
-    } catch (const std::bad_alloc&) {
-        Copied = false;
-    }
-    png_destroy_read_struct(&Png, &Info, nullptr);
-    if (!Copied)
-        throw std::bad_alloc();
-    return true;
-}
-
-// Refuses what is not a PNG, and a header that names a picture too large to be one of ours
-// before libpng's own limit turns it into a damaged file.
-void CheckSignature(std::string_view Bytes) {
-    const auto* Data = reinterpret_cast<png_const_bytep>(Bytes.data());
-    if (Bytes.empty() || png_sig_cmp(Data, 0, std::min<std::size_t>(Bytes.size(), 8)) != 0)
-        Refuse(TWorldFault::NotPng, "no PNG signature");
-    if (Bytes.size() < 8)
-        Refuse(TWorldFault::Damaged, "the file ends in the PNG signature");
-    // The first chunk: length 13, "IHDR", width, height (big-endian), ..., its CRC. Only a
-    // header with a right checksum is judged here; libpng reports any other as damaged.
-    if (Bytes.size() >= 33 && png_get_uint_32(Data + 8) == 13 &&
-        std::memcmp(Data + 12, "IHDR", 4) == 0 &&
-        crc32(0, Data + 12, 17) == png_get_uint_32(Data + 29)) {
-        const png_uint_32 Width = png_get_uint_32(Data + 16);
-        const png_uint_32 Height = png_get_uint_32(Data + 20);
-        if (Width > MaxSide || Height > MaxSide)
-            Refuse(TWorldFault::WrongPicture, "the picture is " + std::to_string(Width) + " x " +
-                                                  std::to_string(Height) +
-                                                  "; a world is 800 x 600");
-    }
 }
 
 // ---- Fields of the state ----
@@ -403,7 +222,7 @@ void ReadHistory(const TJson& Object, std::uint64_t Ticks, THistory& History) {
 
 // ---- The whole state ----
 
-void ReadState(const std::string& Text, std::uint64_t Digest, TLoadedWorld& Loaded) {
+void ReadState(const std::string& Text, TLoadedWorld& Loaded) {
     // Without exceptions: malformed text gives a discarded value. nlohmann's parser keeps its
     // nesting on the heap, so a deep file cannot exhaust the stack.
     const TJson State = TJson::parse(Text, nullptr, false);
@@ -423,8 +242,9 @@ void ReadState(const std::string& Text, std::uint64_t Digest, TLoadedWorld& Load
     const TJson& Saved = Member(State, "pictureDigest");
     if (!Saved.is_string())
         Refuse(TWorldFault::BadState, "the picture digest is not a string");
-    if (Saved.get<std::string>() != HexOf(Digest))
-        Refuse(TWorldFault::Altered, "the pixels' digest is " + HexOf(Digest) + ", saved " +
+    const std::string Digest = PictureDigest(Loaded.Picture);
+    if (Saved.get<std::string>() != Digest)
+        Refuse(TWorldFault::Altered, "the pixels' digest is " + Digest + ", saved " +
                                          Saved.get<std::string>().substr(0, 16));
 
     Loaded.Run.Seed = std::uint32_t(IntegerIn(Member(State, "seed"), "the seed", 0, UINT32_MAX));
@@ -450,20 +270,29 @@ void ReadState(const std::string& Text, std::uint64_t Digest, TLoadedWorld& Load
     ReadHistory(Member(State, "history"), Loaded.Run.Ticks, Loaded.Run.History);
 }
 
+// The fault of a world file for the fault of its PNG.
+TWorldFault FaultOf(TPngReadError::TKind Kind) {
+    switch (Kind) {
+    case TPngReadError::TKind::NotPng:
+        return TWorldFault::NotPng;
+    case TPngReadError::TKind::Damaged:
+        return TWorldFault::Damaged;
+    case TPngReadError::TKind::WrongPicture:
+        return TWorldFault::WrongPicture;
+    }
+    return TWorldFault::Damaged;
+}
+
 TDecodedWorld Decode(std::string_view Bytes) {
-    CheckSignature(Bytes);
     auto Loaded = std::make_unique<TLoadedWorld>();
-    TPngRead Read;
-    Read.Data = reinterpret_cast<const unsigned char*>(Bytes.data());
-    Read.Size = Bytes.size();
-    Read.Picture = &Loaded->Picture;
-    if (!ReadPngInto(Read))
-        Refuse(Read.Fault, Read.Detail);
-    if (Read.Chunks.empty())
+    std::vector<std::string> States;
+    if (const auto Error = DecodePng(Bytes, ChunkName, Loaded->Picture, States))
+        Refuse(FaultOf(Error->Kind), Error->Detail);
+    if (States.empty())
         Refuse(TWorldFault::NoState, "no world state in the PNG");
-    if (Read.Chunks.size() > 1)
-        Refuse(TWorldFault::BadState, std::to_string(Read.Chunks.size()) + " world states");
-    ReadState(Read.Chunks.front(), Read.Digest, *Loaded);
+    if (States.size() > 1)
+        Refuse(TWorldFault::BadState, std::to_string(States.size()) + " world states");
+    ReadState(States.front(), *Loaded);
     return TDecodedWorld{std::move(Loaded), {}};
 }
 
@@ -481,7 +310,7 @@ std::string EncodeWorldFile(const TWorld& World, const TWorldRun& Run) {
         {"version", FormatVersion},
         {"seed", Run.Seed},
         {"ticks", Run.Ticks},
-        {"pictureDigest", HexOf(PictureDigest(World.Picture))},
+        {"pictureDigest", PictureDigest(World.Picture)},
         {"penColor", World.Picture.PenColor},
         {"brushColor", World.Picture.BrushColor},
         {"lastTurn", World.LastTurn},
@@ -491,7 +320,7 @@ std::string EncodeWorldFile(const TWorld& World, const TWorldRun& Run) {
     };
     // dump writes each double in the shortest form that reads back to the same bits.
     const std::string Text = State.dump();
-    return EncodePng(World.Picture, TPngChunk{std::string_view(ChunkName, 4), Text});
+    return EncodePng(World.Picture, TPngChunk{ChunkName, Text});
 }
 
 TDecodedWorld DecodeWorldFile(std::string_view Bytes) {
