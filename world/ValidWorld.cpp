@@ -147,15 +147,10 @@ bool CheckTicks(std::uint64_t Ticks, std::string& Why) {
 bool CheckHistoryFit(const THistory& History, std::uint64_t Ticks, std::string& Why) {
     const std::vector<TStatisticsRow>& Rows = History.Rows();
     const std::uint64_t LastRow = Rows.empty() ? 0 : Rows.back().Tick;
-    if (LastRow > Ticks) {
-        Why = "the last row at tick " + std::to_string(LastRow) + " after the world's tick " +
-              std::to_string(Ticks);
-        return false;
-    }
-    // The last row lies less than one stride before the world's tick. Only a run that "Neu"
-    // never started has no rows, and only until the first row is due.
+    // The last row lies less than one stride before the world's tick, and not after it. Only a
+    // run that "Neu" never started has no rows, and only until the first row is due.
     const std::uint64_t Due = Rows.empty() ? History.BaseStride() : History.Stride();
-    if (Ticks - LastRow < Due)
+    if (LastRow <= Ticks && Ticks - LastRow < Due)
         return true;
     Why = (Rows.empty() ? std::string("no rows")
                         : "the last row at tick " + std::to_string(LastRow)) +
