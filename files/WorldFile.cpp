@@ -1,19 +1,15 @@
 #include "WorldFile.h"
 
+#include "PictureDigest.h"
+#include "PngReader.h"
 #include "PngWriter.h"
-#include "Rules.h"
 #include "Statistics.h"
+#include "ValidWorld.h"
 
 #include <nlohmann/json.hpp>
-#include <png.h>
-#include <zlib.h>
 
 #include <array>
-#include <cerrno>
-#include <cmath>
-#include <csetjmp>
-#include <cstring>
-#include <limits>
+#include <climits>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -27,7 +23,7 @@ using TJson = nlohmann::json;
 // Ancillary (lowercase first letter: a viewer skips it), private (lowercase second), and not
 // safe to copy (uppercase fourth): an editor that changes the pixels must drop it, since the
 // state describes exactly these pixels.
-constexpr char ChunkName[] = "wfST";
+constexpr std::string_view ChunkName = "wfST";
 constexpr std::string_view FormatName = "wimmelfeld-world";
 constexpr std::int64_t FormatVersion = 1;
 
@@ -38,48 +34,6 @@ constexpr std::size_t BeastFields = 9 + GeneCount;
 // GenerationMean, EnergyMean, then TurnMean, GardenTurnMean and FieldTurnMean for turns 1..6.
 constexpr std::size_t RowFields = 7 + 3 * GeneCount;
 
-// Limits for hostile files. Reading never allocates a row before the size is checked to be
-// the field's, so the side limit only keeps libpng's own checks quiet; the chunk limit bounds
-// every chunk libpng keeps: the state of a full history is about 1 MB.
-constexpr png_uint_32 MaxSide = 8192;
-constexpr png_alloc_size_t MaxChunkBytes = 8u << 20;
-constexpr png_uint_32 MaxKeptChunks = 8;
-
-// ---- Digest of the raster ----
-
-// 64-bit FNV-1a over the R, G, B bytes of every pixel, row by row: the bytes of the image.
-constexpr std::uint64_t FnvOffset = 14695981039346656037ull;
-constexpr std::uint64_t FnvPrime = 1099511628211ull;
-
-std::uint64_t Fnv1a(std::uint64_t Hash, const unsigned char* Bytes, std::size_t Count) {
-    for (std::size_t I = 0; I < Count; ++I) {
-        Hash ^= Bytes[I];
-        Hash *= FnvPrime;
-    }
-    return Hash;
-}
-
-std::uint64_t PictureDigest(const TFieldPicture& Picture) {
-    std::uint64_t Hash = FnvOffset;
-    std::array<unsigned char, 3> Bytes{};
-    for (int Y = 0; Y < FieldHeight; ++Y)
-        for (int X = 0; X < FieldWidth; ++X) {
-            const TColor C = Picture.Pixel(X, Y);
-            Bytes = {RedOf(C), GreenOf(C), BlueOf(C)};
-            Hash = Fnv1a(Hash, Bytes.data(), Bytes.size());
-        }
-    return Hash;
-}
-
-// Sixteen lowercase hex digits: JSON numbers above 2^53 do not survive every reader.
-std::string HexOf(std::uint64_t Value) {
-    static constexpr char Digits[] = "0123456789abcdef";
-    std::string Text(16, '0');
-    for (int I = 15; I >= 0; --I, Value >>= 4)
-        Text[std::size_t(I)] = Digits[Value & 15];
-    return Text;
-}
-
 // ---- Refusals ----
 
 // Thrown inside the decoder only, caught by DecodeWorldFile.
@@ -89,146 +43,6 @@ struct TRefusal {
 
 [[noreturn]] void Refuse(TWorldFault Fault, std::string Detail, int Slot = 0) {
     throw TRefusal{TWorldFileError{Fault, Slot, std::move(Detail)}};
-}
-
-std::string Range(std::int64_t Value, std::int64_t Min, std::int64_t Max) {
-    return std::to_string(Value) + ", allowed " + std::to_string(Min) + " to " +
-           std::to_string(Max);
-}
-
-// ---- Reading the PNG ----
-
-struct TPngRead {
-    // Input.
-    const unsigned char* Data = nullptr;
-    std::size_t Size = 0;
-    std::size_t Position = 0;
-    // Output.
-    TFieldPicture* Picture = nullptr;
-    std::uint64_t Digest = FnvOffset;
-    std::vector<std::string> Chunks; // the data of each state chunk found
-    std::vector<png_byte> Row = std::vector<png_byte>(std::size_t(FieldWidth) * 3);
-    // Why it failed: libpng's message, copied without allocating inside its frames.
-    TWorldFault Fault = TWorldFault::Damaged;
-    std::string Detail;
-    char PngMessage[160] = {};
-};
-
-void ReadBytes(png_structp Png, png_bytep Into, png_size_t Length) {
-    auto* Read = static_cast<TPngRead*>(png_get_io_ptr(Png));
-    if (Length > Read->Size - Read->Position)
-        png_error(Png, "the file ends too early");
-    std::memcpy(Into, Read->Data + Read->Position, Length);
-    Read->Position += Length;
-}
-
-// Must not return: records the reason and jumps back to ReadPng's setjmp. libpng's messages
-// are short English phrases ("IDAT: CRC error").
-[[noreturn]] void OnReadError(png_structp Png, png_const_charp Message) {
-    auto* Read = static_cast<TPngRead*>(png_get_error_ptr(Png));
-    std::strncpy(Read->PngMessage, Message ? Message : "", sizeof Read->PngMessage - 1);
-    png_longjmp(Png, 1);
-}
-
-void OnReadWarning(png_structp, png_const_charp) {}
-
-// The libpng part: no object in this frame needs a destructor, so the jump back is safe.
-bool ReadPngInto(TPngRead& Read) {
-    png_structp Png =
-        png_create_read_struct(PNG_LIBPNG_VER_STRING, &Read, OnReadError, OnReadWarning);
-    if (!Png) {
-        Read.Detail = "cannot start the PNG decoder";
-        return false;
-    }
-    png_infop Info = png_create_info_struct(Png);
-    if (!Info || setjmp(png_jmpbuf(Png))) {
-        png_destroy_read_struct(&Png, &Info, nullptr);
-        Read.Fault = TWorldFault::Damaged;
-        Read.Detail = Read.PngMessage[0] ? Read.PngMessage : "out of memory";
-        return false;
-    }
-    png_set_read_fn(Png, &Read, ReadBytes);
-    // A checksum error in any chunk, the state's among them, is an error, not a warning;
-    // so are libpng's "benign" errors such as extra compressed data.
-    png_set_crc_action(Png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
-    png_set_benign_errors(Png, 0);
-    png_set_user_limits(Png, MaxSide, MaxSide);
-    png_set_chunk_cache_max(Png, MaxKeptChunks);
-    png_set_chunk_malloc_max(Png, MaxChunkBytes);
-    // Skip every ancillary chunk (text, colour profiles: nothing to allocate) but keep ours.
-    png_set_keep_unknown_chunks(Png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
-    png_set_keep_unknown_chunks(Png, PNG_HANDLE_CHUNK_ALWAYS,
-                                reinterpret_cast<png_const_bytep>(ChunkName), 1);
-    png_read_info(Png, Info);
-
-    png_uint_32 Width = 0, Height = 0;
-    int Depth = 0, ColourType = 0, Interlace = 0;
-    png_get_IHDR(Png, Info, &Width, &Height, &Depth, &ColourType, &Interlace, nullptr, nullptr);
-    if (Width != png_uint_32(FieldWidth) || Height != png_uint_32(FieldHeight) || Depth != 8 ||
-        ColourType != PNG_COLOR_TYPE_RGB || Interlace != PNG_INTERLACE_NONE) {
-        png_destroy_read_struct(&Png, &Info, nullptr);
-        Read.Fault = TWorldFault::WrongPicture;
-        Read.Detail = "the picture is " + std::to_string(Width) + " x " + std::to_string(Height) +
-                      ", bit depth " + std::to_string(Depth) + ", colour type " +
-                      std::to_string(ColourType) +
-                      (Interlace != PNG_INTERLACE_NONE ? ", interlaced" : "") +
-                      "; a world is 800 x 600 8-bit RGB, not interlaced";
-        return false;
-    }
-    png_read_update_info(Png, Info);
-    if (png_get_rowbytes(Png, Info) != Read.Row.size()) {
-        png_destroy_read_struct(&Png, &Info, nullptr);
-        Read.Fault = TWorldFault::WrongPicture;
-        Read.Detail = "unexpected row length";
-        return false;
-    }
-    for (int Y = 0; Y < FieldHeight; ++Y) {
-        png_read_row(Png, Read.Row.data(), nullptr);
-        Read.Digest = Fnv1a(Read.Digest, Read.Row.data(), Read.Row.size());
-        for (int X = 0; X < FieldWidth; ++X) {
-            const png_byte* P = &Read.Row[std::size_t(X) * 3];
-            Read.Picture->SetPixel(X, Y, RGB(P[0], P[1], P[2]));
-        }
-    }
-    // The state chunk follows the image data; the same info takes the chunks after it.
-    png_read_end(Png, Info);
-    png_unknown_chunkp Unknown = nullptr;
-    const int Count = png_get_unknown_chunks(Png, Info, &Unknown);
-    bool Copied = true;
-    try {
-        for (int I = 0; I < Count; ++I)
-            if (std::memcmp(Unknown[I].name, ChunkName, 4) == 0)
-                Read.Chunks.emplace_back(reinterpret_cast<const char*>(Unknown[I].data),
-                                         Unknown[I].size);
-    } catch (const std::bad_alloc&) {
-        Copied = false;
-    }
-    png_destroy_read_struct(&Png, &Info, nullptr);
-    if (!Copied)
-        throw std::bad_alloc();
-    return true;
-}
-
-// Refuses what is not a PNG, and a header that names a picture too large to be one of ours
-// before libpng's own limit turns it into a damaged file.
-void CheckSignature(std::string_view Bytes) {
-    const auto* Data = reinterpret_cast<png_const_bytep>(Bytes.data());
-    if (Bytes.empty() || png_sig_cmp(Data, 0, std::min<std::size_t>(Bytes.size(), 8)) != 0)
-        Refuse(TWorldFault::NotPng, "no PNG signature");
-    if (Bytes.size() < 8)
-        Refuse(TWorldFault::Damaged, "the file ends in the PNG signature");
-    // The first chunk: length 13, "IHDR", width, height (big-endian), ..., its CRC. Only a
-    // header with a right checksum is judged here; libpng reports any other as damaged.
-    if (Bytes.size() >= 33 && png_get_uint_32(Data + 8) == 13 &&
-        std::memcmp(Data + 12, "IHDR", 4) == 0 &&
-        crc32(0, Data + 12, 17) == png_get_uint_32(Data + 29)) {
-        const png_uint_32 Width = png_get_uint_32(Data + 16);
-        const png_uint_32 Height = png_get_uint_32(Data + 20);
-        if (Width > MaxSide || Height > MaxSide)
-            Refuse(TWorldFault::WrongPicture, "the picture is " + std::to_string(Width) + " x " +
-                                                  std::to_string(Height) +
-                                                  "; a world is 800 x 600");
-    }
 }
 
 // ---- Fields of the state ----
@@ -263,7 +77,7 @@ std::int64_t IntegerIn(const TJson& Value, const std::string& What, std::int64_t
                        std::int64_t Max) {
     const std::int64_t Number = IntegerOf(Value, What);
     if (Number < Min || Number > Max)
-        Refuse(TWorldFault::BadState, What + " " + Range(Number, Min, Max));
+        Refuse(TWorldFault::BadState, What + " " + RangeText(Number, Min, Max));
     return Number;
 }
 
@@ -273,6 +87,11 @@ double RealOf(const TJson& Value, const std::string& What) {
     return Value.get<double>();
 }
 
+// A real number as the state spells it, for the rules' messages.
+std::string JsonText(double Value) {
+    return TJson(Value).dump();
+}
+
 const TJson& ArrayOf(const TJson& Value, const std::string& What, std::size_t Size) {
     if (!Value.is_array() || Value.size() != Size)
         Refuse(TWorldFault::BadState, What + " is not an array of " + std::to_string(Size));
@@ -280,63 +99,6 @@ const TJson& ArrayOf(const TJson& Value, const std::string& What, std::size_t Si
 }
 
 // ---- The beast table ----
-
-// Ranges of a living beast, as the world's own steps leave them. A seeded beast that has not
-// moved yet (age 0) stands where SeedBeasts put it, X in 5..799, Y in 5..599, and was drawn
-// there. A beast that has moved stands within the borders, X in MinX..MaxX and Y in
-// MinY..MaxY, and was last drawn one step back: at most 2 columns and 2 rows away (a step is
-// at most 2, a bounce only takes it back towards where it was), inside either range.
-constexpr int SeedMinX = 5, SeedMaxX = FieldWidth - 1;
-constexpr int SeedMinY = 5, SeedMaxY = FieldHeight - 1;
-constexpr int MaxStep = 2;
-
-void CheckLivingBeast(const TBeast& B, int Slot, std::uint64_t Ticks) {
-    auto Check = [Slot](std::int64_t Value, std::int64_t Min, std::int64_t Max, const char* Name) {
-        if (Value < Min || Value > Max)
-            Refuse(TWorldFault::BadBeast, std::string(Name) + " " + Range(Value, Min, Max), Slot);
-    };
-    // ++Age and ++Generation must not overflow; a beast is never older than the world.
-    const std::int64_t MaxAge = std::int64_t(std::min<std::uint64_t>(Ticks, INT32_MAX - 1));
-    Check(B.Age, 0, MaxAge, "age");
-    Check(B.Generation, 1, INT32_MAX - 1, "generation");
-    Check(B.Energy, 1, MaxEnergy, "energy");
-    Check(B.Direction, 1, 6, "heading");
-    if (B.Age == 0) {
-        Check(B.X, SeedMinX, SeedMaxX, "X of an unmoved beast");
-        Check(B.Y, SeedMinY, SeedMaxY, "Y of an unmoved beast");
-        Check(B.OldX, B.X, B.X, "last drawn X of an unmoved beast");
-        Check(B.OldY, B.Y, B.Y, "last drawn Y of an unmoved beast");
-    } else {
-        Check(B.X, MinX, MaxX, "X");
-        Check(B.Y, MinY, MaxY, "Y");
-        Check(B.OldX, std::max(MinX, B.X - MaxStep), std::min(SeedMaxX, B.X + MaxStep),
-              "last drawn X");
-        Check(B.OldY, std::max(MinY, B.Y - MaxStep), std::min(SeedMaxY, B.Y + MaxStep),
-              "last drawn Y");
-    }
-    // Genes: any 32-bit value makes a lottery (TurnWeights scales by the largest gene in 64-bit
-    // arithmetic), and Mutated stops at the ends of the range; the type is checked on reading.
-}
-
-// An empty slot holds what the world left there: a cleared record (all zero, heading 1). It is
-// never read while empty and is overwritten whole when a beast is born into it; still, its
-// fields stay within the raster and the heading tables, so that whatever looks at it cannot
-// index outside them.
-void CheckEmptySlot(const TBeast& B, int Slot) {
-    auto Check = [Slot](std::int64_t Value, std::int64_t Min, std::int64_t Max, const char* Name) {
-        if (Value < Min || Value > Max)
-            Refuse(TWorldFault::BadBeast,
-                   std::string("empty slot: ") + Name + " " + Range(Value, Min, Max), Slot);
-    };
-    Check(B.X, 0, FieldWidth - 1, "X");
-    Check(B.Y, 0, FieldHeight - 1, "Y");
-    Check(B.OldX, 0, FieldWidth - 1, "last drawn X");
-    Check(B.OldY, 0, FieldHeight - 1, "last drawn Y");
-    Check(B.Direction, 1, 6, "heading");
-    Check(B.Age, 0, INT32_MAX, "age");
-    Check(B.Generation, 0, INT32_MAX, "generation");
-    Check(B.Energy, 0, MaxEnergy, "energy");
-}
 
 void ReadBeasts(const TJson& Table, std::uint64_t Ticks, TBeastTable& Beasts) {
     if (!Table.is_array())
@@ -361,7 +123,7 @@ void ReadBeasts(const TJson& Table, std::uint64_t Ticks, TBeastTable& Beasts) {
     for (int Slot = 1; Slot <= MaxBeasts; ++Slot) {
         const std::int64_t Alive = Values[std::size_t(Slot - 1)][0];
         if (Alive != 0 && Alive != 1)
-            Refuse(TWorldFault::BadBeast, "alive " + Range(Alive, 0, 1), Slot);
+            Refuse(TWorldFault::BadBeast, "alive " + RangeText(Alive, 0, 1), Slot);
         if (Alive == 0 && FirstEmpty == 0)
             FirstEmpty = Slot;
         if (Alive == 1 && FirstEmpty != 0)
@@ -379,9 +141,9 @@ void ReadBeasts(const TJson& Table, std::uint64_t Ticks, TBeastTable& Beasts) {
         for (std::size_t F = 1; F < BeastFields; ++F)
             if (V[F] < INT32_MIN || V[F] > INT32_MAX)
                 Refuse(TWorldFault::BadBeast,
-                       std::string(Names[F]) + " " + Range(V[F], INT32_MIN, INT32_MAX), Slot);
+                       std::string(Names[F]) + " " + RangeText(V[F], INT32_MIN, INT32_MAX), Slot);
         if (V[5] < 0 || V[5] > 255)
-            Refuse(TWorldFault::BadBeast, "heading " + Range(V[5], 1, 6), Slot);
+            Refuse(TWorldFault::BadBeast, "heading " + RangeText(V[5], 1, MaxHeading), Slot);
         TBeast& B = Beasts[Slot];
         B.Alive = std::uint8_t(V[0]);
         B.X = std::int32_t(V[1]);
@@ -394,10 +156,9 @@ void ReadBeasts(const TJson& Table, std::uint64_t Ticks, TBeastTable& Beasts) {
         B.Energy = std::int32_t(V[8]);
         for (int K = 1; K <= GeneCount; ++K)
             B.Genes[K] = std::int32_t(V[std::size_t(8 + K)]);
-        if (B.Alive)
-            CheckLivingBeast(B, Slot, Ticks);
-        else
-            CheckEmptySlot(B, Slot);
+        std::string Why;
+        if (!(B.Alive ? CheckLivingBeast(B, Ticks, Why) : CheckEmptySlot(B, Why)))
+            Refuse(TWorldFault::BadBeast, Why, Slot);
     }
 }
 
@@ -419,32 +180,6 @@ TJson RowJson(const TStatisticsRow& Row) {
         for (double Mean : *Means)
             Entry.push_back(Mean);
     return Entry;
-}
-
-void CheckStatistics(const TStatistics& S, const std::string& What) {
-    auto Bad = [&What](const std::string& Detail) {
-        Refuse(TWorldFault::BadHistory, What + ": " + Detail);
-    };
-    if (S.Population < 0 || S.Population > MaxBeasts)
-        Bad("population " + Range(S.Population, 0, MaxBeasts));
-    if (S.InGarden < 0 || S.InGarden > S.Population)
-        Bad("in the garden " + Range(S.InGarden, 0, S.Population));
-    // An empty world measures all zero; a peopled one has generation 1 or more.
-    const int MinGeneration = S.Population > 0 ? 1 : 0;
-    const int MaxGeneration = S.Population > 0 ? INT32_MAX : 0;
-    if (S.GenerationMax < MinGeneration || S.GenerationMax > MaxGeneration)
-        Bad("largest generation " + Range(S.GenerationMax, MinGeneration, MaxGeneration));
-    // The means of integers lie between their extremes, also as rounded doubles.
-    auto CheckMean = [&Bad](double Mean, double Max, const char* Name) {
-        if (!std::isfinite(Mean) || Mean < 0 || Mean > Max)
-            Bad(std::string(Name) + " " + TJson(Mean).dump() + ", allowed 0 to " +
-                TJson(Max).dump());
-    };
-    CheckMean(S.GenerationMean, S.GenerationMax, "mean generation");
-    CheckMean(S.EnergyMean, S.Population > 0 ? MaxEnergy : 0, "mean energy");
-    for (const TTurnMeans* Means : {&S.TurnMean, &S.GardenTurnMean, &S.FieldTurnMean})
-        for (double Mean : *Means)
-            CheckMean(Mean, 100, "turn chance");
 }
 
 void ReadHistory(const TJson& Object, std::uint64_t Ticks, THistory& History) {
@@ -476,30 +211,18 @@ void ReadHistory(const TJson& Object, std::uint64_t Ticks, THistory& History) {
         for (TTurnMeans* Means : {&S.TurnMean, &S.GardenTurnMean, &S.FieldTurnMean})
             for (double& Mean : *Means)
                 Mean = RealOf(Entry[F++], What + " turn chance");
-        CheckStatistics(S, What);
-        if (Row.Tick > Ticks)
-            Refuse(TWorldFault::BadHistory, What + ": tick " + std::to_string(Row.Tick) +
-                                                " after the world's tick " + std::to_string(Ticks));
+        std::string Why;
+        if (!CheckHistoryRow(Row, Ticks, JsonText, Why))
+            Refuse(TWorldFault::BadHistory, What + ": " + Why);
     }
     std::string Why;
-    if (!History.Restore(Stride, Rows, Why))
+    if (!History.Restore(Stride, Rows, Why) || !CheckHistoryFit(History, Ticks, Why))
         Refuse(TWorldFault::BadHistory, Why);
-    // A run adds a row at every tick that is a multiple of the stride, so its last row lies
-    // less than one stride before its tick. Only a run that "Neu" never started has no rows,
-    // and only until the first row is due.
-    const std::uint64_t LastRow = Rows.empty() ? 0 : Rows.back().Tick;
-    const std::uint64_t Due = Rows.empty() ? History.BaseStride() : History.Stride();
-    if (Ticks - LastRow >= Due)
-        Refuse(TWorldFault::BadHistory,
-               (Rows.empty() ? std::string("no rows")
-                             : "the last row at tick " + std::to_string(LastRow)) +
-                   " for the world's tick " + std::to_string(Ticks) + ", a row is due every " +
-                   std::to_string(Due) + " ticks");
 }
 
 // ---- The whole state ----
 
-void ReadState(const std::string& Text, std::uint64_t Digest, TLoadedWorld& Loaded) {
+void ReadState(const std::string& Text, TLoadedWorld& Loaded) {
     // Without exceptions: malformed text gives a discarded value. nlohmann's parser keeps its
     // nesting on the heap, so a deep file cannot exhaust the stack.
     const TJson State = TJson::parse(Text, nullptr, false);
@@ -519,15 +242,15 @@ void ReadState(const std::string& Text, std::uint64_t Digest, TLoadedWorld& Load
     const TJson& Saved = Member(State, "pictureDigest");
     if (!Saved.is_string())
         Refuse(TWorldFault::BadState, "the picture digest is not a string");
-    if (Saved.get<std::string>() != HexOf(Digest))
-        Refuse(TWorldFault::Altered, "the pixels' digest is " + HexOf(Digest) + ", saved " +
+    const std::string Digest = PictureDigest(Loaded.Picture);
+    if (Saved.get<std::string>() != Digest)
+        Refuse(TWorldFault::Altered, "the pixels' digest is " + Digest + ", saved " +
                                          Saved.get<std::string>().substr(0, 16));
 
     Loaded.Run.Seed = std::uint32_t(IntegerIn(Member(State, "seed"), "the seed", 0, UINT32_MAX));
     Loaded.Run.Ticks = UnsignedOf(Member(State, "ticks"), "the tick count");
-    if (Loaded.Run.Ticks > MaxTicks)
-        Refuse(TWorldFault::BadTicks, "tick " + std::to_string(Loaded.Run.Ticks) +
-                                          ", a run counts to " + std::to_string(MaxTicks));
+    if (std::string Why; !CheckTicks(Loaded.Run.Ticks, Why))
+        Refuse(TWorldFault::BadTicks, Why);
     Loaded.Picture.PenColor =
         TColor(IntegerIn(Member(State, "penColor"), "the pen colour", 0, 0xFFFFFF));
     Loaded.Picture.BrushColor =
@@ -547,20 +270,29 @@ void ReadState(const std::string& Text, std::uint64_t Digest, TLoadedWorld& Load
     ReadHistory(Member(State, "history"), Loaded.Run.Ticks, Loaded.Run.History);
 }
 
+// The fault of a world file for the fault of its PNG.
+TWorldFault FaultOf(TPngReadError::TKind Kind) {
+    switch (Kind) {
+    case TPngReadError::TKind::NotPng:
+        return TWorldFault::NotPng;
+    case TPngReadError::TKind::Damaged:
+        return TWorldFault::Damaged;
+    case TPngReadError::TKind::WrongPicture:
+        return TWorldFault::WrongPicture;
+    }
+    return TWorldFault::Damaged;
+}
+
 TDecodedWorld Decode(std::string_view Bytes) {
-    CheckSignature(Bytes);
     auto Loaded = std::make_unique<TLoadedWorld>();
-    TPngRead Read;
-    Read.Data = reinterpret_cast<const unsigned char*>(Bytes.data());
-    Read.Size = Bytes.size();
-    Read.Picture = &Loaded->Picture;
-    if (!ReadPngInto(Read))
-        Refuse(Read.Fault, Read.Detail);
-    if (Read.Chunks.empty())
+    std::vector<std::string> States;
+    if (const auto Error = DecodePng(Bytes, ChunkName, Loaded->Picture, States))
+        Refuse(FaultOf(Error->Kind), Error->Detail);
+    if (States.empty())
         Refuse(TWorldFault::NoState, "no world state in the PNG");
-    if (Read.Chunks.size() > 1)
-        Refuse(TWorldFault::BadState, std::to_string(Read.Chunks.size()) + " world states");
-    ReadState(Read.Chunks.front(), Read.Digest, *Loaded);
+    if (States.size() > 1)
+        Refuse(TWorldFault::BadState, std::to_string(States.size()) + " world states");
+    ReadState(States.front(), *Loaded);
     return TDecodedWorld{std::move(Loaded), {}};
 }
 
@@ -579,7 +311,7 @@ std::string EncodeWorldFile(const TRun& Run) {
         {"version", FormatVersion},
         {"seed", Run.Seed()},
         {"ticks", Run.Ticks()},
-        {"pictureDigest", HexOf(PictureDigest(World.Picture))},
+        {"pictureDigest", PictureDigest(World.Picture)},
         {"penColor", World.Picture.PenColor},
         {"brushColor", World.Picture.BrushColor},
         {"lastTurn", World.LastTurn},
@@ -589,7 +321,7 @@ std::string EncodeWorldFile(const TRun& Run) {
     };
     // dump writes each double in the shortest form that reads back to the same bits.
     const std::string Text = State.dump();
-    return EncodePng(World.Picture, TPngChunk{std::string_view(ChunkName, 4), Text});
+    return EncodePng(World.Picture, TPngChunk{ChunkName, Text});
 }
 
 TDecodedWorld DecodeWorldFile(std::string_view Bytes) {

@@ -1,11 +1,19 @@
 // The numbers of the world's rules, in one place.
 #pragma once
 
+#include "FieldPicture.h"
+
 namespace wimmelfeld {
 
 // Seeding: 19 beasts anywhere, one in the garden.
 constexpr int SeedCount = 20;
 constexpr int SeedEnergy = 200;
+// Where a seeded beast stands: the first SeedCount - 1 in columns SeedMinX..SeedMaxX and rows
+// SeedMinY..SeedMaxY (to the field's last column and row), the last in columns and rows
+// SeedGardenMin..SeedGardenMax, inside the garden.
+constexpr int SeedMinX = 5, SeedMaxX = FieldWidth - 1;
+constexpr int SeedMinY = 5, SeedMaxY = FieldHeight - 1;
+constexpr int SeedGardenMin = 80, SeedGardenMax = 119;
 
 // Food.
 constexpr int NewWorldShowers = 16000;  // showers that fall at once on a new world

@@ -40,13 +40,13 @@ void TWorld::SeedBeasts() {
         TBeast& B = Beasts[Slot];
         B.Alive = 1;
         // X, then Y, then heading: the order of draws is part of the rules. The last beast
-        // starts inside the garden (columns and rows 80..119).
+        // starts inside the garden.
         if (Slot < SeedCount) {
-            B.X = std::int32_t(Random(795)) + 5; // 5..799
-            B.Y = std::int32_t(Random(595)) + 5; // 5..599
+            B.X = std::int32_t(Random(SeedMaxX - SeedMinX + 1)) + SeedMinX;
+            B.Y = std::int32_t(Random(SeedMaxY - SeedMinY + 1)) + SeedMinY;
         } else {
-            B.X = std::int32_t(Random(40)) + 80;
-            B.Y = std::int32_t(Random(40)) + 80;
+            B.X = std::int32_t(Random(SeedGardenMax - SeedGardenMin + 1)) + SeedGardenMin;
+            B.Y = std::int32_t(Random(SeedGardenMax - SeedGardenMin + 1)) + SeedGardenMin;
         }
         B.OldX = B.X;
         B.OldY = B.Y;

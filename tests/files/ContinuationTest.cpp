@@ -1,14 +1,12 @@
 // A saved world, loaded into another world, runs on exactly as the world that never stopped:
 // the same table, picture, last turn, random draws and history.
 #include "PngWriter.h"
-#include "Rules.h"
 #include "Statistics.h"
 #include "TestWorld.h"
 #include "WorldFileTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <cstring>
 #include <ostream>
 
@@ -34,28 +32,6 @@ void PrintTo(const TContinuationCase& Case, std::ostream* Out) {
     *Out << Names[int(Case.Start)] << " world, seed " << Case.Seed << ", " << Case.Before << " + "
          << Case.After << " ticks" << (Case.UsedTarget ? ", into a used world" : "");
 }
-
-// 300 beasts of many kinds: some starve on the first tick and free slots, many are ready to
-// divide, genes from 0 to both ends of the 32-bit range, a few at the borders.
-std::vector<TBeast> FullTable() {
-    std::vector<TBeast> Beasts;
-    for (int I = 0; I < MaxBeasts; ++I) {
-        const int X = MinX + (I * 37) % (MaxX - MinX + 1);
-        const int Y = MinY + (I * 53) % (MaxY - MinY + 1);
-        const int Energy = I % 10 == 0 ? 1 : 100 + (I * 131) % (MaxEnergy - 100 + 1);
-        const int Age = 700 + (I * 7) % 120; // up to 819: over DivisionAge
-        TGenes G = Genes(I % 5 - 2, I % 3, -(I % 4), I % 7 - 3, 0, I % 2);
-        if (I % 50 == 7)
-            G = Genes(INT32_MAX, INT32_MIN, 0, INT32_MAX - 1, -5, INT32_MIN + 1);
-        TBeast B = Beast(X, Y, 1 + I % 6, Energy, Age, G);
-        B.Generation = 1 + I % 9;
-        Beasts.push_back(B);
-    }
-    return Beasts;
-}
-
-// The hand-made table claims this many ticks since the new world, so that its ages fit.
-constexpr std::uint64_t FullTableTicks = 900;
 
 void Begin(TRun& Run, const TContinuationCase& Case) {
     StartRun(Run, Case.Seed);

@@ -4,6 +4,7 @@
 
 #include "Plotter.h"
 #include "Statistics.h"
+#include "StatisticsTestSupport.h"
 
 #include <cstdint>
 #include <span>
@@ -18,17 +19,10 @@ struct TRunResult {
     std::string Err;
 };
 
-// A row at Tick whose means differ from turn to turn and from region to region (so that a
-// column read into the wrong place shows): turn k of the garden is Garden + k, of the field
-// Field + k, of all beasts All + k, in percent.
-TStatisticsRow MakeRow(std::uint64_t Tick, int Population, int InGarden, double Garden = 10,
-                       double Field = 20, double All = 30);
-
-// Row of seed Seed instead of MakeRow's 7.
-TStatisticsRow WithSeed(TStatisticsRow Row, std::uint32_t Seed);
-
-// The header and Rows as the runner writes them.
-std::string CsvText(std::span<const TStatisticsRow> Rows);
+// Made-up rows and their CSV: the helpers of the CSV reader's tests.
+using wimmelfeld::test::CsvText;
+using wimmelfeld::test::MakeRow;
+using wimmelfeld::test::WithSeed;
 
 // Calls PlotProgram with Args, Input as its standard input and temporary files as stdout and
 // stderr.

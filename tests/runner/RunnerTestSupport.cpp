@@ -2,14 +2,9 @@
 
 #include "Runner.h"
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <string_view>
 
@@ -21,16 +16,6 @@
 #include <unistd.h>
 
 namespace wimmelfeld::runner::test {
-
-std::string ReadStream(std::FILE* Stream) {
-    std::rewind(Stream);
-    std::string Text;
-    char Buffer[4096];
-    std::size_t Count;
-    while ((Count = std::fread(Buffer, 1, sizeof Buffer, Stream)) > 0)
-        Text.append(Buffer, Count);
-    return Text;
-}
 
 pid_t StartBinary(const std::vector<std::string>& Args, const std::string& OutFile,
                   const std::string& ErrFile, const TChildLimits& Limits) {
@@ -108,33 +93,6 @@ TRunResult RunInProcess(const std::vector<std::string>& Args) {
     std::fclose(Out);
     std::fclose(Err);
     return Result;
-}
-
-TScratchDir::TScratchDir() {
-    std::string Template = (std::filesystem::path(testing::TempDir()) / "runner-XXXXXX").string();
-    if (!mkdtemp(Template.data()))
-        throw std::runtime_error("cannot make a scratch directory");
-    Root = Template;
-}
-
-TScratchDir::~TScratchDir() {
-    std::error_code Ignored;
-    std::filesystem::remove_all(Root, Ignored);
-}
-
-std::vector<std::string> TScratchDir::Entries() const {
-    std::vector<std::string> Names;
-    for (const auto& Entry : std::filesystem::directory_iterator(Root))
-        Names.push_back(Entry.path().filename().string());
-    std::sort(Names.begin(), Names.end());
-    return Names;
-}
-
-std::string ReadFile(const std::string& Path) {
-    std::ifstream File(Path, std::ios::binary);
-    std::ostringstream Text;
-    Text << File.rdbuf();
-    return Text.str();
 }
 
 std::vector<std::string> Lines(const std::string& Text) {

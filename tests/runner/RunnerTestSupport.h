@@ -2,8 +2,9 @@
 // captured streams, scratch directories, files and CSV lines.
 #pragma once
 
+#include "FileTestSupport.h"
+
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -44,26 +45,10 @@ TRunResult RunBinary(const std::vector<std::string>& Args, const std::string& Ou
 // Calls RunProgram with Args and temporary files as stdout and stderr.
 TRunResult RunInProcess(const std::vector<std::string>& Args);
 
-// A fresh empty directory, removed with its contents at the end of the test.
-class TScratchDir {
-public:
-    TScratchDir();
-    ~TScratchDir();
-    TScratchDir(const TScratchDir&) = delete;
-    TScratchDir& operator=(const TScratchDir&) = delete;
-
-    const std::filesystem::path& Path() const { return Root; }
-    std::string operator/(const std::string& Name) const { return (Root / Name).string(); }
-    // Names of the entries directly inside, sorted.
-    std::vector<std::string> Entries() const;
-
-private:
-    std::filesystem::path Root;
-};
-
-std::string ReadFile(const std::string& Path);
-// All of Stream from its start.
-std::string ReadStream(std::FILE* Stream);
+// Scratch directories and files read whole: the helpers of the tests of files/.
+using wimmelfeld::test::ReadFile;
+using wimmelfeld::test::ReadStream;
+using wimmelfeld::test::TScratchDir;
 
 // Lines of Text split at LF; a final LF ends the last line rather than starting an empty one.
 std::vector<std::string> Lines(const std::string& Text);

@@ -1,6 +1,6 @@
 // Files appear at their path only when complete, and a failure leaves nothing behind.
 #include "AtomicFile.h"
-#include "RunnerTestSupport.h"
+#include "FileTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include <sys/stat.h>
 
-namespace wimmelfeld::runner::test {
+namespace wimmelfeld::test {
 namespace {
 
 class UmaskScope {
@@ -79,4 +79,4 @@ TEST(CheckWritable, AcceptsAWritablePathAndLeavesNothing) {
 }
 
 } // namespace
-} // namespace wimmelfeld::runner::test
+} // namespace wimmelfeld::test

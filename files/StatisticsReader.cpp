@@ -2,6 +2,7 @@
 
 #include "Quote.h"
 #include "StatisticsCsv.h"
+#include "ValidWorld.h"
 
 #include <array>
 #include <charconv>
@@ -67,8 +68,8 @@ public:
         return true;
     }
 
-    // A finite decimal number in [Min, Max]; false with Fault set otherwise.
-    bool Mean(std::size_t Column, double& Value, double Min, double Max) {
+    // A finite decimal number in [0, Max]; false with Fault set otherwise.
+    bool Mean(std::size_t Column, double& Value, double Max) {
         const std::string_view Text = Fields[Column];
         if (Text.empty())
             return Fail(Column, "is empty, but its region holds beasts");
@@ -76,7 +77,7 @@ public:
                                                   std::chars_format::fixed);
         if (Error != std::errc() || End != Text.data() + Text.size() || !std::isfinite(Value))
             return Fail(Column, QuoteShortened(Text) + " is not a decimal number");
-        if (Value < Min || Value > Max)
+        if (!MeanInRange(Value, Max))
             return Fail(Column, QuoteShortened(Text) + " is out of range");
         return true;
     }
@@ -103,12 +104,17 @@ bool ReadMeans(TRowParser& Parser, std::size_t First, bool Any, TTurnMeans& Mean
             continue;
         }
         // Chances in percent, written with two decimals: 100.00 at most.
-        if (!Parser.Mean(Column, Means[K], 0, 100))
+        if (!Parser.Mean(Column, Means[K], MaxTurnChance))
             return false;
     }
     return true;
 }
 
+// A row keeps the rules of a valid world (ValidWorld.h) where its form promises them: the
+// beasts in the garden are some of the population, a mean is finite and not negative, a turn
+// chance at most MaxTurnChance. What a saved world's history must keep besides (at most
+// MaxBeasts beasts, a largest generation of 1 or more, or 0 in an empty world, a mean at most
+// the largest value it averages) is not asked of a CSV row.
 std::optional<std::string> ReadRow(std::string_view Line, TStatisticsRow& Row) {
     TRowParser Parser(Line);
     if (Line.empty())
@@ -124,7 +130,7 @@ std::optional<std::string> ReadRow(std::string_view Line, TStatisticsRow& Row) {
         !Parser.Whole(3, Stats.InGarden, MaxCount) ||
         !Parser.Whole(4, Stats.GenerationMax, MaxCount))
         return Parser.Fault();
-    if (Stats.InGarden > Stats.Population)
+    if (!InGardenFits(Stats))
         return "in_garden " + std::to_string(Stats.InGarden) + " is greater than population " +
                std::to_string(Stats.Population);
 
@@ -133,7 +139,7 @@ std::optional<std::string> ReadRow(std::string_view Line, TStatisticsRow& Row) {
     for (const auto& [Column, Mean] :
          {std::pair{std::size_t(5), &Stats.GenerationMean}, {std::size_t(6), &Stats.EnergyMean}}) {
         const bool Ok =
-            Any ? Parser.Mean(Column, *Mean, 0, Huge)
+            Any ? Parser.Mean(Column, *Mean, Huge)
                 : Parser.Empty(Column) || Parser.Fail(Column, "must be empty: population is 0");
         if (!Ok)
             return Parser.Fault();

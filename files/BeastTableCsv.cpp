@@ -1,6 +1,6 @@
 #include "BeastTableCsv.h"
 
-namespace wimmelfeld::runner {
+namespace wimmelfeld {
 
 const char BeastTableHeader[] = "slot,x,y,old_x,old_y,direction,age,generation,energy,gene1,"
                                 "gene2,gene3,gene4,gene5,gene6";
@@ -30,4 +30,4 @@ std::string BeastTableCsv(const TBeastTable& Beasts) {
     return Csv;
 }
 
-} // namespace wimmelfeld::runner
+} // namespace wimmelfeld

@@ -1,8 +1,8 @@
 // The CSV reader: the runner's own rows read back, line ends, and each kind of bad input
 // refused with its line number and the column at fault.
 #include "StatisticsReader.h"
-#include "PlotTestSupport.h"
 #include "StatisticsCsv.h"
+#include "StatisticsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,11 @@
 #include <vector>
 
 namespace wimmelfeld::plot::test {
+
+using wimmelfeld::test::CsvText;
+using wimmelfeld::test::MakeRow;
+using wimmelfeld::test::WithSeed;
+
 namespace {
 
 using namespace std::string_literals; // "\0" inside a literal needs ""s to count

@@ -7,7 +7,7 @@
 
 #include <ostream>
 
-namespace wimmelfeld::runner::test {
+namespace wimmelfeld::test {
 namespace {
 
 // Two hand-made beasts whose shares differ from turn to turn, so that a mean over the wrong
@@ -53,4 +53,4 @@ TEST_F(StatisticsRowOfAWorld, SharesStaySoundAtExtremeGenes) {
 }
 
 } // namespace
-} // namespace wimmelfeld::runner::test
+} // namespace wimmelfeld::test

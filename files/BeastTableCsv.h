@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace wimmelfeld::runner {
+namespace wimmelfeld {
 
 // "slot,x,y,...,gene6" with no line end.
 extern const char BeastTableHeader[];
@@ -13,4 +13,4 @@ extern const char BeastTableHeader[];
 // The header and one row per living beast in slot order, each line ending in LF.
 std::string BeastTableCsv(const TBeastTable& Beasts);
 
-} // namespace wimmelfeld::runner
+} // namespace wimmelfeld

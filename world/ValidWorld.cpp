@@ -1,0 +1,162 @@
+#include "ValidWorld.h"
+
+#include "FieldPicture.h"
+#include "Rules.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <string_view>
+
+namespace wimmelfeld {
+
+namespace {
+
+// The longest step along either axis that a heading takes.
+constexpr int MaxStep = [] {
+    int Longest = 0;
+    for (const auto* Steps : {&StepX, &StepY})
+        for (int Step : *Steps)
+            Longest = std::max(Longest, Step < 0 ? -Step : Step);
+    return Longest;
+}();
+
+// An unmoved beast stands where SeedBeasts put it: the garden's square lies inside the range
+// that the check of such a beast allows.
+static_assert(SeedGardenMin >= SeedMinX && SeedGardenMax <= SeedMaxX);
+static_assert(SeedGardenMin >= SeedMinY && SeedGardenMax <= SeedMaxY);
+
+// True when Value lies in Min..Max; else false with Why "Name Value, allowed Min to Max".
+bool InRange(std::int64_t Value, std::int64_t Min, std::int64_t Max, std::string_view Name,
+             std::string& Why) {
+    if (Value >= Min && Value <= Max)
+        return true;
+    Why = std::string(Name) + " " + RangeText(Value, Min, Max);
+    return false;
+}
+
+} // namespace
+
+std::string RangeText(std::int64_t Value, std::int64_t Min, std::int64_t Max) {
+    return std::to_string(Value) + ", allowed " + std::to_string(Min) + " to " +
+           std::to_string(Max);
+}
+
+// ---- The beast table ----
+
+// A seeded beast that has not moved yet (age 0) stands where SeedBeasts put it and was drawn
+// there. A beast that has moved stands within the borders, X in MinX..MaxX and Y in MinY..MaxY,
+// and was last drawn one step back: at most MaxStep columns and rows away (a bounce only takes
+// it back towards where it was), inside either range. Genes: any 32-bit value makes a lottery
+// (TurnWeights scales by the largest gene in 64-bit arithmetic), and Mutated stops at the ends
+// of the range.
+bool CheckLivingBeast(const TBeast& B, std::uint64_t Ticks, std::string& Why) {
+    const auto In = [&Why](std::int64_t Value, std::int64_t Min, std::int64_t Max,
+                           std::string_view Name) { return InRange(Value, Min, Max, Name, Why); };
+    // ++Age and ++Generation must not overflow; a beast is never older than the world.
+    const std::int64_t MaxAge = std::int64_t(std::min<std::uint64_t>(Ticks, INT32_MAX - 1));
+    if (!In(B.Age, 0, MaxAge, "age") || !In(B.Generation, 1, INT32_MAX - 1, "generation") ||
+        !In(B.Energy, 1, MaxEnergy, "energy") || !In(B.Direction, 1, MaxHeading, "heading"))
+        return false;
+    if (B.Age == 0)
+        return In(B.X, SeedMinX, SeedMaxX, "X of an unmoved beast") &&
+               In(B.Y, SeedMinY, SeedMaxY, "Y of an unmoved beast") &&
+               In(B.OldX, B.X, B.X, "last drawn X of an unmoved beast") &&
+               In(B.OldY, B.Y, B.Y, "last drawn Y of an unmoved beast");
+    return In(B.X, MinX, MaxX, "X") && In(B.Y, MinY, MaxY, "Y") &&
+           In(B.OldX, std::max(MinX, B.X - MaxStep), std::min(SeedMaxX, B.X + MaxStep),
+              "last drawn X") &&
+           In(B.OldY, std::max(MinY, B.Y - MaxStep), std::min(SeedMaxY, B.Y + MaxStep),
+              "last drawn Y");
+}
+
+// An empty slot holds what the world left there: a cleared record (all zero, heading 1). It is
+// never read while empty and is overwritten whole when a beast is born into it; still, its
+// fields stay within the raster and the heading tables, so that whatever looks at it cannot
+// index outside them.
+bool CheckEmptySlot(const TBeast& B, std::string& Why) {
+    const auto In = [&Why](std::int64_t Value, std::int64_t Min, std::int64_t Max,
+                           std::string_view Name) { return InRange(Value, Min, Max, Name, Why); };
+    const bool Kept = In(B.X, 0, FieldWidth - 1, "X") && In(B.Y, 0, FieldHeight - 1, "Y") &&
+                      In(B.OldX, 0, FieldWidth - 1, "last drawn X") &&
+                      In(B.OldY, 0, FieldHeight - 1, "last drawn Y") &&
+                      In(B.Direction, 1, MaxHeading, "heading") && In(B.Age, 0, INT32_MAX, "age") &&
+                      In(B.Generation, 0, INT32_MAX, "generation") &&
+                      In(B.Energy, 0, MaxEnergy, "energy");
+    if (!Kept)
+        Why.insert(0, "empty slot: ");
+    return Kept;
+}
+
+// ---- Statistics and the history ----
+
+bool InGardenFits(const TStatistics& S) {
+    return S.InGarden >= 0 && S.InGarden <= S.Population;
+}
+
+bool MeanInRange(double Mean, double Max) {
+    return std::isfinite(Mean) && Mean >= 0 && Mean <= Max;
+}
+
+bool CheckStatistics(const TStatistics& S, TRealText RealText, std::string& Why) {
+    if (!InRange(S.Population, 0, MaxBeasts, "population", Why))
+        return false;
+    if (!InGardenFits(S)) {
+        Why = "in the garden " + RangeText(S.InGarden, 0, S.Population);
+        return false;
+    }
+    // An empty world measures all zero; a peopled one has generation 1 or more.
+    const int MinGeneration = S.Population > 0 ? 1 : 0;
+    const int MaxGeneration = S.Population > 0 ? INT32_MAX : 0;
+    if (!InRange(S.GenerationMax, MinGeneration, MaxGeneration, "largest generation", Why))
+        return false;
+    // The means of integers lie between their extremes, also as rounded doubles.
+    const auto Mean = [&Why, RealText](double Value, double Max, std::string_view Name) {
+        if (MeanInRange(Value, Max))
+            return true;
+        Why = std::string(Name) + " " + RealText(Value) + ", allowed 0 to " + RealText(Max);
+        return false;
+    };
+    if (!Mean(S.GenerationMean, S.GenerationMax, "mean generation") ||
+        !Mean(S.EnergyMean, S.Population > 0 ? MaxEnergy : 0, "mean energy"))
+        return false;
+    for (const TTurnMeans* Means : {&S.TurnMean, &S.GardenTurnMean, &S.FieldTurnMean})
+        for (double Chance : *Means)
+            if (!Mean(Chance, MaxTurnChance, "turn chance"))
+                return false;
+    return true;
+}
+
+bool CheckHistoryRow(const TStatisticsRow& Row, std::uint64_t Ticks, TRealText RealText,
+                     std::string& Why) {
+    if (!CheckStatistics(Row.Stats, RealText, Why))
+        return false;
+    if (Row.Tick <= Ticks)
+        return true;
+    Why = "tick " + std::to_string(Row.Tick) + " after the world's tick " + std::to_string(Ticks);
+    return false;
+}
+
+bool CheckTicks(std::uint64_t Ticks, std::string& Why) {
+    if (Ticks <= MaxTicks)
+        return true;
+    Why = "tick " + std::to_string(Ticks) + ", a run counts to " + std::to_string(MaxTicks);
+    return false;
+}
+
+bool CheckHistoryFit(const THistory& History, std::uint64_t Ticks, std::string& Why) {
+    const std::vector<TStatisticsRow>& Rows = History.Rows();
+    const std::uint64_t LastRow = Rows.empty() ? 0 : Rows.back().Tick;
+    // The last row lies less than one stride before the world's tick, and not after it. Only a
+    // run that "Neu" never started has no rows, and only until the first row is due.
+    const std::uint64_t Due = Rows.empty() ? History.BaseStride() : History.Stride();
+    if (LastRow <= Ticks && Ticks - LastRow < Due)
+        return true;
+    Why = (Rows.empty() ? std::string("no rows")
+                        : "the last row at tick " + std::to_string(LastRow)) +
+          " for the world's tick " + std::to_string(Ticks) + ", a row is due every " +
+          std::to_string(Due) + " ticks";
+    return false;
+}
+
+} // namespace wimmelfeld

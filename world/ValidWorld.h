@@ -1,0 +1,65 @@
+// The rules of a valid world: what the world's own steps can leave in its beast table and in a
+// run's history. A reader that takes a world or its statistics from outside (a saved world, a
+// statistics CSV) checks them here, so that nothing the rules could not have made gets in, and
+// so that the limits stay those of the steps that make the world (Rules.h).
+//
+// Each check returns true when its record keeps the rules; otherwise false, with the reason in
+// plain English in Why ("energy 0, allowed 1 to 1500"). Why is all that a check changes.
+#pragma once
+
+#include "Beast.h"
+#include "History.h"
+#include "Statistics.h"
+#include "Turning.h"
+
+#include <cstdint>
+#include <string>
+
+namespace wimmelfeld {
+
+// Headings 1..MaxHeading: the entries of the step tables (index 0 is unused).
+constexpr int MaxHeading = int(StepX.size()) - 1;
+
+// A turn chance is a percentage.
+constexpr double MaxTurnChance = 100;
+
+// "Value, allowed Min to Max": how a check words a number outside its range, for the readers'
+// own ranges to read alike.
+std::string RangeText(std::int64_t Value, std::int64_t Min, std::int64_t Max);
+
+// ---- The beast table ----
+
+// A living beast (Alive 1) of a world Ticks ticks after its new world.
+bool CheckLivingBeast(const TBeast& Beast, std::uint64_t Ticks, std::string& Why);
+
+// An empty slot (Alive 0). Why starts with "empty slot: ".
+bool CheckEmptySlot(const TBeast& Beast, std::string& Why);
+
+// ---- Statistics and the history ----
+
+// The beasts in the garden are some of the population: 0 <= InGarden <= Population.
+bool InGardenFits(const TStatistics& Stats);
+
+// A mean of numbers in 0..Max: finite and in 0..Max too (so also as a rounded double).
+bool MeanInRange(double Mean, double Max);
+
+// How a check writes a real number in Why: as the reader's file spells it (the world file's
+// JSON writes 1000 as 1000.0), so that the message shows the number as it stands there.
+using TRealText = std::string (*)(double Value);
+
+// What MeasureWorld can measure: a population of 0..MaxBeasts, generations of 1 and more
+// (all 0 in an empty world), means within the extremes of what they average.
+bool CheckStatistics(const TStatistics& Stats, TRealText RealText, std::string& Why);
+
+// A row of the history of a world at tick Ticks: its statistics, at a tick not after Ticks.
+bool CheckHistoryRow(const TStatisticsRow& Row, std::uint64_t Ticks, TRealText RealText,
+                     std::string& Why);
+
+// The ticks a run has counted: at most MaxTicks, where a run stops, so that it can run on.
+bool CheckTicks(std::uint64_t Ticks, std::string& Why);
+
+// A history that fits a world at tick Ticks (History as THistory::Restore took it): it holds
+// the last row that was due, since a run adds a row at every multiple of the stride.
+bool CheckHistoryFit(const THistory& History, std::uint64_t Ticks, std::string& Why);
+
+} // namespace wimmelfeld
