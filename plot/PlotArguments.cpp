@@ -2,77 +2,38 @@
 
 #include "Quote.h"
 #include "StatisticsReader.h"
-#include "VersionText.h"
-
-#ifndef WIMMELFELD_VERSION
-#define WIMMELFELD_VERSION "unknown"
-#endif
 
 namespace wimmelfeld::plot {
 
 namespace {
 
-TParsed Refuse(std::string_view Argument, std::string_view Reason) {
-    TParsed Result;
-    Result.Command = TCommand::Refuse;
-    Result.Message = "wimmelfeld-plot: " + std::string(Argument) + ": " + std::string(Reason);
-    return Result;
+cli::TRefusal RefuseWord(std::string_view Word) {
+    if (Word.starts_with('-') && Word != "-")
+        return {Shortened(Word), std::string(cli::UnknownOption)};
+    return {QuoteShortened(Word), "more than one CSV (see --help)"};
 }
 
 } // namespace
 
+const cli::TProgram Program{"wimmelfeld-plot", HelpText, RefuseWord};
+
 TParsed ParseArguments(std::span<const std::string_view> Args) {
     TParsed Result;
     TPlotOptions& Plot = Result.Options;
-    bool OutputSeen = false;
-    bool InputSeen = false;
-
-    for (std::size_t I = 0; I < Args.size(); ++I) {
-        const std::string_view Argument = Args[I];
-        if (Argument == "-" || !Argument.starts_with('-')) {
-            if (InputSeen)
-                return Refuse(QuoteShortened(Argument), "more than one CSV (see --help)");
-            InputSeen = true;
-            Plot.InputPath = Argument == "-" ? std::string() : std::string(Argument);
-            continue;
-        }
-
-        std::string_view Name = Argument;
-        std::string_view Value;
-        bool HasValue = false;
-        if (const auto Equals = Argument.find('=');
-            Argument.starts_with("--") && Equals != std::string_view::npos) {
-            Name = Argument.substr(0, Equals);
-            Value = Argument.substr(Equals + 1);
-            HasValue = true;
-        }
-        if (Name == "--help" || Name == "--version") {
-            if (HasValue)
-                return Refuse(Name, "takes no value");
-            Result.Command = Name == "--help" ? TCommand::Help : TCommand::Version;
-            return Result;
-        }
-        if (Name != "-o" && Name != "--output")
-            return Refuse(Shortened(Name), "unknown option (see --help)");
-
-        if (!HasValue) {
-            // "-o --help" is far more likely a forgotten file name than a file called so.
-            if (I + 1 >= Args.size() || Args[I + 1].starts_with("--"))
-                return Refuse(Name, "missing value");
-            Value = Args[++I];
-        }
-        if (OutputSeen)
-            return Refuse(Name, "given more than once");
-        OutputSeen = true;
-        if (Value.empty())
-            return Refuse(Name, "empty file name");
-        const auto Format = ChartFormatForPath(Value);
-        if (!Format)
-            return Refuse(Name,
-                          QuoteShortened(Value) + " has no known extension (.svg, .png or .pdf)");
-        Plot.OutputPath = std::string(Value);
-        Plot.Format = *Format;
-    }
+    cli::TCommandLine Line(Program);
+    Line.Value("-o,--output", cli::FileName(Plot.OutputPath, [&Plot](const std::string& Path) {
+                   const auto Format = ChartFormatForPath(Path);
+                   if (!Format)
+                       return QuoteShortened(Path) + " has no known extension (.svg, .png or .pdf)";
+                   Plot.Format = *Format;
+                   return std::string();
+               }));
+    Line.Operand("CSV", [&Plot](const std::string& Path) {
+        Plot.InputPath = Path == "-" ? std::string() : Path;
+    });
+    Line.HelpFlag("--help");
+    Line.VersionFlag("--version");
+    Result.Command = Line.Parse(Args, Result.Message);
     return Result;
 }
 
@@ -105,10 +66,6 @@ std::string HelpText() {
            "Exit status: 0 done, 1 a file could not be read or written, 2 bad arguments or\n"
            "input that is not the runner's CSV (the message names the line) or is larger\n"
            "than 1 GiB.\n";
-}
-
-std::string VersionText() {
-    return wimmelfeld::VersionText("wimmelfeld-plot");
 }
 
 } // namespace wimmelfeld::plot

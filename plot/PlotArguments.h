@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ChartFile.h"
+#include "CommandLine.h"
 
 #include <span>
 #include <string>
@@ -18,25 +19,16 @@ struct TPlotOptions {
     TChartFormat Format = TChartFormat::Svg; // by OutputPath's extension
 };
 
-enum class TCommand {
-    Plot,    // Options holds the plot
-    Help,    // print HelpText() on stdout
-    Version, // print VersionText() on stdout
-    Refuse,  // Message holds the one-line reason; exit status 2
-};
+using cli::TCommand;
+using TParsed = cli::TParsed<TPlotOptions>; // for Run, Options holds the plot
 
-struct TParsed {
-    TCommand Command = TCommand::Plot;
-    TPlotOptions Options;
-    std::string Message;
-};
-
-// Reads the arguments after the program name, left to right; the first error, --help or
-// --version decides. The output follows -o or --output as the next argument, or --output
-// after '='. One CSV at most; "-" is standard input.
+// Reads the arguments after the program name in the grammar of cli::TCommandLine. One CSV at
+// most; "-" is standard input.
 TParsed ParseArguments(std::span<const std::string_view> Args);
 
 std::string HelpText();
-std::string VersionText();
+
+// wimmelfeld-plot's name, help and refusals, for its messages and answers.
+extern const cli::TProgram Program;
 
 } // namespace wimmelfeld::plot

@@ -123,24 +123,8 @@ std::vector<TStatisticsRow> ThinRows(std::vector<TStatisticsRow> Rows, std::size
 int PlotProgram(std::span<const std::string_view> Args, std::FILE* In, std::FILE* Out,
                 std::FILE* Err, const TPlotSettings& Settings) {
     const TParsed Parsed = ParseArguments(Args);
-    switch (Parsed.Command) {
-    case TCommand::Refuse:
-        std::fprintf(Err, "%s\n", Parsed.Message.c_str());
-        return ExitBadInput;
-    case TCommand::Help:
-    case TCommand::Version: {
-        const std::string Text = Parsed.Command == TCommand::Help ? HelpText() : VersionText();
-        errno = 0;
-        if (std::fwrite(Text.data(), 1, Text.size(), Out) != Text.size() || std::fflush(Out) != 0) {
-            Complain(Err, std::string("cannot write standard output: ") +
-                              std::strerror(errno != 0 ? errno : EIO));
-            return ExitFileError;
-        }
-        return ExitDone;
-    }
-    case TCommand::Plot:
-        break;
-    }
+    if (Parsed.Command != TCommand::Run)
+        return cli::Answer(Program, Parsed, Out, Err);
     // The rows of MaxInputSize bytes take some 1.4 GB (more in a file of the shortest rows);
     // where the machine grants less, the program ends with a message rather than an abort.
     try {

@@ -2,6 +2,7 @@
 // status. main() only sets up Qt and hands over its arguments and streams.
 #pragma once
 
+#include "CommandLine.h"
 #include "Statistics.h"
 #include "StatisticsReader.h"
 
@@ -14,9 +15,9 @@
 
 namespace wimmelfeld::plot {
 
-constexpr int ExitDone = 0;
-constexpr int ExitFileError = 1; // the CSV could not be read or the figure not written
-constexpr int ExitBadInput = 2;  // the command line or the CSV was refused
+using cli::ExitDone;
+using cli::ExitFileError; // the CSV could not be read or the figure not written
+constexpr int ExitBadInput = cli::ExitBadArguments; // the command line or the CSV was refused
 
 // Ticks drawn at most: as many as the window's history holds, so that a long run at a short
 // interval still gives a figure of a sensible size, and the summary of many seeds a quick one.

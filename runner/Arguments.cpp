@@ -1,63 +1,18 @@
 #include "Arguments.h"
 
 #include "Quote.h"
-#include "VersionText.h"
 
 #include <algorithm>
-#include <array>
 #include <limits>
-
-#ifndef WIMMELFELD_VERSION
-#define WIMMELFELD_VERSION "unknown"
-#endif
+#include <utility>
 
 namespace wimmelfeld::runner {
 
 namespace {
 
-enum class TKind {
-    Number,
-    Path,
-    SeedList,
-    Switch, // on when given, parsing goes on
-    Flag,   // --help, --version: decides the command at once
-};
-
-struct TOption {
-    std::string_view Name;
-    TKind Kind;
-    std::uint64_t Min = 0; // for numbers
-    std::uint64_t Max = 0;
-};
-
 constexpr std::uint64_t AnyCount = std::numeric_limits<std::uint64_t>::max();
 
 constexpr std::uint64_t AnySeed = std::numeric_limits<std::uint32_t>::max();
-
-constexpr std::array<TOption, 16> Options{{
-    {"--seed", TKind::Number, 0, AnySeed},
-    {"--seeds", TKind::SeedList},
-    {"--jobs", TKind::Number, 1, MaxJobs},
-    {"--ticks", TKind::Number, 0, AnyCount},
-    {"--every", TKind::Number, 1, AnyCount},
-    {"--table", TKind::Path},
-    {"--picture", TKind::Path},
-    {"--save", TKind::Path},
-    {"--load", TKind::Path},
-    {"--reseed", TKind::Number, 0, AnySeed},
-    {"--no-header", TKind::Switch},
-    {"--help", TKind::Flag},
-    {"--version", TKind::Flag},
-    {"-h", TKind::Flag}, // short for --help
-    {"-V", TKind::Flag}, // short for --version
-}};
-
-const TOption* FindOption(std::string_view Name) {
-    for (const TOption& O : Options)
-        if (O.Name == Name)
-            return &O;
-    return nullptr;
-}
 
 bool AllDigits(std::string_view Text) {
     return !Text.empty() &&
@@ -66,10 +21,11 @@ bool AllDigits(std::string_view Text) {
 
 // Decimal digits only. A minus sign before digits is read as a negative number, which lies
 // below every range here; anything else that is not digits is not a whole number.
-std::string CheckNumber(const TOption& Option, std::string_view Text, std::uint64_t& Value) {
+std::string CheckNumber(std::uint64_t Min, std::uint64_t Max, std::string_view Text,
+                        std::uint64_t& Value) {
     const std::string Quoted = QuoteShortened(Text);
-    const std::string Range = " is out of range (" + std::to_string(Option.Min) + " to " +
-                              std::to_string(Option.Max) + ")";
+    const std::string Range =
+        " is out of range (" + std::to_string(Min) + " to " + std::to_string(Max) + ")";
     if (Text.size() > 1 && Text[0] == '-' && AllDigits(Text.substr(1)))
         return Quoted + Range;
     if (!AllDigits(Text))
@@ -81,44 +37,48 @@ std::string CheckNumber(const TOption& Option, std::string_view Text, std::uint6
             return Quoted + Range; // beyond 64 bits
         Number = Number * 10 + Digit;
     }
-    if (Number < Option.Min || Number > Option.Max)
+    if (Number < Min || Number > Max)
         return Quoted + Range;
     Value = Number;
     return {};
 }
 
-TParsed Refuse(std::string_view Argument, std::string_view Reason) {
-    TParsed Result;
-    Result.Command = TCommand::Refuse;
-    Result.Message = "wimmelfeld-run: " + std::string(Argument) + ": " + std::string(Reason);
-    return Result;
+template <typename T> struct TNumberType { using Type = T; };
+template <typename T> struct TNumberType<std::optional<T>> { using Type = T; };
+
+// A number from Min to Max into Target. Not CLI11's own reading of numbers, which takes "0x10"
+// as 16, "010" as 8 and a sign.
+template <typename T> cli::TReader Number(std::uint64_t Min, std::uint64_t Max, T& Target) {
+    return [Min, Max, &Target](const std::string& Text) {
+        std::uint64_t Value = 0;
+        std::string Fault = CheckNumber(Min, Max, Text, Value);
+        if (Fault.empty())
+            Target = typename TNumberType<T>::Type(Value);
+        return Fault;
+    };
 }
 
-// The options that exclude or need one another, once all are read.
-TParsed CheckCombination(const TParsed& Parsed) {
-    const TRunOptions& Run = Parsed.Options;
-    const bool Listed = Run.Seeds.Count() > 0;
-    if (Run.Seed && Listed)
-        return Refuse("--seeds", "cannot be given with --seed (one seed or a list)");
-    if (!Run.LoadPath.empty() && Run.Seed)
-        return Refuse("--seed", "a loaded world goes on with its own random source "
-                                "(--reseed N gives it a new seed)");
-    if (!Run.LoadPath.empty() && Listed)
-        return Refuse("--seeds", "cannot be given with --load (one world is loaded; "
-                                 "--reseed N branches it)");
-    if (Run.Reseed && Run.LoadPath.empty())
-        return Refuse("--reseed", "only with --load (a new world takes --seed)");
+cli::TRefusal RefuseWord(std::string_view Word) {
+    if (Word.starts_with('-'))
+        return {Shortened(Word), std::string(cli::UnknownOption)};
+    return {QuoteShortened(Word), "stray argument (see --help)"};
+}
+
+// A sweep writes one file of each kind per seed, so its names must differ by the seed.
+std::optional<cli::TRefusal> CheckPlaceholders(const TRunOptions& Run) {
     if (Run.Seeds.Count() > 1)
         for (const auto& [Name, Path] :
              {std::pair{"--table", &Run.TablePath}, std::pair{"--picture", &Run.PicturePath},
               std::pair{"--save", &Run.SavePath}})
             if (!Path->empty() && Path->find(SeedPlaceholder) == std::string::npos)
-                return Refuse(Name, QuoteShortened(*Path) +
-                                        " needs {seed} in its name when several seeds run");
-    return Parsed;
+                return cli::TRefusal{Name, QuoteShortened(*Path) +
+                                               " needs {seed} in its name when several seeds run"};
+    return std::nullopt;
 }
 
 } // namespace
+
+const cli::TProgram Program{"wimmelfeld-run", HelpText, RefuseWord};
 
 std::string PathForSeed(std::string_view Path, std::uint32_t Seed) {
     const std::string Digits = std::to_string(Seed);
@@ -136,84 +96,37 @@ std::string PathForSeed(std::string_view Path, std::uint32_t Seed) {
 TParsed ParseArguments(std::span<const std::string_view> Args) {
     TParsed Result;
     TRunOptions& Run = Result.Options;
-    std::array<bool, Options.size()> Seen{};
+    cli::TCommandLine Line(Program);
+    CLI::Option* Seed = Line.Value("--seed", Number(0, AnySeed, Run.Seed));
+    CLI::Option* Seeds = Line.Value(
+        "--seeds", [&Run](const std::string& Text) { return ParseSeedList(Text, Run.Seeds); });
+    Line.Value("--jobs", Number(1, MaxJobs, Run.Jobs));
+    Line.Value("--ticks", Number(0, AnyCount, Run.Ticks));
+    Line.Value("--every", Number(1, AnyCount, Run.Every));
+    Line.Value("--table", cli::FileName(Run.TablePath));
+    Line.Value("--picture", cli::FileName(Run.PicturePath));
+    Line.Value("--save", cli::FileName(Run.SavePath));
+    CLI::Option* Load = Line.Value("--load", cli::FileName(Run.LoadPath));
+    CLI::Option* Reseed = Line.Value("--reseed", Number(0, AnySeed, Run.Reseed));
+    Line.Switch("--no-header", [&Run] { Run.Header = false; });
+    Line.HelpFlag("-h,--help");
+    Line.VersionFlag("-V,--version");
 
-    for (std::size_t I = 0; I < Args.size(); ++I) {
-        const std::string_view Argument = Args[I];
-        if (!Argument.starts_with('-'))
-            return Refuse(QuoteShortened(Argument), "stray argument (see --help)");
+    Line.Excludes(Seeds, Seed, "cannot be given with --seed (one seed or a list)");
+    Line.Excludes(Seed, Load,
+                  "a loaded world goes on with its own random source (--reseed N gives it a new "
+                  "seed)");
+    Line.Excludes(Seeds, Load,
+                  "cannot be given with --load (one world is loaded; --reseed N branches it)");
+    Line.Needs(Reseed, Load, "only with --load (a new world takes --seed)");
 
-        std::string_view Name = Argument;
-        std::string_view Value;
-        bool HasValue = false;
-        if (const auto Equals = Argument.find('=');
-            Argument.starts_with("--") && Equals != std::string_view::npos) {
-            Name = Argument.substr(0, Equals);
-            Value = Argument.substr(Equals + 1);
-            HasValue = true;
+    Result.Command = Line.Parse(Args, Result.Message);
+    if (Result.Command == TCommand::Run)
+        if (const auto Fault = CheckPlaceholders(Run)) {
+            Result.Command = TCommand::Refuse;
+            Result.Message = Line.Line(*Fault);
         }
-        const TOption* Option = FindOption(Name);
-        if (!Option)
-            return Refuse(Shortened(Name), "unknown option (see --help)");
-
-        if (Option->Kind == TKind::Flag || Option->Kind == TKind::Switch) {
-            if (HasValue)
-                return Refuse(Name, "takes no value");
-            if (Option->Kind == TKind::Flag) {
-                Result.Command =
-                    Name == "--help" || Name == "-h" ? TCommand::Help : TCommand::Version;
-                return Result;
-            }
-        }
-
-        if (!HasValue && Option->Kind != TKind::Switch) {
-            // The next argument is the value unless it is another option: "--table --seed 3"
-            // is far more likely a forgotten file name than a file called "--seed".
-            if (I + 1 >= Args.size() || Args[I + 1].starts_with("--"))
-                return Refuse(Name, "missing value");
-            Value = Args[++I];
-        }
-
-        bool& Again = Seen[std::size_t(Option - Options.data())];
-        if (Again)
-            return Refuse(Name, "given more than once");
-        Again = true;
-
-        if (Option->Kind == TKind::Switch) {
-            Run.Header = false; // --no-header, the only switch
-            continue;
-        }
-        if (Option->Kind == TKind::Path) {
-            if (Value.empty())
-                return Refuse(Name, "empty file name");
-            std::string& Path = Name == "--table"     ? Run.TablePath
-                                : Name == "--picture" ? Run.PicturePath
-                                : Name == "--save"    ? Run.SavePath
-                                                      : Run.LoadPath;
-            Path = std::string(Value);
-            continue;
-        }
-        if (Option->Kind == TKind::SeedList) {
-            if (const std::string Fault = ParseSeedList(Value, Run.Seeds); !Fault.empty())
-                return Refuse(Name, Fault);
-            continue;
-        }
-
-        std::uint64_t Number = 0;
-        if (const std::string Fault = CheckNumber(*Option, Value, Number); !Fault.empty())
-            return Refuse(Name, Fault);
-        if (Name == "--seed")
-            Run.Seed = std::uint32_t(Number);
-        else if (Name == "--reseed")
-            Run.Reseed = std::uint32_t(Number);
-        else if (Name == "--jobs")
-            Run.Jobs = unsigned(Number);
-        else if (Name == "--ticks")
-            Run.Ticks = Number;
-        else
-            Run.Every = Number;
-    }
-    return CheckCombination(Result);
+    return Result;
 }
 
 std::string HelpText() {
@@ -260,10 +173,6 @@ std::string HelpText() {
            "complete, and --table, --picture and --save must name different files.\n"
            "Exit status: 0 done, 1 a file could not be read or written, 2 bad arguments or a\n"
            "file that is not a sound world file.\n";
-}
-
-std::string VersionText() {
-    return wimmelfeld::VersionText("wimmelfeld-run");
 }
 
 } // namespace wimmelfeld::runner

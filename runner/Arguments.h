@@ -1,6 +1,7 @@
 // The runner's command line: what a run is asked to do, or why the request is refused.
 #pragma once
 
+#include "CommandLine.h"
 #include "SeedList.h"
 
 #include <cstdint>
@@ -35,25 +36,16 @@ struct TRunOptions {
 // Path with every SeedPlaceholder replaced by Seed in decimal.
 std::string PathForSeed(std::string_view Path, std::uint32_t Seed);
 
-enum class TCommand {
-    Run,     // Options holds the run
-    Help,    // print HelpText() on stdout
-    Version, // print VersionText() on stdout
-    Refuse,  // Message holds the one-line reason; exit status 2
-};
+using cli::TCommand;
+using TParsed = cli::TParsed<TRunOptions>; // for Run, Options holds the run
 
-struct TParsed {
-    TCommand Command = TCommand::Run;
-    TRunOptions Options;
-    std::string Message;
-};
-
-// Reads the arguments after the program name, left to right; the first error, --help or
-// --version decides. A value may follow its option as the next argument or after '='.
-// Numbers are decimal digits only: no sign, no blanks, no base prefix.
+// Reads the arguments after the program name in the grammar of cli::TCommandLine. Numbers are
+// decimal digits only: no sign, no blanks, no base prefix.
 TParsed ParseArguments(std::span<const std::string_view> Args);
 
 std::string HelpText();
-std::string VersionText();
+
+// wimmelfeld-run's name, help and refusals, for its messages and answers.
+extern const cli::TProgram Program;
 
 } // namespace wimmelfeld::runner

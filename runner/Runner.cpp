@@ -361,25 +361,8 @@ bool TSweep::Run(TOutput& Csv, std::FILE* Err, TProgressBar& Progress) {
 int RunProgram(std::span<const std::string_view> Args, std::FILE* Out, std::FILE* Err,
                const TRunSettings& Settings) {
     const TParsed Parsed = ParseArguments(Args);
-    switch (Parsed.Command) {
-    case TCommand::Refuse:
-        std::fprintf(Err, "%s\n", Parsed.Message.c_str());
-        return ExitBadArguments;
-    case TCommand::Help:
-    case TCommand::Version: {
-        TOutput Text(Out);
-        Text.Put(Parsed.Command == TCommand::Help ? HelpText() : VersionText());
-        Text.Flush();
-        if (Text.Failed()) {
-            Complain(Err,
-                     std::string("cannot write standard output: ") + std::strerror(Text.Error()));
-            return ExitFileError;
-        }
-        return ExitDone;
-    }
-    case TCommand::Run:
-        break;
-    }
+    if (Parsed.Command != TCommand::Run)
+        return cli::Answer(Program, Parsed, Out, Err);
     const TRunOptions& Options = Parsed.Options;
 
     // The world to go on from, read and checked before anything else happens.

@@ -2,6 +2,7 @@
 // rows and the files, with the exit status. main() only hands over its arguments and streams.
 #pragma once
 
+#include "CommandLine.h"
 #include "Progress.h"
 
 #include <chrono>
@@ -12,9 +13,9 @@
 
 namespace wimmelfeld::runner {
 
-constexpr int ExitDone = 0;
-constexpr int ExitFileError = 1;    // a file or stdout could not be written
-constexpr int ExitBadArguments = 2; // the command line was refused
+using cli::ExitBadArguments; // the command line was refused
+using cli::ExitDone;
+using cli::ExitFileError; // a file or stdout could not be written
 
 struct TRunSettings {
     // How long a run goes before a terminal shows its progress bar.

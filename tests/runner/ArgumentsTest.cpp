@@ -77,7 +77,20 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusal{{"--help=yes"}, "--help: takes no value"},
         TRefusal{{"--table="}, "--table: empty file name"},
         // left to right, the first fault is the one reported
-        TRefusal{{"--bogus", "--seed", "x"}, "--bogus: unknown option (see --help)"}));
+        TRefusal{{"--bogus", "--seed", "x"}, "--bogus: unknown option (see --help)"},
+        TRefusal{{"--seed", "x", "--bogus"}, "--seed: 'x'" + NotWhole},
+        TRefusal{{"--bogus", "--help"}, "--bogus: unknown option (see --help)"},
+        TRefusal{{"--seed", "1", "--seed", "x"}, "--seed: given more than once"},
+        // every single argument before the options that exclude one another
+        TRefusal{{"--seeds", "1", "--seed", "2", "7"}, "'7': stray argument (see --help)"},
+        // short options stand alone, "--" ends no options, a dash and digits is no number
+        TRefusal{{"-hV"}, "-hV: unknown option (see --help)"},
+        TRefusal{{"-V=1"}, "-V=1: unknown option (see --help)"},
+        TRefusal{{"--", "--help"}, "--: unknown option (see --help)"},
+        TRefusal{{"-1"}, "-1: unknown option (see --help)"},
+        // an empty value after '=' is the value, not a sign to take the next argument
+        TRefusal{{"--help="}, "--help: takes no value"},
+        TRefusal{{"--seed=", "5"}, "--seed: ''" + NotWhole}));
 
 // Seed lists, jobs, the header and the files of a sweep.
 const std::string NotSeed = " is not a seed (decimal digits, or two joined by '-')";
@@ -176,7 +189,15 @@ INSTANTIATE_TEST_SUITE_P(
                   1000,
                   "a=b.csv",
                   "-p.png"},
-        TAccepted{{"--every", "250", "--seed", "3", "--ticks", "900"}, 3u, 900, 250, "", ""}));
+        TAccepted{{"--every", "250", "--seed", "3", "--ticks", "900"}, 3u, 900, 250, "", ""},
+        // a value after '=' may look like an option, one after a blank like a short one;
+        // numbers are decimal, with no octal for a leading 0
+        TAccepted{{"--table=--t.csv", "--picture", "-h", "--seed", "010", "--every", "0100"},
+                  10u,
+                  10000,
+                  100,
+                  "--t.csv",
+                  "-h"}));
 
 struct TInformation {
     std::vector<std::string> Args;
