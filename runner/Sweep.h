@@ -1,0 +1,126 @@
+// The worlds of a run, each on a worker thread, and the one thread that writes what they
+// produce: the statistics rows on stdout in the order of the seeds, then each seed's files.
+#pragma once
+
+#include "Arguments.h"
+#include "Progress.h"
+#include "WorldFile.h"
+
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace wimmelfeld::runner {
+
+// Writes to a stream and remembers the first failure with its errno, so that a full disk or
+// a closed pipe on stdout becomes exit status 1 instead of a silently short CSV.
+class TOutput {
+public:
+    explicit TOutput(std::FILE* Stream) : Stream(Stream) {}
+
+    void Put(const std::string& Text) {
+        if (Fault == 0 && std::fwrite(Text.data(), 1, Text.size(), Stream) != Text.size())
+            Fault = errno != 0 ? errno : EIO;
+    }
+    void Flush() {
+        if (Fault == 0 && std::fflush(Stream) != 0)
+            Fault = errno != 0 ? errno : EIO;
+    }
+    bool Failed() const { return Fault != 0; }
+    int Error() const { return Fault; }
+
+private:
+    std::FILE* Stream;
+    int Fault = 0;
+};
+
+// One message line on Err, after the program's name.
+inline void Complain(std::FILE* Err, const std::string& Message) {
+    std::fprintf(Err, "wimmelfeld-run: %s\n", Message.c_str());
+}
+
+// The files a run writes after its last tick, in this order.
+struct TTarget {
+    const char* Option;
+    const std::string TRunOptions::*Path;
+};
+inline constexpr TTarget Targets[] = {
+    {"--table", &TRunOptions::TablePath},
+    {"--picture", &TRunOptions::PicturePath},
+    {"--save", &TRunOptions::SavePath},
+};
+
+// One seed's run as the writer sees it: the rows it has produced and not yet written, its
+// finished files, its faults.
+struct TSeedRun {
+    std::uint32_t Seed = 0;
+    std::string Rows;
+    std::vector<std::pair<std::string, std::string>> Files; // path, bytes
+    std::vector<std::string> Faults;
+    bool Done = false;
+};
+
+// The worlds of a run, each on a worker thread, and the one thread (the caller's) that writes
+// what they produce: stdout in the order of the seeds, then each seed's files. Writing on one
+// thread keeps the output's order fixed whatever the number of workers, and keeps the atomic
+// writer's signal cleanup sound (the workers block the signals it handles).
+class TSweep {
+public:
+    TSweep(const TRunOptions& Options, const TLoadedWorld* Loaded, std::uint64_t Count,
+           unsigned Workers)
+        : Options(Options), Loaded(Loaded), Count(Count), Workers(Workers),
+          // Seeds started ahead of the one being written: enough to keep every worker busy
+          // while one seed lags, few enough to bound the worlds and files held.
+          Ahead(2 * std::uint64_t(Workers)), MaxWaiting(Workers * RowsPerWorker) {}
+
+    // Runs every seed; CSV rows go to Csv, messages and the bar to Err. False when a file
+    // could not be written.
+    bool Run(TOutput& Csv, std::FILE* Err, TProgressBar& Progress);
+
+private:
+    std::uint32_t SeedAt(std::uint64_t Index) const {
+        if (Options.Seeds.Count() > 0)
+            return Options.Seeds.At(Index);
+        return FirstSeed;
+    }
+    void Work();
+    void RunWorld(TSeedRun& Slot);
+    void Publish(TSeedRun& Slot, std::string& Rows);
+    void Hold(TSeedRun& Slot, const std::string& Rows);
+    bool Full(const TSeedRun& Slot) const;
+
+public:
+    std::uint32_t FirstSeed = 0; // the one seed of a run without --seeds
+
+private:
+    const TRunOptions& Options;
+    const TLoadedWorld* Loaded;
+    const std::uint64_t Count;
+    const unsigned Workers;
+    const std::uint64_t Ahead;
+    // Rows held for the writer, in bytes: a seed's rows wait whole until its slot reaches the
+    // front, so a row every tick would otherwise keep whole seeds in memory (130 MB a million
+    // ticks). 4 MiB a worker (some 30 000 rows) lets a worker run far ahead of a lagging seed;
+    // beyond that it waits, and a sweep stays within a few MB per worker whatever --every is.
+    static constexpr std::size_t RowsPerWorker = std::size_t(4) << 20;
+    const std::size_t MaxWaiting; // in all the slots behind the front
+
+    std::mutex Lock;
+    std::condition_variable Changed; // a slot gained rows or ended, rows were taken, a slot freed
+    std::deque<TSeedRun> Slots;      // Slots[i] is seed number Written + i
+    std::size_t Waiting = 0;         // bytes of rows in Slots[1] onwards
+    std::uint64_t Written = 0;       // seeds whose output is complete
+    std::uint64_t Started = 0;       // seeds handed to a worker
+    std::atomic<bool> Stop{false};   // stdout failed: end every run
+    std::atomic<std::uint64_t> TicksDone{0};
+    std::atomic<std::uint64_t> SeedsDone{0};
+};
+
+} // namespace wimmelfeld::runner
