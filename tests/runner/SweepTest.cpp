@@ -98,6 +98,9 @@ TEST(SweepOfSeeds, GivesTheSameBytesWhenWorkersWaitForTheWriter) {
 // The rows waiting for the writer are bounded in bytes, not only in seeds: a million rows
 // a seed once kept a whole seed's 130 MB in memory.
 TEST(SweepOfSeeds, HoldsAFewMegabytesOfRowsWhateverTheirNumber) {
+#ifdef WIMMELFELD_SANITIZED
+    GTEST_SKIP() << "AddressSanitizer's shadow memory and quarantine count in the resident size";
+#endif
     const TRunResult Run = RunBinary(
         {"--seeds", "1-2", "--jobs", "2", "--ticks", "300000", "--every", "1"}, "/dev/null");
     ASSERT_EQ(Run.Status, 0) << Run.Err;
