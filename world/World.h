@@ -3,7 +3,9 @@
 #pragma once
 
 #include "Beast.h"
+#include "Conditions.h"
 #include "FieldPicture.h"
+#include "GardenDrop.h"
 #include "RandomSource.h"
 #include "Turning.h"
 
@@ -38,6 +40,13 @@ public:
     // active source again, as Randomize does. False, changing nothing, for a text that
     // TMtRandom::SetState refuses.
     bool SetRandomState(std::string_view State);
+
+    // The conditions the rules read, the defaults until set. They take effect from the next
+    // call that reads them (RainFood, StepWorld, SeedBeasts, NewWorld); the conditions of a new
+    // world (showers, seed-beasts, seed-energy) matter only to NewWorld and SeedBeasts. They
+    // must pass CheckConditions (an assertion): the faces check what a user gives.
+    void SetConditions(const TConditions& Conditions);
+    const TConditions& Conditions() const { return FConditions; }
 
     // Called with the population after seeding, each death and each division. Without a
     // callback ShowCount does nothing.
@@ -79,6 +88,9 @@ private:
         return Rng == &OwnRandom ? OwnRandom.Random(Range) : Rng->Random(Range);
     }
     double Random() { return Rng == &OwnRandom ? OwnRandom.Random() : Rng->Random(); }
+
+    TConditions FConditions;
+    TGarden Garden; // FConditions' garden, as the rain's arithmetic takes it
 
     TMtRandom OwnRandom;
     TRandomSource* Rng = &OwnRandom;
