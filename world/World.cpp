@@ -33,6 +33,11 @@ void TWorld::SetConditions(const TConditions& Conditions) {
     FConditions = Conditions;
     Garden = {double(Conditions.GardenX), double(Conditions.GardenY),
               double(Conditions.GardenRadius)};
+    const TConditions Defaults;
+    DefaultRain =
+        Conditions.OpenDrops == Defaults.OpenDrops &&
+        Conditions.GardenDrops == Defaults.GardenDrops && Conditions.GardenX == Defaults.GardenX &&
+        Conditions.GardenY == Defaults.GardenY && Conditions.GardenRadius == Defaults.GardenRadius;
 }
 
 // ---- Beast table ----
@@ -91,22 +96,34 @@ void TWorld::RemoveSlot(int Slot) {
 
 // ---- New world, food rain, draw pass ----
 
-void TWorld::RainFood() {
-    for (int Drop = 0; Drop < FConditions.OpenDrops; ++Drop) {
+// One shower of OpenDrops drops anywhere and GardenDrops into Disc, a drop's radius
+// Random(Reach). Inline, so that the default rain below gets today's code: its counts and its
+// garden known at compile time, the loops unrolled.
+inline void TWorld::Rain(int OpenDrops, int GardenDrops, std::uint32_t Reach, const TGarden& Disc) {
+    for (int Drop = 0; Drop < OpenDrops; ++Drop) {
         const int X = int(Random(FieldWidth - 1)) + 1; // X before Y
         const int Y = int(Random(FieldHeight - 1)) + 1;
         Picture.SetPixel(X, Y, FoodColor);
     }
-    const std::uint32_t Reach = std::uint32_t(FConditions.GardenRadius) + 1;
-    for (int Drop = 0; Drop < FConditions.GardenDrops; ++Drop) {
+    for (int Drop = 0; Drop < GardenDrops; ++Drop) {
         // Angle before radius. The radius is uniform, so food thickens towards the centre.
         const double Angle = Random() * 2 * std::numbers::pi;
         const double Radius = Random(Reach);
         // Round(GardenX + Radius * sin(Angle)), Round(GardenY + Radius * cos(Angle)) with the
         // correctly rounded sine and cosine, mostly without computing them.
-        const TGardenPixel Pixel = GardenPixel(Angle, Radius, Garden);
+        const TGardenPixel Pixel = GardenPixel(Angle, Radius, Disc);
         Picture.SetPixel(Pixel.X, Pixel.Y, FoodColor);
     }
+}
+
+void TWorld::RainFood() {
+    // The same draws and pixels either way; the first is only faster (a new world rains 16 000
+    // showers).
+    if (DefaultRain)
+        Rain(OpenDropsPerShower, GardenDropsPerShower, GardenReach, TGarden{});
+    else
+        Rain(FConditions.OpenDrops, FConditions.GardenDrops,
+             std::uint32_t(FConditions.GardenRadius) + 1, Garden);
 }
 
 void TWorld::NewWorld() {

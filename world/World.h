@@ -74,6 +74,7 @@ public:
 
 private:
     void RemoveSlot(int Slot);
+    inline void Rain(int OpenDrops, int GardenDrops, std::uint32_t Reach, const TGarden& Disc);
     // The lottery of the beast in Slot, made anew only when its genes differ from those the
     // table was made for: divisions change genes, and so may whoever writes Beasts directly.
     inline const TTurnTable& TurnTableOf(int Slot);
@@ -90,7 +91,8 @@ private:
     double Random() { return Rng == &OwnRandom ? OwnRandom.Random() : Rng->Random(); }
 
     TConditions FConditions;
-    TGarden Garden; // FConditions' garden, as the rain's arithmetic takes it
+    TGarden Garden;          // FConditions' garden, as the rain's arithmetic takes it
+    bool DefaultRain = true; // FConditions' rain is the rules' (drops and garden)
 
     TMtRandom OwnRandom;
     TRandomSource* Rng = &OwnRandom;
