@@ -90,16 +90,17 @@ private:
     }
     double Random() { return Rng == &OwnRandom ? OwnRandom.Random() : Rng->Random(); }
 
-    TConditions FConditions;
-    TGarden Garden;          // FConditions' garden, as the rain's arithmetic takes it
-    bool DefaultRain = true; // FConditions' rain is the rules' (drops and garden)
-
     TMtRandom OwnRandom;
     TRandomSource* Rng = &OwnRandom;
     std::function<void(int)> OnCount;
     // TurnTables[s - 1] beside Beasts[s], outside the beast record that the table's users
     // copy and compare: it moves down with the beasts when one dies, so that it still fits.
     std::array<TTurnTable, MaxBeasts> TurnTables;
+    // Last, so that the members before keep the places they had before the conditions (the
+    // hot loop measured a few percent slower with them ahead of the random source).
+    TConditions FConditions;
+    TGarden Garden;          // FConditions' garden, as the rain's arithmetic takes it
+    bool DefaultRain = true; // FConditions' rain is the rules' (drops and garden)
 };
 
 } // namespace wimmelfeld
