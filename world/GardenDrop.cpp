@@ -5,9 +5,10 @@
 namespace wimmelfeld {
 
 // Out of line on purpose: it runs only near a tie, and keeps the hot loop small.
-TGardenPixel ExactGardenPixel(double Angle, double Radius) {
+TGardenPixel ExactGardenPixel(double Angle, double Radius, const TGarden& Garden) {
     const TSinCos SinCos = CorrectSinCos(Angle);
-    return {Round(GardenCentreX + Radius * SinCos.Sin), Round(GardenCentreY + Radius * SinCos.Cos)};
+    return {Round(Garden.CentreX + Radius * SinCos.Sin),
+            Round(Garden.CentreY + Radius * SinCos.Cos)};
 }
 
 } // namespace wimmelfeld

@@ -1,6 +1,7 @@
 // Where a garden drop of the food rain lands: the pixel
-//     (Round(GardenCentreX + Radius * sin(Angle)), Round(GardenCentreY + Radius * cos(Angle)))
-// for an angle in [0, 2 pi) and a whole radius 0..GardenRadius, with the sine and cosine
+//     (Round(CentreX + Radius * sin(Angle)), Round(CentreY + Radius * cos(Angle)))
+// for an angle in [0, 2 pi), a whole radius 0..the garden's radius (at most MaxGardenRadius,
+// 299) and the garden's centre (CentreX, CentreY) on the field, with the sine and cosine
 // rounded correctly (CorrectSinCos), so that a seed drops its food on the same pixels on every
 // machine and C library. GardenPixel gives exactly that pixel for every angle and radius, but
 // mostly without the correct sine and cosine: a new world drops 64 000 of these, and a sine
@@ -37,15 +38,17 @@
 // 2. The correctly rounded sine and cosine are within half an ulp of the true value, at most
 //    u for a value of size up to 1. The fast and the exact values differ by at most
 //    2.5e-14 + 1.2e-16 < 2.53e-14.
-// 3. Times a radius of at most 49, the exact sums 100 + Radius * sin differ by at most
-//    1.24e-12. The product (below 64) rounds by at most 2^-48 < 3.6e-15 and the sum (below
-//    256) by at most 2^-46 < 1.5e-14, for each of the two: the computed coordinates, fast
-//    and exact, lie within 1.24e-12 + 2 (3.6e-15 + 1.5e-14) < 1.3e-12 of each other.
-//    Likewise for the cosine.
+// 3. Times a radius of at most MaxGardenRadius = 299, the exact sums CentreX + Radius * sin
+//    differ by at most 7.57e-12. The product (below 512 in size) rounds by at most
+//    2^-45 < 2.9e-14 and the sum (the garden lies on the field: -1 < sum < 1024, see
+//    CheckConditions) by at most 2^-43 < 1.2e-13, for each of the two: the computed
+//    coordinates, fast and exact, lie within 7.57e-12 + 2 (2.9e-14 + 1.2e-13) < 7.9e-12 of
+//    each other. Likewise for the cosine. (For the default garden, radius 49 at 100, the bound
+//    is 1.3e-12.)
 // 4. Round changes its result only at the halves k + 0.5. When the fast coordinate lies
-//    farther than 1.3e-12 from every half, the exact one lies strictly between the same two
+//    farther than 7.9e-12 from every half, the exact one lies strictly between the same two
 //    halves, and both round to the same whole number. FastGardenPixel refuses a coordinate
-//    within TieMargin = 1e-9 of a half, more than seven hundred times that bound, and
+//    within TieMargin = 1e-9 of a half, more than a hundred times that bound, and
 //    GardenPixel computes such a drop with CorrectSinCos. Ties are real: a twelfth of a turn
 //    puts 100 + sin(Angle) on exactly 100.5 in doubles. Otherwise a drop falls back a few
 //    times in a billion.
@@ -59,6 +62,15 @@
 
 namespace wimmelfeld {
 
+// A garden as the drop sees it: its centre and largest radius, in pixels, as doubles for the
+// rain's arithmetic. The default is the rules' garden; a run's comes from its conditions and
+// satisfies CheckConditions (radius 0..MaxGardenRadius, the disc on the field).
+struct TGarden {
+    double CentreX = GardenCentreX;
+    double CentreY = GardenCentreY;
+    double Radius = GardenRadius;
+};
+
 struct TGardenPixel {
     int X = 0;
     int Y = 0;
@@ -67,7 +79,10 @@ struct TGardenPixel {
 
 // The pixel exactly as the rules write it, with CorrectSinCos: the yardstick, and the fallback
 // near a rounding tie.
-TGardenPixel ExactGardenPixel(double Angle, double Radius);
+TGardenPixel ExactGardenPixel(double Angle, double Radius, const TGarden& Garden);
+inline TGardenPixel ExactGardenPixel(double Angle, double Radius) {
+    return ExactGardenPixel(Angle, Radius, TGarden{});
+}
 
 // The constants of the argument above.
 inline constexpr double FastSinCosMaxAngle = 7.0; // the argument holds for angles 0..7
@@ -124,20 +139,23 @@ inline TSinCos FastSinCos(double Angle) {
 // True when Value (a coordinate, in pixels) lies within TieMargin of a half k + 0.5, where the
 // fast and the correct sine may round to different pixels.
 inline bool NearRoundingTie(double Value) {
-    // The difference is exact: a coordinate (51..149) and its rounding lie within a factor of
-    // two of each other.
+    // The difference is exact: a coordinate of at least 0.5 and its rounding lie within a factor
+    // of two of each other; below 0.5 (down to just under 0, at a garden's edge on column or
+    // row 0) the rounding is 0.
     return std::fabs(Value - RoundHalfEven(Value)) > 0.5 - TieMargin;
 }
 
 // The pixel from FastSinCos; false, leaving Pixel as it was, for a drop with a coordinate
-// near a rounding tie and for an angle or radius outside the argument's range (a scripted
-// random source may give those).
-inline bool FastGardenPixel(double Angle, double Radius, TGardenPixel& Pixel) {
-    if (!(Angle >= 0 && Angle <= FastSinCosMaxAngle && Radius >= 0 && Radius <= GardenRadius))
+// near a rounding tie and for an angle or radius outside the argument's range or the garden's
+// (a scripted random source may give those).
+inline bool FastGardenPixel(double Angle, double Radius, TGardenPixel& Pixel,
+                            const TGarden& Garden = {}) {
+    if (!(Angle >= 0 && Angle <= FastSinCosMaxAngle && Radius >= 0 && Radius <= Garden.Radius &&
+          Radius <= MaxGardenRadius))
         return false;
     const TSinCos SinCos = FastSinCos(Angle);
-    const double X = GardenCentreX + Radius * SinCos.Sin;
-    const double Y = GardenCentreY + Radius * SinCos.Cos;
+    const double X = Garden.CentreX + Radius * SinCos.Sin;
+    const double Y = Garden.CentreY + Radius * SinCos.Cos;
     if (NearRoundingTie(X) || NearRoundingTie(Y))
         return false;
     Pixel = {static_cast<int>(RoundHalfEven(X)), static_cast<int>(RoundHalfEven(Y))};
@@ -145,11 +163,14 @@ inline bool FastGardenPixel(double Angle, double Radius, TGardenPixel& Pixel) {
 }
 
 // Always ExactGardenPixel's pixel, and mostly without its slower sine and cosine.
-inline TGardenPixel GardenPixel(double Angle, double Radius) {
+inline TGardenPixel GardenPixel(double Angle, double Radius, const TGarden& Garden) {
     TGardenPixel Pixel;
-    if (!FastGardenPixel(Angle, Radius, Pixel))
-        Pixel = ExactGardenPixel(Angle, Radius);
+    if (!FastGardenPixel(Angle, Radius, Pixel, Garden))
+        Pixel = ExactGardenPixel(Angle, Radius, Garden);
     return Pixel;
+}
+inline TGardenPixel GardenPixel(double Angle, double Radius) {
+    return GardenPixel(Angle, Radius, TGarden{});
 }
 
 } // namespace wimmelfeld

@@ -24,6 +24,14 @@ constexpr int GardenCentreY = 100;
 constexpr int GardenReach = 50; // drop radius is Random(GardenReach): 0..49 pixels
 // The garden: the disc, edge included, that its drops reach (columns and rows 51..149).
 constexpr int GardenRadius = GardenReach - 1;
+// The largest garden a run may have: its disc, 599 pixels across, still fits the field's
+// 600 rows.
+constexpr int MaxGardenRadius = (FieldHeight - 1) / 2; // 299
+// The last seeded beast's box around any garden's centre: SeedBoxSize columns and rows from
+// the centre minus SeedBoxBefore (80..119 around the centre 100).
+constexpr int SeedBoxSize = SeedGardenMax - SeedGardenMin + 1; // 40
+constexpr int SeedBoxBefore = GardenCentreX - SeedGardenMin;   // 20
+static_assert(GardenCentreY - SeedGardenMin == SeedBoxBefore);
 
 // Energy, per step.
 constexpr int FoodEnergy = 40;  // gained on a food pixel
@@ -32,6 +40,8 @@ constexpr int MaxEnergy = 1500; // more is cut to this
 // A beast divides when both its age and its energy are strictly above these.
 constexpr int DivisionAge = 800;
 constexpr int DivisionEnergy = 800;
+// On division each half changes one gene by Random(2 MutationStep + 1) - MutationStep.
+constexpr int MutationStep = 1;
 
 // Borders: after a move X lies in MinX..MaxX and Y in MinY..MaxY. A beast that steps below
 // the low limit is put at Reentry (one further in than the limit).

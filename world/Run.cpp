@@ -9,8 +9,17 @@ void TRun::Randomize(std::uint32_t Seed) {
     FSeed = Seed;
 }
 
+void TRun::SetConditions(const TConditions& Conditions) {
+    if (Conditions == FWorld.Conditions())
+        return;
+    FWorld.SetConditions(Conditions);
+    FChanges.push_back({FTicks, Conditions});
+}
+
 void TRun::NewWorld() {
     FWorld.NewWorld(); // ends with ShowCount
+    FStartConditions = FWorld.Conditions();
+    FChanges.clear();
     FTicks = 0;
     FHistory.Clear();
     if (FKeepHistory)
@@ -37,6 +46,8 @@ TStatistics TRun::Measure() const {
 void TRun::TakeOver(std::uint32_t Seed, std::uint64_t Ticks, const THistory& History) {
     FSeed = Seed;
     FTicks = Ticks;
+    FStartConditions = FWorld.Conditions();
+    FChanges.clear();
     FHistory = History;
     if (FHistory.Rows().empty()) {
         FHistory.Clear();

@@ -9,8 +9,17 @@
 #include "World.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace wimmelfeld {
+
+// A change of the run's conditions: made after tick Tick (before tick Tick + 1), leaving
+// Conditions in force.
+struct TConditionChange {
+    std::uint64_t Tick = 0;
+    TConditions Conditions;
+    bool operator==(const TConditionChange&) const = default;
+};
 
 class TRun {
 public:
@@ -32,10 +41,24 @@ public:
     // history (the runner without --save) saves the measurements.
     void KeepHistory(bool Keep) { FKeepHistory = Keep; }
 
+    // The conditions in force now (the world's).
+    const TConditions& Conditions() const { return FWorld.Conditions(); }
+    // The conditions in force at the last new world, and the changes made since, in the order
+    // of their ticks: with the seed, what reproduces the run.
+    const TConditions& StartConditions() const { return FStartConditions; }
+    const std::vector<TConditionChange>& Changes() const { return FChanges; }
+    // Puts Conditions in force from the next tick on; those of a new world (showers,
+    // seed-beasts, seed-energy) matter from the next NewWorld. A change from what is in force
+    // is recorded with the current tick (several at one tick all stay, in order); the same
+    // conditions again change and record nothing. Conditions must pass CheckConditions (an
+    // assertion).
+    void SetConditions(const TConditions& Conditions);
+
     // Reseeds the world's random source and records Seed as the run's.
     void Randomize(std::uint32_t Seed);
-    // What "Neu" does: a new world on this random source, tick 0, and a history with its row
-    // at tick 0.
+    // What "Neu" does: a new world on this random source and the conditions in force (they
+    // become the start conditions, with no changes yet), tick 0, and a history with its row at
+    // tick 0.
     void NewWorld();
     // One tick of the world, counted, with a history row where one is due. False, running
     // nothing, once the run is at MaxTicks: the counter never wraps.
@@ -47,7 +70,8 @@ public:
     // Takes over a run whose world (table, picture, last turn, random state) was put into
     // World() from a saved one: its seed, ticks and history. A history without rows (a world
     // saved before its first "Neu") starts anew as "Neu" starts one, with a row at Ticks when
-    // one is due there.
+    // one is due there. The conditions in force (set before) become the start conditions, with
+    // no changes.
     void TakeOver(std::uint32_t Seed, std::uint64_t Ticks, const THistory& History);
 
 private:
@@ -56,6 +80,8 @@ private:
     std::uint64_t FTicks = 0;
     THistory FHistory;
     bool FKeepHistory = true;
+    TConditions FStartConditions;
+    std::vector<TConditionChange> FChanges;
 };
 
 } // namespace wimmelfeld

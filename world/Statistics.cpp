@@ -1,5 +1,6 @@
 #include "Statistics.h"
 
+#include "Conditions.h"
 #include "Rules.h"
 #include "Turning.h"
 #include "World.h"
@@ -21,14 +22,21 @@ void Divide(TTurnMeans& Sum, int Count) {
 
 } // namespace
 
+bool InGarden(int X, int Y, const TConditions& Conditions) {
+    // 64-bit: a beast written by hand may stand anywhere.
+    const std::int64_t DX = std::int64_t(X) - Conditions.GardenX;
+    const std::int64_t DY = std::int64_t(Y) - Conditions.GardenY;
+    const std::int64_t R = Conditions.GardenRadius;
+    return DX * DX + DY * DY <= R * R;
+}
+
 bool InGarden(int X, int Y) {
-    const int DX = X - GardenCentreX;
-    const int DY = Y - GardenCentreY;
-    return DX * DX + DY * DY <= GardenRadius * GardenRadius;
+    return InGarden(X, Y, TConditions{});
 }
 
 TStatistics MeasureWorld(const TWorld& World) {
     TStatistics Stats;
+    const TConditions& Conditions = World.Conditions();
     std::int64_t GenerationSum = 0;
     std::int64_t EnergySum = 0;
     for (int Slot = 1; World.Beasts.Occupied(Slot); ++Slot) {
@@ -42,7 +50,7 @@ TStatistics MeasureWorld(const TWorld& World) {
         // Summed in slot order within each region, so that a region's mean is the same number
         // whichever other beasts share the world.
         AddShares(Stats.TurnMean, Lottery);
-        if (InGarden(B)) {
+        if (InGarden(B.X, B.Y, Conditions)) {
             ++Stats.InGarden;
             AddShares(Stats.GardenTurnMean, Lottery);
         } else {

@@ -11,8 +11,11 @@
 namespace wimmelfeld {
 
 class TWorld;
+struct TConditions;
 
-// True when (X, Y) lies within GardenRadius of the garden's centre, the edge included.
+// True when (X, Y) lies within the conditions' garden-radius of their garden's centre, the edge
+// included; without conditions, the default garden's (GardenRadius of the rules' centre).
+bool InGarden(int X, int Y, const TConditions& Conditions);
 bool InGarden(int X, int Y);
 inline bool InGarden(const TBeast& Beast) {
     return InGarden(Beast.X, Beast.Y);
@@ -37,6 +40,7 @@ struct TStatistics {
     int OnField() const { return Population - InGarden; }
 };
 
+// The statistics of World, its garden the disc of its conditions.
 TStatistics MeasureWorld(const TWorld& World);
 
 // One measurement in a run: the seed the run's world started from and the ticks since its new

@@ -1,6 +1,5 @@
 #include "World.h"
 
-#include "GardenDrop.h"
 #include "Round.h"
 #include "Rules.h"
 
@@ -28,6 +27,19 @@ bool TWorld::SetRandomState(std::string_view State) {
     return true;
 }
 
+void TWorld::SetConditions(const TConditions& Conditions) {
+    [[maybe_unused]] std::string Why;
+    assert(CheckConditions(Conditions, Why));
+    FConditions = Conditions;
+    Garden = {double(Conditions.GardenX), double(Conditions.GardenY),
+              double(Conditions.GardenRadius)};
+    const TConditions Defaults;
+    DefaultRain =
+        Conditions.OpenDrops == Defaults.OpenDrops &&
+        Conditions.GardenDrops == Defaults.GardenDrops && Conditions.GardenX == Defaults.GardenX &&
+        Conditions.GardenY == Defaults.GardenY && Conditions.GardenRadius == Defaults.GardenRadius;
+}
+
 // ---- Beast table ----
 
 void TWorld::ClearBeasts() {
@@ -36,24 +48,25 @@ void TWorld::ClearBeasts() {
 }
 
 void TWorld::SeedBeasts() {
-    for (int Slot = 1; Slot <= SeedCount; ++Slot) {
+    const int Count = FConditions.SeedBeasts;
+    for (int Slot = 1; Slot <= Count; ++Slot) {
         TBeast& B = Beasts[Slot];
         B.Alive = 1;
         // X, then Y, then heading: the order of draws is part of the rules. The last beast
-        // starts inside the garden.
-        if (Slot < SeedCount) {
+        // starts in a box around the garden's centre (80..119 for the default garden).
+        if (Slot < Count) {
             B.X = std::int32_t(Random(SeedMaxX - SeedMinX + 1)) + SeedMinX;
             B.Y = std::int32_t(Random(SeedMaxY - SeedMinY + 1)) + SeedMinY;
         } else {
-            B.X = std::int32_t(Random(SeedGardenMax - SeedGardenMin + 1)) + SeedGardenMin;
-            B.Y = std::int32_t(Random(SeedGardenMax - SeedGardenMin + 1)) + SeedGardenMin;
+            B.X = std::int32_t(Random(SeedBoxSize)) + FConditions.GardenX - SeedBoxBefore;
+            B.Y = std::int32_t(Random(SeedBoxSize)) + FConditions.GardenY - SeedBoxBefore;
         }
         B.OldX = B.X;
         B.OldY = B.Y;
         B.Direction = std::uint8_t(Random(6) + 1);
         B.Age = 0;
         B.Generation = 1;
-        B.Energy = SeedEnergy;
+        B.Energy = FConditions.SeedEnergy;
         B.Genes = TGenes{};
     }
     ShowCount();
@@ -83,27 +96,40 @@ void TWorld::RemoveSlot(int Slot) {
 
 // ---- New world, food rain, draw pass ----
 
-void TWorld::RainFood() {
-    for (int Drop = 0; Drop < OpenDropsPerShower; ++Drop) {
+// One shower of OpenDrops drops anywhere and GardenDrops into Disc, a drop's radius
+// Random(Reach). Inline, so that the default rain below gets today's code: its counts and its
+// garden known at compile time, the loops unrolled.
+inline void TWorld::Rain(int OpenDrops, int GardenDrops, std::uint32_t Reach, const TGarden& Disc) {
+    for (int Drop = 0; Drop < OpenDrops; ++Drop) {
         const int X = int(Random(FieldWidth - 1)) + 1; // X before Y
         const int Y = int(Random(FieldHeight - 1)) + 1;
         Picture.SetPixel(X, Y, FoodColor);
     }
-    for (int Drop = 0; Drop < GardenDropsPerShower; ++Drop) {
+    for (int Drop = 0; Drop < GardenDrops; ++Drop) {
         // Angle before radius. The radius is uniform, so food thickens towards the centre.
         const double Angle = Random() * 2 * std::numbers::pi;
-        const double Radius = Random(GardenReach);
-        // Round(GardenCentreX + Radius * sin(Angle)), Round(GardenCentreY + Radius *
-        // cos(Angle)) with the correctly rounded sine and cosine, mostly without computing them.
-        const TGardenPixel Pixel = GardenPixel(Angle, Radius);
+        const double Radius = Random(Reach);
+        // Round(GardenX + Radius * sin(Angle)), Round(GardenY + Radius * cos(Angle)) with the
+        // correctly rounded sine and cosine, mostly without computing them.
+        const TGardenPixel Pixel = GardenPixel(Angle, Radius, Disc);
         Picture.SetPixel(Pixel.X, Pixel.Y, FoodColor);
     }
+}
+
+void TWorld::RainFood() {
+    // The same draws and pixels either way; the first is only faster (a new world rains 16 000
+    // showers).
+    if (DefaultRain)
+        Rain(OpenDropsPerShower, GardenDropsPerShower, GardenReach, TGarden{});
+    else
+        Rain(FConditions.OpenDrops, FConditions.GardenDrops,
+             std::uint32_t(FConditions.GardenRadius) + 1, Garden);
 }
 
 void TWorld::NewWorld() {
     Picture.BrushColor = FieldColor;
     Picture.FillRect(Rect(0, 0, FieldWidth, FieldHeight));
-    for (int Shower = 0; Shower < NewWorldShowers; ++Shower)
+    for (int Shower = 0; Shower < FConditions.Showers; ++Shower)
         RainFood();
     ClearBeasts();
     SeedBeasts();
@@ -170,8 +196,9 @@ void TWorld::MoveBeast(int Slot) {
 
 namespace {
 
-// A gene shifted by Change (-1, 0 or +1). Genes are unbounded in principle; at the ends of the
-// 32-bit range, some two thousand million divisions away, they stay put instead of wrapping.
+// A gene shifted by Change (-MutationStep..MutationStep). Genes are unbounded in principle; at the
+// ends of the 32-bit range, some two thousand million divisions away, they stay put instead of
+// wrapping.
 std::int32_t Mutated(std::int32_t Gene, std::int32_t Change) {
     const std::int64_t Shifted = std::int64_t(Gene) + Change;
     return std::int32_t(std::clamp<std::int64_t>(Shifted, INT32_MIN, INT32_MAX));
@@ -181,6 +208,11 @@ std::int32_t Mutated(std::int32_t Gene, std::int32_t Change) {
 
 void TWorld::StepWorld() {
     RainFood();
+    // Read once per tick: nothing in the walk changes them, and in locals they stay in
+    // registers across the calls of a death or a division.
+    const int FoodEnergy = FConditions.FoodEnergy, StepCost = FConditions.StepCost;
+    const int MaxEnergy = FConditions.MaxEnergy;
+    const int DivisionAge = FConditions.DivisionAge, DivisionEnergy = FConditions.DivisionEnergy;
     // The table changes under the walk: a death moves the next beast into this slot (it is
     // tested for division but not moved this tick), a birth appends a beast that is moved
     // when the walk reaches it.
@@ -218,20 +250,24 @@ void TWorld::DivideBeast(int Slot) {
     if (Count >= MaxBeasts)
         return;
     // Parent heading, parent gene, parent change, child heading, child gene, child change:
-    // the order of draws is part of the rules.
+    // the order of draws is part of the rules. A change is Random(2 Step + 1) - Step, so that a
+    // step of 0 still draws (Random(1)) and the draws stay in step with a mutating run.
+    const std::uint32_t Changes = 2 * std::uint32_t(FConditions.MutationStep) + 1;
+    const std::int32_t Step = FConditions.MutationStep;
     TBeast& Parent = Beasts[Slot];
     Parent.Direction = std::uint8_t(Random(6) + 1);
     Parent.Age = 1;
     Parent.Energy = Round(Parent.Energy / 2.0);
     ++Parent.Generation;
     const int ParentGene = int(Random(GeneCount)) + 1;
-    Parent.Genes[ParentGene] = Mutated(Parent.Genes[ParentGene], std::int32_t(Random(3)) - 1);
+    Parent.Genes[ParentGene] =
+        Mutated(Parent.Genes[ParentGene], std::int32_t(Random(Changes)) - Step);
 
     TBeast& Child = Beasts[Count + 1];
     Child = Parent;
     Child.Direction = std::uint8_t(Random(6) + 1);
     const int ChildGene = int(Random(GeneCount)) + 1;
-    Child.Genes[ChildGene] = Mutated(Child.Genes[ChildGene], std::int32_t(Random(3)) - 1);
+    Child.Genes[ChildGene] = Mutated(Child.Genes[ChildGene], std::int32_t(Random(Changes)) - Step);
     ShowCount();
 }
 

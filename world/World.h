@@ -3,7 +3,9 @@
 #pragma once
 
 #include "Beast.h"
+#include "Conditions.h"
 #include "FieldPicture.h"
+#include "GardenDrop.h"
 #include "RandomSource.h"
 #include "Turning.h"
 
@@ -39,6 +41,13 @@ public:
     // TMtRandom::SetState refuses.
     bool SetRandomState(std::string_view State);
 
+    // The conditions the rules read, the defaults until set. They take effect from the next
+    // call that reads them (RainFood, StepWorld, SeedBeasts, NewWorld); the conditions of a new
+    // world (showers, seed-beasts, seed-energy) matter only to NewWorld and SeedBeasts. They
+    // must pass CheckConditions (an assertion): the faces check what a user gives.
+    void SetConditions(const TConditions& Conditions);
+    const TConditions& Conditions() const { return FConditions; }
+
     // Called with the population after seeding, each death and each division. Without a
     // callback ShowCount does nothing.
     void SetShowCount(std::function<void(int)> Callback) { OnCount = std::move(Callback); }
@@ -65,6 +74,7 @@ public:
 
 private:
     void RemoveSlot(int Slot);
+    inline void Rain(int OpenDrops, int GardenDrops, std::uint32_t Reach, const TGarden& Disc);
     // The lottery of the beast in Slot, made anew only when its genes differ from those the
     // table was made for: divisions change genes, and so may whoever writes Beasts directly.
     inline const TTurnTable& TurnTableOf(int Slot);
@@ -86,6 +96,11 @@ private:
     // TurnTables[s - 1] beside Beasts[s], outside the beast record that the table's users
     // copy and compare: it moves down with the beasts when one dies, so that it still fits.
     std::array<TTurnTable, MaxBeasts> TurnTables;
+    // Last, so that the members before keep the places they had before the conditions (the
+    // hot loop measured a few percent slower with them ahead of the random source).
+    TConditions FConditions;
+    TGarden Garden;          // FConditions' garden, as the rain's arithmetic takes it
+    bool DefaultRain = true; // FConditions' rain is the rules' (drops and garden)
 };
 
 } // namespace wimmelfeld

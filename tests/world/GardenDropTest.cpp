@@ -191,6 +191,89 @@ TEST(GardenPixel, IsTheExactPixelAndFallsBackAtTheRoundingTies) {
     EXPECT_GT(ExactHalves, 0);
 }
 
+// ---- Other gardens ----
+
+// A garden of the conditions, in pixels: any centre and radius up to MaxGardenRadius whose
+// disc lies on the field.
+struct TGardenCase {
+    int X, Y, Radius;
+};
+
+void PrintTo(const TGardenCase& C, std::ostream* Out) {
+    *Out << "garden (" << C.X << ", " << C.Y << ") radius " << C.Radius;
+}
+
+class OtherGarden : public ::testing::TestWithParam<TGardenCase> {};
+
+TEST_P(OtherGarden, GetsTheExactPixelAndFallsBackAtItsTies) {
+    // The argument in GardenDrop.h for the largest radius and any centre on the field: the
+    // generator's angles at the smallest, a middle and the largest radius, and the angles
+    // around every half that the largest radius reaches, as for the default garden above.
+    const TGardenCase C = GetParam();
+    const TGarden Garden{double(C.X), double(C.Y), double(C.Radius)};
+    const auto Exact = [&](double Angle, int Radius) -> TGardenPixel {
+        const TSinCos SinCos = CorrectSinCos(Angle);
+        return {int(std::nearbyint(C.X + Radius * SinCos.Sin)),
+                int(std::nearbyint(C.Y + Radius * SinCos.Cos))};
+    };
+    std::int64_t Differing = 0, FastOnes = 0, NearTies = 0, NearTiesKept = 0;
+    const auto Try = [&](double Angle, int Radius) {
+        TGardenPixel Fast;
+        const bool Kept = FastGardenPixel(Angle, Radius, Fast, Garden);
+        FastOnes += Kept;
+        const TGardenPixel Pixel = GardenPixel(Angle, Radius, Garden);
+        if (Kept) {
+            EXPECT_EQ(Fast, Pixel);
+        }
+        if (!(Pixel == Exact(Angle, Radius)) && Differing++ == 0)
+            ADD_FAILURE() << "first at angle " << std::hexfloat << Angle << ", radius " << std::dec
+                          << Radius;
+        return Kept;
+    };
+    TMtRandom Random(C.X * 1000u + C.Y);
+    for (int Draw = 0; Draw < 100'000; ++Draw) {
+        const double Angle = Random.Random() * 2 * Pi;
+        for (int Radius : {0, C.Radius / 2, C.Radius})
+            Try(Angle, Radius);
+    }
+    const int R = C.Radius;
+    for (bool ForSine : {true, false}) {
+        const int Centre = ForSine ? C.X : C.Y;
+        for (int K = Centre - R; K < Centre + R; ++K) {
+            const double Half = K + 0.5;
+            const double Ratio = (Half - Centre) / R;
+            const double First = ForSine ? std::asin(Ratio) : std::acos(Ratio);
+            for (double Angle : {First, (ForSine ? Pi : 2 * Pi) - First}) {
+                double A = Angle < 0 ? Angle + 2 * Pi : Angle;
+                for (int Ulp = 0; Ulp < 16; ++Ulp)
+                    A = std::nextafter(A, -1.0);
+                for (int Ulp = -16; Ulp <= 16; ++Ulp, A = std::nextafter(A, 10.0)) {
+                    const TSinCos SinCos = CorrectSinCos(A);
+                    const double Sum = Centre + R * (ForSine ? SinCos.Sin : SinCos.Cos);
+                    const bool Kept = Try(A, R);
+                    if (std::fabs(Sum - Half) <= TieMargin / 2) {
+                        ++NearTies;
+                        NearTiesKept += Kept;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(Differing, 0);
+    EXPECT_EQ(NearTiesKept, 0) << "of " << NearTies << " drops near a tie";
+    EXPECT_GT(NearTies, 0); // the construction reaches ties
+    EXPECT_GT(FastOnes, 0); // and the fast path serves this garden
+    // A drop beyond the garden's radius is refused by the fast path, and still exact.
+    TGardenPixel Fast;
+    EXPECT_FALSE(FastGardenPixel(1.0, R + 1, Fast, Garden));
+    EXPECT_EQ(GardenPixel(1.0, R + 1, Garden), Exact(1.0, R + 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Gardens, OtherGarden,
+                         ::testing::Values(TGardenCase{400, 300, 20}, TGardenCase{299, 299, 299},
+                                           TGardenCase{500, 300, 299}, TGardenCase{150, 420, 120},
+                                           TGardenCase{25, 25, 25}, TGardenCase{700, 60, 55}));
+
 // ---- Worked values ----
 
 struct TTieCase {
