@@ -169,13 +169,21 @@ std::optional<TFileError> ResolveWritable(const std::string& Path, TTarget& Targ
 }
 
 std::optional<TFileError> WriteDirectly(const std::string& Path, const TTarget& Target,
-                                        std::string_view Bytes) {
+                                        std::string_view Bytes, TPipeReader Reader) {
+    // O_NONBLOCK makes the open of a FIFO without a reader fail with ENXIO instead of waiting;
+    // it is taken off again at once, so that the writes wait for a reader that is there.
+    const int NoWait = Reader == TPipeReader::Required ? O_NONBLOCK : 0;
     int Descriptor;
     do
-        Descriptor = open(Target.Path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC);
+        Descriptor = open(Target.Path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | NoWait);
     while (Descriptor < 0 && errno == EINTR);
     if (Descriptor < 0)
         return TFileError{Path, errno};
+    if (NoWait != 0 && fcntl(Descriptor, F_SETFL, fcntl(Descriptor, F_GETFL) & ~O_NONBLOCK) != 0) {
+        const int Fault = errno;
+        close(Descriptor);
+        return TFileError{Path, Fault};
+    }
     bool Done = WriteAll(Descriptor, Bytes);
     int Fault = Done ? 0 : errno;
     if (close(Descriptor) != 0 && Done && errno != EINTR) {
@@ -212,13 +220,14 @@ std::optional<TFileError> CheckWritable(const std::string& Path) {
     return std::nullopt;
 }
 
-std::optional<TFileError> WriteFileAtomically(const std::string& Path, std::string_view Bytes) {
+std::optional<TFileError> WriteFileAtomically(const std::string& Path, std::string_view Bytes,
+                                              TPipeReader Reader) {
     const std::lock_guard Lock(WriteLock);
     TTarget Target;
     if (auto Fault = ResolveWritable(Path, Target))
         return Fault;
     if (Target.Special)
-        return WriteDirectly(Path, Target, Bytes);
+        return WriteDirectly(Path, Target, Bytes, Reader);
 
     const int Descriptor = CreateTemporary(DirectoryOf(Target.Path));
     if (Descriptor < 0)

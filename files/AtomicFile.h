@@ -25,12 +25,18 @@ struct TFileError {
 // Leaves nothing behind.
 std::optional<TFileError> CheckWritable(const std::string& Path);
 
+// What a write to a named pipe does when no program reads it yet: wait for one (as a
+// command-line program's output does), or fail at once with ENXIO (a window must not hang).
+enum class TPipeReader { Wait, Required };
+
 // Writes Bytes to a new temporary file beside Path (".wimmelfeld-" and six characters, so
 // any name up to the system's limit works), flushes it to the disk and renames it to Path,
 // replacing what was there. The file gets the mode a newly created file would get (0666
 // less the umask). On failure the temporary file is removed and Path is untouched. A device
-// or FIFO at Path is opened and written as it is. Writes of one process run one at a time.
-std::optional<TFileError> WriteFileAtomically(const std::string& Path, std::string_view Bytes);
+// or FIFO at Path is opened and written as it is; Reader says whether the open of a FIFO waits
+// for its reader. Writes of one process run one at a time.
+std::optional<TFileError> WriteFileAtomically(const std::string& Path, std::string_view Bytes,
+                                              TPipeReader Reader = TPipeReader::Wait);
 
 // Makes SIGINT, SIGTERM and SIGHUP remove the temporary file of a write in progress and then
 // end the process with the signal's usual status. A signal the process ignores stays

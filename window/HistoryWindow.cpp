@@ -15,8 +15,11 @@
 #include <QMessageBox>
 #include <QShortcut>
 
+#include <cerrno>
 #include <cstring>
+
 #include <exception>
+#include <sys/stat.h>
 
 namespace {
 
@@ -26,9 +29,19 @@ QString CannotWrite(const wimmelfeld::TFileError& Fault) {
              QString::fromLocal8Bit(std::strerror(Fault.Errno)));
 }
 
+// A named pipe that no program reads is refused at once rather than waited on: the window
+// would stand still until a reader came.
 std::optional<QString> Write(const QString& Path, const std::string& Bytes) {
-    if (const auto Fault = wimmelfeld::WriteFileAtomically(Path.toStdString(), Bytes))
+    if (const auto Fault = wimmelfeld::WriteFileAtomically(Path.toStdString(), Bytes,
+                                                           wimmelfeld::TPipeReader::Required)) {
+        struct stat Status;
+        if (Fault->Errno == ENXIO && stat(Fault->Path.c_str(), &Status) == 0 &&
+            S_ISFIFO(Status.st_mode))
+            return QStringLiteral("Die Datei „%1“ konnte nicht geschrieben werden: sie ist eine "
+                                  "benannte Pipe, aus der kein Programm liest.")
+                .arg(QString::fromStdString(wimmelfeld::Shortened(Fault->Path)));
         return CannotWrite(*Fault);
+    }
     return std::nullopt;
 }
 
