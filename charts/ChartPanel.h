@@ -104,6 +104,9 @@ struct TLine {
 // Numbered ticks on a category axis, so that their labels can be grouped in threes; the
 // ticks are rebuilt only when the range or the step changes.
 struct TTicks {
+    // More than TickSteps ever asks for; a bound for ranges whose doubles are coarser than
+    // their step.
+    static constexpr double MaxLabels = 100;
     QCategoryAxis* Axis = nullptr;
     double Min = 0, Max = -1, Step = 0;
 
@@ -117,8 +120,12 @@ struct TTicks {
         // range so that a tick at Min gets its label too.
         Axis->setStartValue(std::ceil(Min / Step) * Step - Step);
         // The labelled values are ticks, beasts and percent: whole numbers, none below 0.
-        for (double Value = std::ceil(Min / Step) * Step; Value <= Max; Value += Step)
-            Axis->append(GroupedNumber(std::uint64_t(std::llround(Value))), Value);
+        // Counted from the first, not summed: near 2^63 a step of a few ticks is below the
+        // doubles' spacing, and Value += Step would stand still.
+        const double First = std::ceil(Min / Step) * Step;
+        for (double K = 0, Value = First; Value <= Max && K <= MaxLabels;
+             Value = First + ++K * Step)
+            Axis->append(GroupedNumber(std::uint64_t(std::round(Value))), Value); // < 2^64
         Axis->setRange(Min, Max);
     }
 };

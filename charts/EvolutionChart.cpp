@@ -164,8 +164,11 @@ void TEvolutionChart::SetRows(std::span<const wimmelfeld::TStatisticsRow> Rows) 
 // The same tick range First..Last in every panel, so that a tick lies at one x all the way
 // down; a count axis that holds Most beasts.
 void TEvolutionChart::TPanels::SetAxes(double First, double Last, int Most) {
+    // A single row, or none: a short axis rather than an empty one. Ten ticks, or, where
+    // ticks are so large that doubles step by more than a tick (from 2^49 on), 64 of those
+    // steps, so that the axis has a length and its labels distinct values.
     if (Last <= First)
-        Last = First + 10; // a single row, or none: a short axis rather than an empty one
+        Last = First + std::max(10.0, 64 * (std::nextafter(First, HUGE_VAL) - First));
     const double XStep = TickStep(Last - First, TickSteps);
     for (TPanelChart& Panel : Charts)
         Panel.X.Set(First, Last, XStep);

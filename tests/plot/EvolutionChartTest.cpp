@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace wimmelfeld::plot::test {
 namespace {
 
@@ -109,6 +111,37 @@ TEST_F(ChartOfRows, RenderDrawsTheSameFigureWhateverTheViewsSize) {
     const QImage File =
         QImage::fromData(QByteArray::fromStdString(ChartFileBytes(Rows, TChartFormat::Png)), "PNG");
     EXPECT_EQ(File.convertToFormat(QImage::Format_RGB32), Small);
+}
+
+// Ticks far beyond 2^53, where doubles step by more than a tick (a world file may hold up to
+// 2^63): the axis is still drawn, with its points where the rows are. A chart that cannot
+// finish its axis would stand still; SIGALRM then ends the test instead of letting it hang.
+TEST(ChartOfHugeTicks, DrawsItsAxisAndPoints) {
+    const std::vector<std::vector<std::uint64_t>> Cases = {
+        {std::uint64_t(1) << 60}, {std::uint64_t(1) << 62, (std::uint64_t(1) << 62) + 800},
+        {std::uint64_t(1) << 63}, {0, std::uint64_t(1) << 63},
+        {1152921504606846900},
+    };
+    for (const std::vector<std::uint64_t>& Ticks : Cases) {
+        std::vector<TStatisticsRow> Rows;
+        for (const std::uint64_t Tick : Ticks)
+            Rows.push_back(MakeRow(Tick, 5, 2, 10, 40));
+        TEvolutionChart Chart;
+        alarm(60);
+        Chart.SetRows(Rows);
+        alarm(0);
+        QList<QPointF> Expected;
+        for (const TStatisticsRow& Row : Rows)
+            Expected << QPointF(double(Row.Tick), Row.Stats.Population);
+        const TPieces Pieces = Chart.LinePieces(TPanel::Population, 0);
+        if (Rows.size() > 1) {
+            ASSERT_EQ(Pieces.size(), 1) << Ticks.front();
+            EXPECT_EQ(Pieces[0], Expected) << Ticks.front();
+        }
+        alarm(60);
+        EXPECT_FALSE(ChartFileBytes(Rows, TChartFormat::Svg).empty()) << Ticks.front();
+        alarm(0);
+    }
 }
 
 // Three seeds at ticks 0 to 30. Seed s has 10 s + 10 i beasts at row i (seed 3: 60 + i), its
