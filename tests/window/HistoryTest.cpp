@@ -18,15 +18,10 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
-#include <thread>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace windowtest;
 using wimmelfeld::charts::GroupedNumber;
@@ -385,35 +380,15 @@ void HistoryTest::unwritablePathsLeaveNothingBehind() {
     if (Pipe)
         QVERIFY(mkfifo(QFile::encodeName(Path).constData(), 0600) == 0);
     const QStringList Before = Entries(Dir);
-    // A save that waits for a reader fails the test instead of hanging it: after five seconds
-    // the watchdog reads the pipe to its end, which lets a blocked save finish.
-    std::atomic<bool> Saved{false}, Unblocked{false};
-    std::thread Watchdog;
-    if (Pipe)
-        Watchdog = std::thread([&] {
-            for (int Waited = 0; Waited < 50 && !Saved; ++Waited)
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            if (Saved)
-                return;
-            Unblocked = true;
-            if (const int Reader = open(QFile::encodeName(Path).constData(), O_RDONLY);
-                Reader >= 0) {
-                char Buffer[65536];
-                while (read(Reader, Buffer, sizeof Buffer) > 0) {
-                }
-                ::close(Reader);
-            }
-        });
+    // A save that waits for a reader fails the test instead of hanging it.
+    TPipeWatchdog Watchdog(Pipe ? Path : QString(), TPipeWatchdog::TEnd::Reader);
     THistoryWindow& History = Form.HistoryWindow();
     const std::optional<QString> Fault =
         Kind == QLatin1String("history")   ? History.SaveHistoryTo(Path)
         : Kind == QLatin1String("picture") ? History.SavePictureTo(Path)
         : Kind == QLatin1String("world")   ? History.SaveWorldTo(Path)
                                            : History.SaveChartTo(Path);
-    Saved = true;
-    if (Watchdog.joinable())
-        Watchdog.join();
-    QVERIFY2(!Unblocked, "the save waited for a reader of the named pipe");
+    QVERIFY2(!Watchdog.Done(), "the save waited for a reader of the named pipe");
     QVERIFY(Fault.has_value());
     QVERIFY2(Fault->contains(Path), qPrintable(*Fault));
     QVERIFY2(Fault->contains(Reason), qPrintable(*Fault));

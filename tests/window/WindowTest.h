@@ -5,13 +5,64 @@
 #include "TestWorld.h" // beasts made and placed as the world's tests do
 #include "Unit1.h"
 
+#include <QFile>
 #include <QImage>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace windowtest {
+
+// Keeps a test from hanging on a named pipe at Path: if the test has not called Done within
+// five seconds, it opens the pipe from the other end (as a writer, or as a reader that reads
+// it to its end), which lets a blocked open or write of the window return; Fired then says
+// that the window waited. Without a Path it watches nothing.
+class TPipeWatchdog {
+public:
+    enum class TEnd { Writer, Reader };
+    TPipeWatchdog(const QString& Path, TEnd End) {
+        if (Path.isEmpty())
+            return;
+        Thread = std::thread([this, Name = QFile::encodeName(Path), End] {
+            for (int Waited = 0; Waited < 50 && !Finished; ++Waited)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (Finished)
+                return;
+            Unblocked = true;
+            const int Descriptor =
+                open(Name.constData(), End == TEnd::Writer ? O_WRONLY : O_RDONLY);
+            if (Descriptor < 0)
+                return;
+            char Buffer[65536];
+            while (End == TEnd::Reader && read(Descriptor, Buffer, sizeof Buffer) > 0) {
+            }
+            ::close(Descriptor);
+        });
+    }
+    ~TPipeWatchdog() { Done(); }
+    TPipeWatchdog(const TPipeWatchdog&) = delete;
+    TPipeWatchdog& operator=(const TPipeWatchdog&) = delete;
+
+    // The window's call has returned; true when it had to be released.
+    bool Done() {
+        Finished = true;
+        if (Thread.joinable())
+            Thread.join();
+        return Unblocked;
+    }
+
+private:
+    std::atomic<bool> Finished{false}, Unblocked{false};
+    std::thread Thread;
+};
 
 // The control named Name; a missing one ends the run, since nothing else can be checked then.
 template <typename T = QWidget> T* Control(QWidget& Form, const char* Name) {

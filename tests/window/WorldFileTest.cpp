@@ -21,17 +21,12 @@
 #include <QTimer>
 #include <QtTest>
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <set>
-#include <thread>
 #include <vector>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace windowtest;
 using wimmelfeld::charts::GroupedNumber;
@@ -418,26 +413,11 @@ void WorldFileTest::refusedFilesChangeNothing() {
         QVERIFY(QFile::link(QStringLiteral("/dev/zero"), Path));
     }
 
-    // A load that blocks on the pipe fails the test instead of hanging it: after five seconds
-    // the watchdog opens the pipe for writing, which lets a blocked open return.
-    std::atomic<bool> Loaded{false}, Unblocked{false};
-    std::thread Watchdog;
-    if (Kind == QLatin1String("pipe"))
-        Watchdog = std::thread([&] {
-            for (int Waited = 0; Waited < 50 && !Loaded; ++Waited)
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            if (Loaded)
-                return;
-            Unblocked = true;
-            const int Writer = open(QFile::encodeName(Path).constData(), O_WRONLY);
-            if (Writer >= 0)
-                ::close(Writer);
-        });
+    // A load that blocks on the pipe fails the test instead of hanging it.
+    TPipeWatchdog Watchdog(Kind == QLatin1String("pipe") ? Path : QString(),
+                           TPipeWatchdog::TEnd::Writer);
     const std::optional<QString> Fault = Form.LoadWorldFrom(Path);
-    Loaded = true;
-    if (Watchdog.joinable())
-        Watchdog.join();
-    QVERIFY2(!Unblocked, "loading waited for a writer of the named pipe");
+    QVERIFY2(!Watchdog.Done(), "loading waited for a writer of the named pipe");
     QVERIFY(Fault.has_value());
     QVERIFY2(Fault->contains(QStringLiteral("„") + Path + QStringLiteral("“")), qPrintable(*Fault));
     QVERIFY2(Fault->contains(Reason), qPrintable(*Fault));
