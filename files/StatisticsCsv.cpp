@@ -52,4 +52,47 @@ std::string StatisticsRow(const TStatisticsRow& Row) {
     return Text;
 }
 
+void TConditionColumns::Add(const TConditions& Conditions) {
+    static const TConditions Defaults;
+    for (int I = 0; I < ConditionCount; ++I) {
+        const auto Field = ConditionTable[I].Field;
+        FShown[I] = FShown[I] || Conditions.*Field != Defaults.*Field;
+    }
+}
+
+void TConditionColumns::Add(const TRun& Run) {
+    Add(Run.StartConditions());
+    for (const TConditionChange& Change : Run.Changes())
+        Add(Change.Conditions);
+}
+
+bool TConditionColumns::Empty() const {
+    for (bool Shown : FShown)
+        if (Shown)
+            return false;
+    return true;
+}
+
+std::string TConditionColumns::Header() const {
+    std::string Text = StatisticsHeader;
+    for (int I = 0; I < ConditionCount; ++I)
+        if (FShown[I]) {
+            Text += ',';
+            Text += ConditionTable[I].Name;
+        }
+    return Text;
+}
+
+std::string TConditionColumns::Row(const TStatisticsRow& Row, const TConditions& InForce) const {
+    std::string Text = StatisticsRow(Row);
+    Text.pop_back(); // the LF, appended again after the conditions
+    for (int I = 0; I < ConditionCount; ++I)
+        if (FShown[I]) {
+            Text += ',';
+            Text += std::to_string(InForce.*ConditionTable[I].Field);
+        }
+    Text += '\n';
+    return Text;
+}
+
 } // namespace wimmelfeld

@@ -2,8 +2,11 @@
 // history window saves them. '.' is the decimal point whatever the user's locale.
 #pragma once
 
+#include "Conditions.h"
+#include "Run.h"
 #include "Statistics.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -22,5 +25,29 @@ std::string StatisticsRow(const TStatisticsRow& Row);
 inline std::string StatisticsRow(std::uint32_t Seed, std::uint64_t Tick, const TStatistics& Stats) {
     return StatisticsRow(TStatisticsRow{Seed, Tick, Stats});
 }
+
+// The conditions that a CSV's rows carry as columns after the statistics, so that the file
+// says what makes its runs differ from a default one: every condition that differs from its
+// default somewhere in the runs it holds, named as on the command line, in the order of
+// ConditionTable. None when every run kept the defaults: then header and rows are exactly
+// StatisticsHeader and StatisticsRow.
+class TConditionColumns {
+public:
+    // A column for every condition of Conditions that is not at its default.
+    void Add(const TConditions& Conditions);
+    // Those of a run: its start conditions and every change since.
+    void Add(const TRun& Run);
+    bool Empty() const;
+    bool operator==(const TConditionColumns&) const = default;
+
+    // The header line without its LF.
+    std::string Header() const;
+    // Row with its LF, each column holding the value InForce has (the conditions in force at
+    // the row's tick, TRun::ConditionsAt).
+    std::string Row(const TStatisticsRow& Row, const TConditions& InForce) const;
+
+private:
+    std::array<bool, ConditionCount> FShown{};
+};
 
 } // namespace wimmelfeld

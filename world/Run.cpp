@@ -16,6 +16,16 @@ void TRun::SetConditions(const TConditions& Conditions) {
     FChanges.push_back({FTicks, Conditions});
 }
 
+const TConditions& TRun::ConditionsAt(std::uint64_t Tick) const {
+    const TConditions* InForce = &FStartConditions;
+    for (const TConditionChange& Change : FChanges) {
+        if (Change.Tick >= Tick)
+            break;
+        InForce = &Change.Conditions;
+    }
+    return *InForce;
+}
+
 void TRun::NewWorld() {
     FWorld.NewWorld(); // ends with ShowCount
     FStartConditions = FWorld.Conditions();

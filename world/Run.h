@@ -53,6 +53,10 @@ public:
     // conditions again change and record nothing. Conditions must pass CheckConditions (an
     // assertion).
     void SetConditions(const TConditions& Conditions);
+    // The conditions under which tick Tick ran, and so those of the history's row at Tick:
+    // the start conditions with every change made before it (a change after tick T is in
+    // force from tick T + 1 on).
+    const TConditions& ConditionsAt(std::uint64_t Tick) const;
 
     // Reseeds the world's random source and records Seed as the run's.
     void Randomize(std::uint32_t Seed);

@@ -1,5 +1,6 @@
 // The statistics row: the means and their format, empty regions, the empty world.
 #include "StatisticsCsv.h"
+#include "Run.h"
 #include "TestWorld.h"
 #include "World.h"
 
@@ -50,6 +51,35 @@ TEST_F(StatisticsRowOfAWorld, SharesStaySoundAtExtremeGenes) {
     EXPECT_EQ(StatisticsRow(0, 0, MeasureWorld(World)),
               "0,0,1,0,1,1.00,1.00,100.00,0.00,0.00,0.00,0.00,0.00,,,,,,,"
               "100.00,0.00,0.00,0.00,0.00,0.00\n");
+}
+
+// The condition columns: only conditions that left their default somewhere, in the table's
+// order whatever the order they were met in, each with the value in force at the row.
+TEST(ConditionColumns, NameWhatDiffersFromTheDefaultsAndGiveTheValueInForce) {
+    const TStatisticsRow Row{5, 12, MeasureWorld(TWorld())};
+    const std::string Plain = StatisticsRow(Row);
+    TConditionColumns Columns;
+    Columns.Add(TConditions{});
+    EXPECT_TRUE(Columns.Empty());
+    EXPECT_EQ(Columns.Header(), StatisticsHeader);
+    EXPECT_EQ(Columns.Row(Row, TConditions{}), Plain);
+
+    TRun Run(5);
+    TConditions Changed;
+    Changed.MutationStep = 0;
+    Run.SetConditions(Changed);
+    Run.NewWorld();
+    Run.Step();
+    Changed.GardenRadius = 20;
+    Run.SetConditions(Changed);
+    Changed.GardenRadius = 49; // back at the default, and still a column: it changed
+    Run.SetConditions(Changed);
+    Columns.Add(Run);
+    EXPECT_FALSE(Columns.Empty());
+    EXPECT_EQ(Columns.Header(), std::string(StatisticsHeader) + ",garden-radius,mutation-step");
+    TConditions InForce;
+    InForce.GardenRadius = 80;
+    EXPECT_EQ(Columns.Row(Row, InForce), Plain.substr(0, Plain.size() - 1) + ",80,1\n");
 }
 
 } // namespace

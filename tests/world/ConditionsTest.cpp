@@ -303,6 +303,10 @@ TEST(RunConditions, ARunRecordsEachChangeWithItsTickAndANewWorldStartsTheRecordA
     EXPECT_EQ(Run.World().Conditions(), Calm);
     EXPECT_EQ(Run.Changes(), (std::vector<TConditionChange>{{2, Rich}, {3, Calm}}));
     EXPECT_EQ(Run.StartConditions(), Poor);
+    // Ticks 1 and 2 ran poor, tick 3 rich (the change after tick 2), tick 4 on calm.
+    const std::vector<TConditions> AtTick{Poor, Poor, Poor, Rich, Calm, Calm};
+    for (std::uint64_t Tick = 0; Tick < AtTick.size(); ++Tick)
+        EXPECT_EQ(Run.ConditionsAt(Tick), AtTick[Tick]) << "tick " << Tick;
 
     Run.NewWorld();
     EXPECT_TRUE(Run.Changes().empty());
