@@ -4,12 +4,14 @@
 #include "StatisticsCsv.h"
 #include "ValidWorld.h"
 
+#include <algorithm>
 #include <array>
+#include <cassert>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <system_error>
-#include <unordered_map>
 
 namespace wimmelfeld::plot {
 
@@ -20,6 +22,8 @@ namespace {
 constexpr std::size_t CountColumns = 5;
 constexpr std::size_t FieldCount = CountColumns + 2 + 3 * GeneCount;
 constexpr std::size_t TurnColumn = CountColumns + 2;
+// Today's fields and at most one column per condition.
+constexpr std::size_t MostFields = FieldCount + ConditionCount;
 
 // Column names of the header, for the messages.
 std::array<std::string_view, FieldCount> ColumnNames() {
@@ -38,7 +42,7 @@ public:
     explicit TRowParser(std::string_view Line) {
         for (std::size_t Start = 0;;) {
             const std::size_t Comma = Line.find(',', Start);
-            if (Count < FieldCount)
+            if (Count < MostFields)
                 Fields[Count] = Line.substr(Start, Comma == Line.npos ? Comma : Comma - Start);
             ++Count;
             if (Comma == Line.npos)
@@ -48,6 +52,7 @@ public:
     }
 
     std::size_t FieldsFound() const { return Count; }
+    std::string_view Field(std::size_t Column) const { return Fields[Column]; }
     bool Empty(std::size_t Column) const { return Fields[Column].empty(); }
     const std::string& Fault() const { return Reason; }
 
@@ -89,7 +94,7 @@ public:
     }
 
 private:
-    std::array<std::string_view, FieldCount> Fields{};
+    std::array<std::string_view, MostFields> Fields{};
     std::size_t Count = 0;
     std::string Reason;
 };
@@ -115,13 +120,35 @@ bool ReadMeans(TRowParser& Parser, std::size_t First, bool Any, TTurnMeans& Mean
 // chance at most MaxTurnChance. What a saved world's history must keep besides (at most
 // MaxBeasts beasts, a largest generation of 1 or more, or 0 in an empty world, a mean at most
 // the largest value it averages) is not asked of a CSV row.
-std::optional<std::string> ReadRow(std::string_view Line, TStatisticsRow& Row) {
+// The value of condition Info in a row: an integer in the condition's range.
+std::optional<std::string> ReadCondition(std::string_view Text, const TConditionInfo& Info,
+                                         int& Value) {
+    const std::string Name(Info.Name);
+    if (Text.empty())
+        return Name + " is empty";
+    long long Number = 0;
+    const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Number);
+    const bool Whole = Error == std::errc() && End == Text.data() + Text.size();
+    if (Error == std::errc::result_out_of_range ||
+        (Whole && (Number < Info.Min || Number > Info.Max)))
+        return Name + ' ' + QuoteShortened(Text) + " is out of range (" + std::to_string(Info.Min) +
+               " to " + std::to_string(Info.Max) + ")";
+    if (!Whole)
+        return Name + ' ' + QuoteShortened(Text) + " is not a whole number";
+    Value = int(Number);
+    return std::nullopt;
+}
+
+// Columns: the condition columns of the header, indices into ConditionTable; Conditions gets
+// their values, the other conditions their defaults.
+std::optional<std::string> ReadRow(std::string_view Line, const std::vector<std::size_t>& Columns,
+                                   TStatisticsRow& Row, TConditions& Conditions) {
     TRowParser Parser(Line);
     if (Line.empty())
         return "empty line";
-    if (Parser.FieldsFound() != FieldCount)
+    if (Parser.FieldsFound() != FieldCount + Columns.size())
         return "has " + std::to_string(Parser.FieldsFound()) + " fields, expected " +
-               std::to_string(FieldCount);
+               std::to_string(FieldCount + Columns.size());
     TStatistics& Stats = Row.Stats;
     constexpr int MaxCount = std::numeric_limits<int>::max();
     if (!Parser.Whole(0, Row.Seed, std::numeric_limits<std::uint32_t>::max()) ||
@@ -148,7 +175,59 @@ std::optional<std::string> ReadRow(std::string_view Line, TStatisticsRow& Row) {
         !ReadMeans(Parser, TurnColumn + GeneCount, Stats.InGarden > 0, Stats.GardenTurnMean) ||
         !ReadMeans(Parser, TurnColumn + 2 * GeneCount, Stats.OnField() > 0, Stats.FieldTurnMean))
         return Parser.Fault();
+
+    Conditions = TConditions();
+    for (std::size_t I = 0; I < Columns.size(); ++I) {
+        const TConditionInfo& Info = ConditionTable[Columns[I]];
+        if (auto Fault = ReadCondition(Parser.Field(FieldCount + I), Info, Conditions.*Info.Field))
+            return Fault;
+    }
     return std::nullopt;
+}
+
+// Whether Line is a header of the runner's: StatisticsHeader alone or with condition columns.
+bool IsHeader(std::string_view Line) {
+    const std::string_view Header = StatisticsHeader;
+    return Line.starts_with(Header) && (Line.size() == Header.size() || Line[Header.size()] == ',');
+}
+
+// The condition columns named after StatisticsHeader in Line (IsHeader), as indices into
+// ConditionTable; or why they are none that wimmelfeld-run writes.
+std::optional<std::string> ReadConditionColumns(std::string_view Line,
+                                                std::vector<std::size_t>& Columns) {
+    Columns.clear();
+    Line.remove_prefix(std::string_view(StatisticsHeader).size());
+    while (!Line.empty()) {
+        Line.remove_prefix(1); // the comma
+        const std::size_t Comma = Line.find(',');
+        const std::string_view Name = Line.substr(0, Comma);
+        Line = Comma == std::string_view::npos ? std::string_view() : Line.substr(Comma);
+        if (Name.empty())
+            return std::string("empty column name after the statistics columns");
+        const TConditionInfo* Info = FindCondition(Name);
+        if (!Info)
+            return "column " + QuoteShortened(Name) +
+                   " is no condition of wimmelfeld-run (the nearest is " +
+                   std::string(NearestConditionName(Name)) + ")";
+        const std::size_t Index = std::size_t(Info - ConditionTable.data());
+        if (std::find(Columns.begin(), Columns.end(), Index) != Columns.end())
+            return "condition column " + std::string(Name) + " appears twice";
+        if (!Columns.empty() && Index < Columns.back())
+            return "condition column " + std::string(Name) + " comes after " +
+                   std::string(ConditionTable[Columns.back()].Name) +
+                   ", not in the order in which wimmelfeld-run writes them (that of its "
+                   "--conditions)";
+        Columns.push_back(Index);
+    }
+    return std::nullopt;
+}
+
+// The values of Conditions in the order of ConditionTable.
+std::array<int, ConditionCount> ConditionValues(const TConditions& Conditions) {
+    std::array<int, ConditionCount> Values{};
+    for (std::size_t I = 0; I < ConditionCount; ++I)
+        Values[I] = Conditions.*ConditionTable[I].Field;
+    return Values;
 }
 
 std::string NotTheHeader() {
@@ -168,6 +247,7 @@ std::string SizeText(std::uint64_t Bytes) {
 
 bool TStatisticsReader::Refuse(std::size_t Line, std::string Reason) {
     Result.Rows.clear();
+    Result.Stretches.clear();
     Result.Error = TReadError{Line, std::move(Reason)};
     return false;
 }
@@ -227,42 +307,90 @@ bool TStatisticsReader::ReadLine(std::string_view Line) {
         Line.remove_suffix(1);
     ++Number;
 
-    if (Number == 1)
-        return Line == StatisticsHeader || Refuse(1, NotTheHeader());
     // Runs written one after the other (the runner without --no-header, files put together
-    // with cat) repeat the header: it starts no new kind of data.
-    if (Line == StatisticsHeader) {
-        HeaderSince = Number;
-        return true;
-    }
+    // with cat) repeat the header: it starts no new kind of data, but may name other condition
+    // columns (a run at the defaults has none).
+    if (Number == 1 || IsHeader(Line))
+        return ReadHeader(Line);
     TStatisticsRow Row;
-    if (const auto Fault = ReadRow(Line, Row))
+    TConditions Conditions;
+    if (const auto Fault = ReadRow(Line, Columns, Row, Conditions))
         return Refuse(Number, *Fault);
-    if (!Result.Rows.empty()) {
-        const TStatisticsRow& Previous = Result.Rows.back();
-        if (Row.Seed != Previous.Seed) {
-            Ended[Previous.Seed] = LastRowLine;
-            if (const auto Seen = Ended.find(Row.Seed); Seen != Ended.end())
-                return Refuse(Number, "seed " + std::to_string(Row.Seed) +
-                                          " comes back after rows of other seeds (its last row "
-                                          "was line " +
-                                          std::to_string(Seen->second) +
-                                          "): each seed's rows must come together");
-        } else if (Row.Tick <= Previous.Tick) {
-            std::string Reason = "tick " + std::to_string(Row.Tick) +
-                                 " is not after the previous row's tick " +
-                                 std::to_string(Previous.Tick);
-            if (HeaderSince != 0)
-                Reason += " (seed " + std::to_string(Row.Seed) +
-                          " again after the header on line " + std::to_string(HeaderSince) +
-                          ": two runs of one seed cannot be drawn together)";
-            return Refuse(Number, std::move(Reason));
+    const TStatisticsRow* Previous = Result.Rows.empty() ? nullptr : &Result.Rows.back();
+    // The same seed with its tick going back: a new run where the conditions differ from this
+    // run's start (the next combination of a sweep), else the same run again.
+    const bool NewRun = !Previous || Row.Seed != Previous->Seed ||
+                        (Row.Tick <= Previous->Tick && !(Conditions == RunStart));
+    if (!NewRun && Row.Tick <= Previous->Tick) {
+        std::string Reason = "tick " + std::to_string(Row.Tick) +
+                             " is not after the previous row's tick " +
+                             std::to_string(Previous->Tick);
+        if (HeaderSince != 0)
+            Reason += " (seed " + std::to_string(Row.Seed) + " again after the header on line " +
+                      std::to_string(HeaderSince) + ": two runs of one seed " +
+                      (AnyColumns ? "under the same conditions " : "") +
+                      "cannot be drawn together)";
+        return Refuse(Number, std::move(Reason));
+    }
+    if (NewRun && Previous) {
+        Ended[{Previous->Seed, ConditionValues(RunStart)}] = LastRowLine;
+        if (const auto Seen = Ended.find({Row.Seed, ConditionValues(Conditions)});
+            Seen != Ended.end()) {
+            const std::string Line = std::to_string(Seen->second);
+            return Refuse(Number, AnyColumns ? RunName(Row.Seed, Conditions) +
+                                                   " comes back after rows of other runs (its "
+                                                   "last row was line " +
+                                                   Line + "): each run's rows must come together"
+                                             : "seed " + std::to_string(Row.Seed) +
+                                                   " comes back after rows of other seeds (its "
+                                                   "last row was line " +
+                                                   Line + "): each seed's rows must come together");
         }
     }
+    if (NewRun || !(Conditions == Result.Stretches.back().Conditions)) {
+        std::string Why;
+        if (!CheckConditions(Conditions, Why))
+            return Refuse(Number, Why);
+        Result.Stretches.push_back({Result.Rows.size(), NewRun, Conditions});
+    }
+    if (NewRun)
+        RunStart = Conditions;
     Result.Rows.push_back(Row);
     LastRowLine = Number;
     HeaderSince = 0;
     return true;
+}
+
+bool TStatisticsReader::ReadHeader(std::string_view Line) {
+    if (Number == 1 && !IsHeader(Line))
+        return Refuse(1, NotTheHeader());
+    if (const auto Fault = ReadConditionColumns(Line, Columns))
+        return Refuse(Number, *Fault);
+    AnyColumns = AnyColumns || !Columns.empty();
+    if (Number > 1)
+        HeaderSince = Number;
+    return true;
+}
+
+// "seed 3 under garden-radius 20, mutation-step 0": a run by its seed and the conditions of
+// its first row that differ from the defaults.
+std::string TStatisticsReader::RunName(std::uint32_t Seed, const TConditions& Conditions) const {
+    static const TConditions Defaults;
+    std::string Differ;
+    for (const TConditionInfo& Info : ConditionTable)
+        if (Conditions.*Info.Field != Defaults.*Info.Field)
+            Differ += (Differ.empty() ? "" : ", ") + std::string(Info.Name) + ' ' +
+                      std::to_string(Conditions.*Info.Field);
+    return "seed " + std::to_string(Seed) + " under " +
+           (Differ.empty() ? std::string("the default conditions") : Differ);
+}
+
+const TConditions& ConditionsOf(const TReadResult& Read, std::size_t Row) {
+    assert(!Read.Stretches.empty() && Row < Read.Rows.size());
+    const auto After =
+        std::upper_bound(Read.Stretches.begin(), Read.Stretches.end(), Row,
+                         [](std::size_t R, const TConditionStretch& S) { return R < S.FirstRow; });
+    return std::prev(After)->Conditions;
 }
 
 TReadResult ReadStatistics(std::string_view Text) {

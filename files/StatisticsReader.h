@@ -2,14 +2,17 @@
 // refuses anything else with the number of the line at fault.
 #pragma once
 
+#include "Conditions.h"
 #include "Statistics.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace wimmelfeld::plot {
@@ -29,22 +32,44 @@ struct TReadError {
     std::string Reason;   // without the line number, e.g. "tick '12x' is not a whole number"
 };
 
+// Rows that hold the same conditions: those from FirstRow up to the next stretch's FirstRow
+// (or the last row). A stretch begins with every run, and within a run at every row whose
+// conditions differ from the row before (a change during the run, the runner's --change).
+struct TConditionStretch {
+    std::size_t FirstRow = 0;
+    bool RunStart = false;  // FirstRow is a run's first row
+    TConditions Conditions; // the defaults where the header names no column of a condition
+};
+
 struct TReadResult {
     std::vector<TStatisticsRow> Rows; // in the file's order; empty on an error
+    // The rows' conditions, in the order of the rows: the first stretch starts at row 0; one
+    // stretch per run in a file without condition columns.
+    std::vector<TConditionStretch> Stretches;
     std::optional<TReadError> Error;
 };
 
+// The conditions in force at Read.Rows[Row].
+const TConditions& ConditionsOf(const TReadResult& Read, std::size_t Row);
+
 // Reads the input piece by piece as it arrives, cut anywhere, keeping the rows but not the
-// text. The input must start with the header line, exactly StatisticsHeader, followed by rows
-// of 25 fields. The rows may hold several seeds (runs side by side): each seed's rows
-// together, the seeds in any order, ticks rising from row to row within a seed. A line equal to
-// the header after the first is skipped, so that runs written one after the other can be read
-// as one. Lines end in LF or CRLF (a file that passed through a spreadsheet or a Windows
-// editor); the last LF may be missing. Numbers are read as the runner writes them, whatever
-// the locale: decimal digits, '.' as the decimal point, no sign except '-' in a mean, no
-// blanks. A mean is empty exactly where its region holds no beast. A header without rows is
-// not an error: it reads as no rows. More than MaxSize bytes, or a line of more than
-// MaxLineSize, is refused.
+// text. The input must start with the header line: StatisticsHeader, followed by the names of
+// condition columns if any (each a name of ConditionTable, at most once, in the table's order,
+// as TConditionColumns writes them), then rows of 25 fields and one more per condition column,
+// an integer within the condition's range (and the garden within the field, CheckConditions).
+// A condition without a column holds its default.
+// The rows may hold several runs side by side: each run's rows together, the runs in any
+// order, ticks rising from row to row within a run. A run is a seed's rows under the
+// conditions of its first row: a new one starts where the seed changes, or where the tick
+// goes back and the row's conditions differ from that run's first row (a sweep of several
+// conditions for the same seeds); a rising tick under other conditions is a change within the
+// run. A header line after the first is skipped, so that runs written one after the other can
+// be read as one; its condition columns hold for the rows after it. Lines end in LF or CRLF (a file
+// that passed through a spreadsheet or a Windows editor); the last LF may be missing. Numbers are
+// read as the runner writes them, whatever the locale: decimal digits, '.' as the decimal point, no
+// sign except '-' in a mean, no blanks. A mean is empty exactly where its region holds no beast. A
+// header without rows is not an error: it reads as no rows. More than MaxSize bytes, or a line of
+// more than MaxLineSize, is refused.
 class TStatisticsReader {
 public:
     explicit TStatisticsReader(std::uint64_t MaxSize = MaxInputSize) : MaxSize(MaxSize) {}
@@ -57,16 +82,24 @@ public:
 
 private:
     bool ReadLine(std::string_view Line);
+    bool ReadHeader(std::string_view Line);
     bool Refuse(std::size_t Line, std::string Reason);
+    std::string RunName(std::uint32_t Seed, const TConditions& Conditions) const;
 
     std::uint64_t MaxSize;
     std::uint64_t Size = 0; // bytes read so far
     std::string Pending;    // the start of a line that the next piece goes on with
     TReadResult Result;
     std::size_t Number = 0; // lines read
-    // Seeds whose rows have ended, with the line of their last row: their rows must not come
-    // back. The seed of the rows being read is the last row's.
-    std::unordered_map<std::uint32_t, std::size_t> Ended;
+    // The columns of the last header: indices into ConditionTable, rising.
+    std::vector<std::size_t> Columns;
+    bool AnyColumns = false; // some header named condition columns
+    // Runs whose rows have ended, by seed and conditions of their first row (the values of
+    // ConditionTable in its order), with the line of their last row: their rows must not come
+    // back. The run being read is the last stretch's that starts a run.
+    using TRunKey = std::pair<std::uint32_t, std::array<int, ConditionCount>>;
+    std::map<TRunKey, std::size_t> Ended;
+    TConditions RunStart; // the conditions of the run being read at its first row
     std::size_t LastRowLine = 0;
     std::size_t HeaderSince = 0; // a repeated header since the last row: its line, else 0
 };

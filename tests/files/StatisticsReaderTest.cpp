@@ -262,6 +262,221 @@ INSTANTIATE_TEST_SUITE_P(
                   "on line 4: two runs of one seed cannot be drawn together)"}),
     [](const testing::TestParamInfo<TBadInput>& Info) { return std::string(Info.param.Name); });
 
+// ---- Condition columns ----
+
+// Conditions with the garden's radius R and the mutation step M.
+TConditions Radius(int R, int M = MutationStep) {
+    TConditions Conditions;
+    Conditions.GardenRadius = R;
+    Conditions.MutationStep = M;
+    return Conditions;
+}
+
+// A run's rows as the runner writes them under its conditions.
+struct TRunRows {
+    std::uint32_t Seed;
+    std::vector<std::pair<std::uint64_t, TConditions>> Ticks; // each row's tick and conditions
+};
+
+// The runs after one header, whose condition columns are those that the runs differ in from
+// the defaults (TConditionColumns, the runner's own writer).
+std::string ConditionCsv(const std::vector<TRunRows>& Runs) {
+    TConditionColumns Columns;
+    for (const TRunRows& Run : Runs)
+        for (const auto& [Tick, Conditions] : Run.Ticks)
+            Columns.Add(Conditions);
+    std::string Text = Columns.Header() + '\n';
+    for (const TRunRows& Run : Runs)
+        for (const auto& [Tick, Conditions] : Run.Ticks)
+            Text += Columns.Row(WithSeed(MakeRow(Tick, 4, 1), Run.Seed), Conditions);
+    return Text;
+}
+
+// Ticks 0 and 100 under Conditions.
+std::vector<std::pair<std::uint64_t, TConditions>> TwoRows(const TConditions& Conditions) {
+    return {{0, Conditions}, {100, Conditions}};
+}
+
+// What a stretch of the rows holds, for comparison.
+struct TStretchSeen {
+    std::size_t FirstRow;
+    bool RunStart;
+    int GardenRadius, MutationStep;
+    bool operator==(const TStretchSeen&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& Stream, const TStretchSeen& S) {
+    return Stream << "{row " << S.FirstRow << (S.RunStart ? " run" : "") << " radius "
+                  << S.GardenRadius << " step " << S.MutationStep << "}";
+}
+
+struct TConditionInput {
+    const char* Name;
+    std::string Text;
+    std::vector<std::pair<std::uint32_t, std::uint64_t>> SeedsAndTicks;
+    std::vector<TStretchSeen> Stretches;
+};
+
+void PrintTo(const TConditionInput& Case, std::ostream* Stream) {
+    *Stream << Case.Name;
+}
+
+class ConditionInput : public testing::TestWithParam<TConditionInput> {};
+
+TEST_P(ConditionInput, KeepsEachRowsConditionsAndWhereRunsStart) {
+    const TConditionInput& Case = GetParam();
+    const TReadResult Result = ReadStatistics(Case.Text);
+    ASSERT_FALSE(Result.Error) << Result.Error->Line << ": " << Result.Error->Reason;
+    std::vector<std::pair<std::uint32_t, std::uint64_t>> Read;
+    for (const TStatisticsRow& Row : Result.Rows)
+        Read.emplace_back(Row.Seed, Row.Tick);
+    EXPECT_EQ(Read, Case.SeedsAndTicks);
+    std::vector<TStretchSeen> Stretches;
+    for (const TConditionStretch& S : Result.Stretches)
+        Stretches.push_back(
+            {S.FirstRow, S.RunStart, S.Conditions.GardenRadius, S.Conditions.MutationStep});
+    EXPECT_EQ(Stretches, Case.Stretches);
+    // Every row's conditions: its stretch's; the conditions without a column at their defaults.
+    for (std::size_t I = 0; I < Result.Rows.size(); ++I) {
+        std::size_t S = 0;
+        while (S + 1 < Result.Stretches.size() && Result.Stretches[S + 1].FirstRow <= I)
+            ++S;
+        EXPECT_EQ(ConditionsOf(Result, I), Result.Stretches[S].Conditions) << I;
+        EXPECT_EQ(ConditionsOf(Result, I).FoodEnergy, FoodEnergy) << I;
+    }
+}
+
+const TConditions Defaults;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConditionInput,
+    testing::Values(
+        // today's files: a stretch of the defaults for each seed
+        TConditionInput{"NoConditionColumns",
+                        Header + SeedLine(9, 0) + SeedLine(9, 10) + Header + SeedLine(4, 0),
+                        {{9, 0}, {9, 10}, {4, 0}},
+                        {{0, true, 49, 1}, {2, true, 49, 1}}},
+        TConditionInput{"OneColumn",
+                        ConditionCsv({{3, TwoRows(Radius(20))}}),
+                        {{3, 0}, {3, 100}},
+                        {{0, true, 20, 1}}},
+        // a sweep's rows for the same seeds, by seed or by combination; each row has both
+        // columns, and the values at the ends of their ranges
+        TConditionInput{"SweepBySeed",
+                        ConditionCsv({{1, TwoRows(Radius(0, 100))},
+                                      {1, TwoRows(Radius(80, 0))},
+                                      {2, TwoRows(Radius(0, 100))},
+                                      {2, TwoRows(Radius(80, 0))}}),
+                        {{1, 0}, {1, 100}, {1, 0}, {1, 100}, {2, 0}, {2, 100}, {2, 0}, {2, 100}},
+                        {{0, true, 0, 100}, {2, true, 80, 0}, {4, true, 0, 100}, {6, true, 80, 0}}},
+        TConditionInput{"SweepByCombination",
+                        ConditionCsv({{1, TwoRows(Radius(20))},
+                                      {2, TwoRows(Radius(20))},
+                                      {1, TwoRows(Radius(80))},
+                                      {2, TwoRows(Radius(80))}}),
+                        {{1, 0}, {1, 100}, {2, 0}, {2, 100}, {1, 0}, {1, 100}, {2, 0}, {2, 100}},
+                        {{0, true, 20, 1}, {2, true, 20, 1}, {4, true, 80, 1}, {6, true, 80, 1}}},
+        // a change after tick 100 goes on with the run; the next run starts under the changed
+        // conditions, and is still a run of its own: its tick goes back
+        TConditionInput{
+            "ChangeDuringARun",
+            ConditionCsv(
+                {{5, {{0, Radius(20)}, {100, Radius(20)}, {200, Radius(30)}, {300, Radius(30)}}},
+                 {5, TwoRows(Radius(30))}}),
+            {{5, 0}, {5, 100}, {5, 200}, {5, 300}, {5, 0}, {5, 100}},
+            {{0, true, 20, 1}, {2, false, 30, 1}, {4, true, 30, 1}}},
+        // runs written one after the other: one at the defaults, without the column, then two
+        // with it (a shell loop over the runner's --set)
+        TConditionInput{"HeadersWithOtherColumns",
+                        Header + SeedLine(1, 0) + SeedLine(1, 10) +
+                            ConditionCsv({{1, TwoRows(Radius(20))}}) +
+                            ConditionCsv({{1, TwoRows(Radius(80, 0))}}),
+                        {{1, 0}, {1, 10}, {1, 0}, {1, 100}, {1, 0}, {1, 100}},
+                        {{0, true, 49, 1}, {2, true, 20, 1}, {4, true, 80, 0}}},
+        TConditionInput{"ColumnsAtTheirDefaultsInSomeRuns",
+                        ConditionCsv({{1, TwoRows(Defaults)}, {1, TwoRows(Radius(20))}}),
+                        {{1, 0}, {1, 100}, {1, 0}, {1, 100}},
+                        {{0, true, 49, 1}, {2, true, 20, 1}}}),
+    [](const testing::TestParamInfo<TConditionInput>& Info) {
+        return std::string(Info.param.Name);
+    });
+
+// A row of the garden's radius and the mutation step whose condition fields are Values.
+std::string ConditionLine(const std::string& Values, std::uint32_t Seed = 7,
+                          std::uint64_t Tick = 0) {
+    std::string Line = StatisticsRow(WithSeed(MakeRow(Tick, 4, 1), Seed));
+    Line.pop_back();
+    return Line + ',' + Values + '\n';
+}
+const std::string RadiusAndStep = std::string(StatisticsHeader) + ",garden-radius,mutation-step\n";
+const std::string WithGardenX = std::string(StatisticsHeader) + ",garden-x\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    ConditionCases, BadInput,
+    testing::Values(
+        TBadInput{"UnknownCondition", std::string(StatisticsHeader) + ",garden-radios\n", 1,
+                  "column 'garden-radios' is no condition of wimmelfeld-run (the nearest is "
+                  "garden-radius)"},
+        TBadInput{"StatisticsColumnAgain", std::string(StatisticsHeader) + ",seed\n", 1,
+                  "column 'seed' is no condition of wimmelfeld-run..."},
+        TBadInput{"EmptyColumnName", std::string(StatisticsHeader) + ",garden-radius,\n", 1,
+                  "empty column name after the statistics columns"},
+        TBadInput{"ConditionTwice",
+                  std::string(StatisticsHeader) + ",garden-radius,garden-radius\n", 1,
+                  "condition column garden-radius appears twice"},
+        TBadInput{"ConditionsOutOfOrder",
+                  std::string(StatisticsHeader) + ",mutation-step,garden-radius\n", 1,
+                  "condition column garden-radius comes after mutation-step, not in the order in "
+                  "which wimmelfeld-run writes them (that of its --conditions)"},
+        TBadInput{"BadColumnsInALaterHeader",
+                  Header + Good + std::string(StatisticsHeader) + ",garden-radius,x\n", 3,
+                  "column 'x' is no condition of wimmelfeld-run (the nearest is garden-x)"},
+        TBadInput{"ValueMissing", RadiusAndStep + ConditionLine("20"), 2,
+                  "has 26 fields, expected 27"},
+        TBadInput{"ValueTooMany", RadiusAndStep + ConditionLine("20,1,1"), 2,
+                  "has 28 fields, expected 27"},
+        TBadInput{"RowOfTodayUnderConditionColumns", RadiusAndStep + Good, 2,
+                  "has 25 fields, expected 27"},
+        TBadInput{"ValueEmpty", RadiusAndStep + ConditionLine(",1"), 2, "garden-radius is empty"},
+        TBadInput{"ValueNotWhole", RadiusAndStep + ConditionLine("20,1.5"), 2,
+                  "mutation-step '1.5' is not a whole number"},
+        TBadInput{"ValueWithSign", RadiusAndStep + ConditionLine("+20,1"), 2,
+                  "garden-radius '+20' is not a whole number"},
+        TBadInput{"ValueAboveItsRange", RadiusAndStep + ConditionLine("300,1"), 2,
+                  "garden-radius '300' is out of range (0 to 299)"},
+        TBadInput{"ValueBelowItsRange", RadiusAndStep + ConditionLine("20,-1"), 2,
+                  "mutation-step '-1' is out of range (0 to 100)"},
+        TBadInput{"ValueBeyondAnyInteger", RadiusAndStep + ConditionLine("99999999999999999999,1"),
+                  2, "garden-radius '99999999999999999999' is out of range (0 to 299)"},
+        TBadInput{"ValueBelowOneWhereOneIsTheLeast",
+                  std::string(StatisticsHeader) + ",max-energy\n" + ConditionLine("0"), 2,
+                  "max-energy '0' is out of range (1 to 1000000)"},
+        // the garden at column 10 with the default radius 49 would stick out of the field
+        TBadInput{"GardenOutsideTheField", WithGardenX + ConditionLine("10"), 2, "garden-x 10..."},
+        TBadInput{"GardenLeavingTheFieldByAChange",
+                  WithGardenX + ConditionLine("100") + ConditionLine("10", 7, 100), 3,
+                  "garden-x 10..."},
+        TBadInput{"RunComingBack",
+                  RadiusAndStep + ConditionLine("20,1", 1) + ConditionLine("80,1", 1) +
+                      ConditionLine("20,1", 1),
+                  4,
+                  "seed 1 under garden-radius 20 comes back after rows of other runs (its last "
+                  "row was line 2): each run's rows must come together"},
+        TBadInput{"RunOfTheDefaultsComingBack",
+                  RadiusAndStep + ConditionLine("49,1", 1) + ConditionLine("49,0", 1) +
+                      ConditionLine("49,1", 1),
+                  4,
+                  "seed 1 under the default conditions comes back after rows of other runs (its "
+                  "last row was line 2): each run's rows must come together"},
+        TBadInput{"SameRunAgainAfterAHeader",
+                  RadiusAndStep + ConditionLine("20,1", 1, 0) + ConditionLine("20,1", 1, 100) +
+                      RadiusAndStep + ConditionLine("20,1", 1, 0),
+                  5,
+                  "tick 0 is not after the previous row's tick 100 (seed 1 again after the header "
+                  "on line 4: two runs of one seed under the same conditions cannot be drawn "
+                  "together)"}),
+    [](const testing::TestParamInfo<TBadInput>& Info) { return std::string(Info.param.Name); });
+
 // Text read in pieces of Size bytes, as the plotter reads a pipe.
 TReadResult ReadInPieces(std::string_view Text, std::size_t Size,
                          std::uint64_t MaxSize = MaxInputSize) {
@@ -279,6 +494,7 @@ TEST(StatisticsReader, ReadsPiecesCutAnywhereAsOneText) {
         {Header + Good3.substr(0, Good3.size() - 1), true}, // no LF at the end
         {Header + Good + Later + WithField(Both, 2, "x") + Later, false},
         {Header + Good + std::string(MaxLineSize + 1, '7') + "\n" + Later, false},
+        {ConditionCsv({{1, TwoRows(Radius(20))}, {1, TwoRows(Radius(80))}}) + Header + Good, true},
     };
     for (const auto& [Text, Readable] : Texts) {
         const TReadResult Whole = ReadStatistics(Text);
