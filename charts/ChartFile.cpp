@@ -1,5 +1,6 @@
 #include "ChartFile.h"
 
+#include "ComparisonChart.h"
 #include "EvolutionChart.h"
 
 #include <QBuffer>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -48,12 +50,19 @@ std::string DropEmptyGroups(std::string_view Svg) {
     return Kept;
 }
 
-void Draw(TEvolutionChart& Chart, QPaintDevice& Device, const QRectF& Target) {
+// Renders a figure into Target on a painter.
+using TRender = std::function<void(QPainter&, const QRectF&)>;
+
+void Draw(const TRender& Render, QPaintDevice& Device, const QRectF& Target) {
     QPainter Painter(&Device);
     Painter.setRenderHint(QPainter::Antialiasing);
     Painter.setRenderHint(QPainter::TextAntialiasing);
-    Chart.Render(Painter, Target);
+    Render(Painter, Target);
 }
+
+// The figure that Render draws at Size as a file's bytes; Description goes into an SVG.
+std::string FigureBytes(QSizeF Size, TChartFormat Format, const QString& Description,
+                        const TRender& Render);
 
 } // namespace
 
@@ -75,7 +84,26 @@ std::optional<TChartFormat> ChartFormatForPath(std::string_view Path) {
 std::string ChartFileBytes(std::span<const wimmelfeld::TStatisticsRow> Rows, TChartFormat Format) {
     TEvolutionChart Chart; // never shown: Render lays it out at the file's size
     Chart.SetRows(Rows);
-    const QRectF Figure(0, 0, ChartFileWidth, ChartFileHeight);
+    return FigureBytes(
+        QSizeF(ChartFileWidth, ChartFileHeight), Format,
+        QStringLiteral("Bestand und mittlere Drehungen im Garten und auf dem offenen Feld je Takt"),
+        [&Chart](QPainter& Painter, const QRectF& Target) { Chart.Render(Painter, Target); });
+}
+
+std::string ComparisonFileBytes(std::span<const TChartColumn> Columns, TChartFormat Format) {
+    TComparisonChart Chart(Columns);
+    return FigureBytes(
+        QSizeF(ComparisonChartWidth(Columns.size()), ChartFileHeight), Format,
+        QStringLiteral("Bestand und mittlere Drehungen im Garten und auf dem offenen Feld je "
+                       "Takt, eine Spalte je Kombination der Bedingungen"),
+        [&Chart](QPainter& Painter, const QRectF& Target) { Chart.Render(Painter, Target); });
+}
+
+namespace {
+
+std::string FigureBytes(QSizeF Size, TChartFormat Format, const QString& Description,
+                        const TRender& Render) {
+    const QRectF Figure(QPointF(0, 0), Size);
 
     QByteArray Bytes;
     switch (Format) {
@@ -87,9 +115,8 @@ std::string ChartFileBytes(std::span<const wimmelfeld::TStatisticsRow> Rows, TCh
         Svg.setSize(Figure.size().toSize());
         Svg.setViewBox(Figure);
         Svg.setTitle(QStringLiteral("Wimmelfeld"));
-        Svg.setDescription(QStringLiteral(
-            "Bestand und mittlere Drehungen im Garten und auf dem offenen Feld je Takt"));
-        Draw(Chart, Svg, Figure);
+        Svg.setDescription(Description);
+        Draw(Render, Svg, Figure);
         break;
     }
     case TChartFormat::Png: {
@@ -97,7 +124,7 @@ std::string ChartFileBytes(std::span<const wimmelfeld::TStatisticsRow> Rows, TCh
         if (Image.isNull())
             throw std::runtime_error("not enough memory for the picture");
         Image.fill(Qt::white);
-        Draw(Chart, Image, Figure);
+        Draw(Render, Image, Figure);
         QBuffer Buffer(&Bytes);
         Buffer.open(QIODevice::WriteOnly);
         if (!Image.save(&Buffer, "PNG"))
@@ -116,10 +143,12 @@ std::string ChartFileBytes(std::span<const wimmelfeld::TStatisticsRow> Rows, TCh
             QPageLayout(QPageSize(QSizeF(Figure.width() / FigureDpi, Figure.height() / FigureDpi),
                                   QPageSize::Inch, QString(), QPageSize::ExactMatch),
                         QPageLayout::Portrait, QMarginsF()));
-        Draw(Chart, Pdf, Figure);
+        Draw(Render, Pdf, Figure);
         break;
     }
     }
     const std::string_view Made(Bytes.constData(), std::size_t(Bytes.size()));
     return Format == TChartFormat::Svg ? DropEmptyGroups(Made) : std::string(Made);
 }
+
+} // namespace

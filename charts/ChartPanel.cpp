@@ -3,6 +3,8 @@
 #include <QGraphicsLayout>
 #include <QLegend>
 
+#include <algorithm>
+
 namespace wimmelfeld::charts {
 
 QFont PixelFont(int Pixels, bool Bold) {
@@ -185,6 +187,19 @@ void ShowBand(TPanelChart& Panel, TLine& Line, std::span<const TTickSummary> Tic
             Band->upperSeries()->clear();
         }
     }
+}
+
+QList<QList<QPointF>> ShownPieces(const TLine& Line) {
+    // A dot lies in a gap between pieces.
+    QList<QList<QPointF>> Result;
+    for (const QLineSeries* Piece : Line.Pieces)
+        if (Piece->count() > 0)
+            Result.append(Piece->points());
+    for (const QPointF& Dot : Line.Dots->points())
+        Result.append(QList<QPointF>{Dot});
+    std::sort(Result.begin(), Result.end(),
+              [](const QList<QPointF>& A, const QList<QPointF>& B) { return A[0].x() < B[0].x(); });
+    return Result;
 }
 
 } // namespace wimmelfeld::charts

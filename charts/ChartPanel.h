@@ -1,7 +1,8 @@
 // The pieces of the evolution chart's panels on Qt Charts: the figure's layout and looks in
 // pixels at 96 dpi, a line with its pieces, dots and bands, the numbered axes, the legends
-// beside the plots, and a panel (one chart with its title and lines). For EvolutionChart.cpp
-// only; nothing here is part of the chart's interface.
+// beside the plots, and a panel (one chart with its title and lines). For the figures of this
+// folder (EvolutionChart.cpp, ComparisonChart.cpp) only; nothing here is part of their
+// interfaces.
 #pragma once
 
 #include "ChartScale.h"
@@ -238,5 +239,9 @@ void ShowLine(TPanelChart& Panel, TLine& Line, std::size_t Count, TPoint Point) 
 // out; its median shows as a dot. An empty Ticks clears the bands.
 void ShowBand(TPanelChart& Panel, TLine& Line, std::span<const TTickSummary> Ticks,
               std::size_t Series);
+
+// What Line shows, for tests: its pieces and dots merged in tick order, a dot as a piece of
+// one point.
+QList<QList<QPointF>> ShownPieces(const TLine& Line);
 
 } // namespace wimmelfeld::charts

@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "ChartFile.h"
+#include "Combinations.h"
 #include "PlotArguments.h"
 #include "Quote.h"
 #include "StatisticsReader.h"
@@ -44,6 +45,22 @@ bool ReadInto(std::FILE* Stream, TStatisticsReader& Reader, int& Fault) {
     return true;
 }
 
+// The figure of the rows: that of the history window for runs of one combination of
+// conditions, else one column of it per combination, each thinned on its own.
+std::string FigureOf(TReadResult Read, TChartFormat Format) {
+    const std::vector<TCombination> Combinations = SplitByCombination(Read);
+    if (Combinations.size() <= 1)
+        return ChartFileBytes(ThinRows(std::move(Read.Rows), MaxChartRows), Format);
+    std::vector<std::vector<TStatisticsRow>> Rows;
+    for (const TCombination& Combination : Combinations)
+        Rows.push_back(ThinRows(CombinationRows(Read, Combination), MaxChartRows));
+    Read = {}; // every combination's rows thinned: the rows read go before the drawing
+    std::vector<TChartColumn> Columns;
+    for (std::size_t I = 0; I < Combinations.size(); ++I)
+        Columns.push_back({CombinationName(Combinations, I), Rows[I]});
+    return ComparisonFileBytes(Columns, Format);
+}
+
 int Plot(const TPlotOptions& Options, std::FILE* In, std::FILE* Err,
          const TPlotSettings& Settings) {
     // Before reading: a pipe from a long run should not end in a figure that has nowhere to go.
@@ -77,9 +94,8 @@ int Plot(const TPlotOptions& Options, std::FILE* In, std::FILE* Err,
     }
 
     try {
-        const std::vector<TStatisticsRow> Rows = ThinRows(std::move(Read.Rows), MaxChartRows);
-        if (const auto WriteFault =
-                WriteFileAtomically(Options.OutputPath, ChartFileBytes(Rows, Options.Format))) {
+        if (const auto WriteFault = WriteFileAtomically(
+                Options.OutputPath, FigureOf(std::move(Read), Options.Format))) {
             Complain(Err, WriteFault->Message());
             return ExitFileError;
         }
