@@ -16,6 +16,11 @@
 
 namespace wimmelfeld::plot {
 
+// Columns of a figure at most: a sweep of 4 x 4 x 4 conditions. Each takes some 7 MB and
+// 440 pixels of width (ChartFile.h); far more would be a figure that nobody can read, drawn in
+// minutes and gigabytes.
+constexpr std::size_t MaxCombinations = 64;
+
 struct TCombination {
     TConditions Conditions; // of its runs at their first rows
     // The rows of each of its runs, [first, end) in the file's rows, in the file's order.

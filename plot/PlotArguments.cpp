@@ -1,5 +1,6 @@
 #include "PlotArguments.h"
 
+#include "Combinations.h"
 #include "Quote.h"
 #include "StatisticsReader.h"
 
@@ -38,6 +39,9 @@ TParsed ParseArguments(std::span<const std::string_view> Args) {
 }
 
 static_assert(MaxInputSize == std::uint64_t(1) << 30, "the help text names 1 GiB");
+static_assert(MaxCombinations == 64 && ComparisonChartWidth(3) == 1476 &&
+                  ComparisonColumnWidth == 440 && ComparisonChartWidth(1) == 156 + 440,
+              "the help text names the figure's size and its most columns");
 
 std::string HelpText() {
     return "Usage: wimmelfeld-plot [-o FILE] [CSV]\n"
@@ -53,8 +57,20 @@ std::string HelpText() {
            "line across the seeds with a band from the first to the third quartile; the\n"
            "figure names the number of seeds.\n"
            "\n"
+           "Rows with condition columns (wimmelfeld-run's --set, --vary and --change) may\n"
+           "hold runs under several combinations of conditions, each seed once in each: a\n"
+           "seed's rows come back with a lower tick under other conditions. A run belongs to\n"
+           "the combination of its conditions at its first row, so that a change during the\n"
+           "run does not split it. Several combinations are drawn side by side, up to 64: one\n"
+           "column of the three panels per combination, in the order in which they first\n"
+           "appear, named over it by the conditions that differ between them\n"
+           "(\"garden-radius 20\"), all on the same axes; the seeds of each are summed up as\n"
+           "above. One combination is drawn as rows without condition columns are.\n"
+           "\n"
            "  -o, --output FILE  write the figure to FILE, as SVG, PNG or PDF by its extension\n"
-           "                     .svg, .png or .pdf (default wimmelfeld.svg); 1000 x 900 pixels\n"
+           "                     .svg, .png or .pdf (default wimmelfeld.svg); 1000 x 900\n"
+           "                     pixels, or for several combinations 900 high and 440 wide per\n"
+           "                     column and 156 more (1476 x 900 for three)\n"
            "  --help             show this text\n"
            "  --version          show the version\n"
            "\n"
@@ -62,10 +78,12 @@ std::string HelpText() {
            "  wimmelfeld-run --seed 7 --ticks 1000000 --every 1000 | wimmelfeld-plot -o "
            "seed7.svg\n"
            "  for s in 1 2 3; do wimmelfeld-run --seed $s --ticks 100000; done | wimmelfeld-plot\n"
+           "  wimmelfeld-run --vary garden-radius=20,49,80 --seeds 1-10 --ticks 100000 |\n"
+           "    wimmelfeld-plot -o radius.svg\n"
            "\n"
            "Exit status: 0 done, 1 a file could not be read or written, 2 bad arguments or\n"
-           "input that is not the runner's CSV (the message names the line) or is larger\n"
-           "than 1 GiB.\n";
+           "input that is not the runner's CSV (the message names the line), is larger\n"
+           "than 1 GiB or holds more than 64 combinations of conditions.\n";
 }
 
 } // namespace wimmelfeld::plot

@@ -47,8 +47,8 @@ bool ReadInto(std::FILE* Stream, TStatisticsReader& Reader, int& Fault) {
 
 // The figure of the rows: that of the history window for runs of one combination of
 // conditions, else one column of it per combination, each thinned on its own.
-std::string FigureOf(TReadResult Read, TChartFormat Format) {
-    const std::vector<TCombination> Combinations = SplitByCombination(Read);
+std::string FigureOf(TReadResult Read, const std::vector<TCombination>& Combinations,
+                     TChartFormat Format) {
     if (Combinations.size() <= 1)
         return ChartFileBytes(ThinRows(std::move(Read.Rows), MaxChartRows), Format);
     std::vector<std::vector<TStatisticsRow>> Rows;
@@ -93,9 +93,17 @@ int Plot(const TPlotOptions& Options, std::FILE* In, std::FILE* Err,
         return ExitBadInput;
     }
 
+    const std::vector<TCombination> Combinations = SplitByCombination(Read);
+    if (Combinations.size() > MaxCombinations) {
+        Complain(Err, Source + ": " + std::to_string(Combinations.size()) +
+                          " combinations of conditions, more than the " +
+                          std::to_string(MaxCombinations) +
+                          " columns that a figure holds (plot a part of the sweep at a time)");
+        return ExitBadInput;
+    }
     try {
         if (const auto WriteFault = WriteFileAtomically(
-                Options.OutputPath, FigureOf(std::move(Read), Options.Format))) {
+                Options.OutputPath, FigureOf(std::move(Read), Combinations, Options.Format))) {
             Complain(Err, WriteFault->Message());
             return ExitFileError;
         }
