@@ -281,15 +281,14 @@ struct TRunRows {
 // The runs after one header, whose condition columns are those that the runs differ in from
 // the defaults (TConditionColumns, the runner's own writer).
 std::string ConditionCsv(const std::vector<TRunRows>& Runs) {
-    TConditionColumns Columns;
+    std::vector<TStatisticsRow> Rows;
+    std::vector<TConditions> Conditions;
     for (const TRunRows& Run : Runs)
-        for (const auto& [Tick, Conditions] : Run.Ticks)
-            Columns.Add(Conditions);
-    std::string Text = Columns.Header() + '\n';
-    for (const TRunRows& Run : Runs)
-        for (const auto& [Tick, Conditions] : Run.Ticks)
-            Text += Columns.Row(WithSeed(MakeRow(Tick, 4, 1), Run.Seed), Conditions);
-    return Text;
+        for (const auto& [Tick, InForce] : Run.Ticks) {
+            Rows.push_back(WithSeed(MakeRow(Tick, 4, 1), Run.Seed));
+            Conditions.push_back(InForce);
+        }
+    return CsvText(Rows, Conditions);
 }
 
 // Ticks 0 and 100 under Conditions.

@@ -2,6 +2,8 @@
 
 #include "StatisticsCsv.h"
 
+#include <cassert>
+
 namespace wimmelfeld::test {
 
 TStatisticsRow MakeRow(std::uint64_t Tick, int Population, int InGarden, double Garden,
@@ -37,6 +39,17 @@ std::string CsvText(std::span<const TStatisticsRow> Rows) {
     std::string Text = std::string(StatisticsHeader) + '\n';
     for (const TStatisticsRow& Row : Rows)
         Text += StatisticsRow(Row);
+    return Text;
+}
+
+std::string CsvText(std::span<const TStatisticsRow> Rows, std::span<const TConditions> Conditions) {
+    assert(Rows.size() == Conditions.size());
+    TConditionColumns Columns;
+    for (const TConditions& InForce : Conditions)
+        Columns.Add(InForce);
+    std::string Text = Columns.Header() + '\n';
+    for (std::size_t I = 0; I < Rows.size(); ++I)
+        Text += Columns.Row(Rows[I], Conditions[I]);
     return Text;
 }
 

@@ -2,6 +2,7 @@
 // drawn from it.
 #pragma once
 
+#include "Conditions.h"
 #include "Statistics.h"
 
 #include <cstdint>
@@ -21,5 +22,10 @@ TStatisticsRow WithSeed(TStatisticsRow Row, std::uint32_t Seed);
 
 // The header and Rows as the runner writes them.
 std::string CsvText(std::span<const TStatisticsRow> Rows);
+
+// Rows under their conditions (Conditions[I] in force at Rows[I]) as the runner writes a sweep:
+// one header whose condition columns are those in which any row differs from the defaults
+// (TConditionColumns).
+std::string CsvText(std::span<const TStatisticsRow> Rows, std::span<const TConditions> Conditions);
 
 } // namespace wimmelfeld::test

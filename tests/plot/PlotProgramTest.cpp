@@ -1,6 +1,7 @@
 // The program in-process as a user calls it: its arguments, its messages with line numbers,
 // the files it writes and the ones it cannot, and what it leaves behind.
 #include "AtomicFile.h"
+#include "ChartFile.h"
 #include "PlotArguments.h"
 #include "PlotTestSupport.h"
 #include "Plotter.h"
@@ -68,6 +69,17 @@ TEST_P(Refusal, ExitsWithItsStatusAndOneLineAndWritesNothing) {
 }
 
 const std::string Header = CsvText({});
+
+// Seed 1 at tick 0 under each garden radius from 0 to Count - 1, as a sweep's CSV.
+std::string RadiusSweep(int Count) {
+    std::vector<TStatisticsRow> Rows;
+    std::vector<TConditions> Conditions;
+    for (int Radius = 0; Radius < Count; ++Radius) {
+        Rows.push_back(WithSeed(MakeRow(0, 4, 1), 1));
+        Conditions.emplace_back().GardenRadius = Radius;
+    }
+    return CsvText(Rows, Conditions);
+}
 const std::string NotTheHeader = "not the statistics CSV of wimmelfeld-run (the header must be '" +
                                  std::string(StatisticsHeader) + "')";
 
@@ -184,6 +196,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "wimmelfeld-plot reads (let wimmelfeld-run write fewer rows, with a larger "
                  "--every)",
                  {512}},
+        // a figure of 65 columns would be some 29 000 pixels wide
+        TRefusal{"MoreCombinationsThanAFigureHolds",
+                 {"-o", "DIR/out.svg"},
+                 RadiusSweep(65),
+                 2,
+                 "wimmelfeld-plot: standard input: 65 combinations of conditions, more than the "
+                 "64 columns that a figure holds (plot a part of the sweep at a time)"},
         TRefusal{"MissingInputFile",
                  {"-o", "DIR/out.svg", "DIR/none.csv"},
                  "",
@@ -441,6 +460,105 @@ TEST(PlotProgram, DrawsSeveralSeedsAsMediansInBandsWithTheirCount) {
     EXPECT_TRUE(OneLooks.TranslucentFills.empty());
     for (const QString& Text : OneLooks.Texts)
         EXPECT_FALSE(Text.contains(u"Median")) << Text.toStdString();
+}
+
+// Three seeds of 30 rows each, for the figure of one combination.
+std::vector<TStatisticsRow> ThreeSeeds() {
+    std::vector<TStatisticsRow> Rows;
+    for (std::uint32_t Seed = 1; Seed <= 3; ++Seed)
+        for (std::uint64_t I = 0; I < 30; ++I)
+            Rows.push_back(WithSeed(
+                MakeRow(I * 100, 20 + int(Seed * 2 + I % 7), int(I % 4), 10 + double(Seed)), Seed));
+    return Rows;
+}
+
+// Bytes of a figure file with a PDF's creation date (to the second) blanked out.
+std::string WithoutDate(std::string Bytes) {
+    const std::string Date = "/CreationDate (D:";
+    if (const std::size_t At = Bytes.find(Date); At != std::string::npos)
+        for (std::size_t I = At + Date.size(); I < Bytes.size() && Bytes[I] != ')'; ++I)
+            Bytes[I] = '0';
+    return Bytes;
+}
+
+struct TOneCombination {
+    const char* Name;
+    std::string Csv;
+};
+
+void PrintTo(const TOneCombination& Case, std::ostream* Stream) {
+    *Stream << Case.Name;
+}
+
+class OneCombination : public testing::TestWithParam<TOneCombination> {};
+
+// Whatever its condition columns, the rows of one combination give the history figure, byte
+// for byte, in every format.
+TEST_P(OneCombination, DrawsTheFigureOfTheRowsWithoutConditions) {
+    const std::vector<TStatisticsRow> Rows = ThreeSeeds();
+    TScratchDir Dir;
+    for (const char* File : {"out.svg", "out.png", "out.pdf"}) {
+        SCOPED_TRACE(File);
+        const TRunResult Result = PlotInProcess({"-o", Dir / File}, GetParam().Csv);
+        ASSERT_EQ(Result.Status, 0) << Result.Err;
+        EXPECT_TRUE(WithoutDate(ReadFile(Dir / File)) ==
+                    WithoutDate(ChartFileBytes(Rows, *ChartFormatForPath(File))));
+    }
+}
+
+// ThreeSeeds' rows, each under the conditions that Make gives its index.
+template <typename TMake> std::string UnderConditions(TMake Make) {
+    const std::vector<TStatisticsRow> Rows = ThreeSeeds();
+    std::vector<TConditions> Conditions;
+    for (std::size_t I = 0; I < Rows.size(); ++I)
+        Conditions.push_back(Make(I));
+    return CsvText(Rows, Conditions);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OneCombination,
+    testing::Values(TOneCombination{"WithoutConditionColumns", CsvText(ThreeSeeds())},
+                    TOneCombination{"UnderOneSetOfConditions", UnderConditions([](std::size_t) {
+                                        TConditions C;
+                                        C.GardenRadius = 20;
+                                        C.MutationStep = 0;
+                                        return C;
+                                    })},
+                    // the same change in every run, after its row of tick 1500
+                    TOneCombination{"WithAChangeDuringEachRun", UnderConditions([](std::size_t I) {
+                                        TConditions C;
+                                        C.FoodEnergy = I % 30 > 15 ? 10 : FoodEnergy;
+                                        return C;
+                                    })}),
+    [](const testing::TestParamInfo<TOneCombination>& Info) {
+        return std::string(Info.param.Name);
+    });
+
+TEST(PlotProgram, DrawsEachCombinationInAColumnOfItsOwn) {
+    // ThreeSeeds' runs under the garden radii 20, 49 and 80, by seed as a sweep writes them.
+    std::vector<TStatisticsRow> Rows;
+    std::vector<TConditions> Conditions;
+    const std::vector<TStatisticsRow> Seeds = ThreeSeeds();
+    for (std::uint32_t Seed = 1; Seed <= 3; ++Seed)
+        for (const int Radius : {20, 49, 80})
+            for (const TStatisticsRow& Row : Seeds)
+                if (Row.Seed == Seed) {
+                    Rows.push_back(Row);
+                    Conditions.emplace_back().GardenRadius = Radius;
+                }
+    TScratchDir Dir;
+    const TRunResult Result = PlotInProcess({"-o", Dir / "radii.svg"}, CsvText(Rows, Conditions));
+    ASSERT_EQ(Result.Status, 0) << Result.Err;
+    EXPECT_EQ(Result.Err, "");
+    const std::string Svg = ReadFile(Dir / "radii.svg");
+    EXPECT_NE(Svg.find("viewBox=\"0 0 1476 900\""), std::string::npos);
+    const TSvgLooks Looks = ReadLooks(Svg);
+    for (const char* Name : {"garden-radius 20", "garden-radius 49", "garden-radius 80"})
+        EXPECT_EQ(Looks.Texts.count(QString::fromUtf8(Name)), 1) << Name;
+    // every column of three seeds
+    EXPECT_EQ(Looks.Texts.count(
+                  QString::fromUtf8("Linien: Median von 3 Läufen, Bänder: 1. bis 3. Quartil")),
+              3);
 }
 
 } // namespace
