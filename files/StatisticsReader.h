@@ -52,24 +52,26 @@ struct TReadResult {
 // The conditions in force at Read.Rows[Row].
 const TConditions& ConditionsOf(const TReadResult& Read, std::size_t Row);
 
-// Reads the input piece by piece as it arrives, cut anywhere, keeping the rows but not the
-// text. The input must start with the header line: StatisticsHeader, followed by the names of
-// condition columns if any (each a name of ConditionTable, at most once, in the table's order,
-// as TConditionColumns writes them), then rows of 25 fields and one more per condition column,
-// an integer within the condition's range (and the garden within the field, CheckConditions).
-// A condition without a column holds its default.
-// The rows may hold several runs side by side: each run's rows together, the runs in any
-// order, ticks rising from row to row within a run. A run is a seed's rows under the
-// conditions of its first row: a new one starts where the seed changes, or where the tick
-// goes back and the row's conditions differ from that run's first row (a sweep of several
-// conditions for the same seeds); a rising tick under other conditions is a change within the
-// run. A header line after the first is skipped, so that runs written one after the other can
-// be read as one; its condition columns hold for the rows after it. Lines end in LF or CRLF (a file
-// that passed through a spreadsheet or a Windows editor); the last LF may be missing. Numbers are
-// read as the runner writes them, whatever the locale: decimal digits, '.' as the decimal point, no
-// sign except '-' in a mean, no blanks. A mean is empty exactly where its region holds no beast. A
-// header without rows is not an error: it reads as no rows. More than MaxSize bytes, or a line of
-// more than MaxLineSize, is refused.
+// Reads the input piece by piece as it arrives, cut anywhere, keeping the rows but not the text.
+// The input must start with the header line: StatisticsHeader, followed by the names of condition
+// columns if any (each a name of ConditionTable, at most once, in the table's order, as
+// TConditionColumns writes them), then rows of 25 fields and one more per condition column, an
+// integer within the condition's range (and the garden within the field, CheckConditions). A
+// condition without a column holds its default.
+//
+// The rows may hold several runs side by side: each run's rows together, the runs in any order,
+// ticks rising from row to row within a run. A run is a seed's rows under the conditions of its
+// first row: a new one starts where the seed changes, or where the tick goes back and the row's
+// conditions differ from that run's first row (a sweep of several conditions for the same seeds);
+// a rising tick under other conditions is a change within the run. A header line after the first
+// is skipped, so that runs written one after the other can be read as one; its condition columns
+// hold for the rows after it.
+//
+// Lines end in LF or CRLF (a file that passed through a spreadsheet or a Windows editor); the last
+// LF may be missing. Numbers are read as the runner writes them, whatever the locale: decimal
+// digits, '.' as the decimal point, no sign except '-' in a mean, no blanks. A mean is empty
+// exactly where its region holds no beast. A header without rows is not an error: it reads as no
+// rows. More than MaxSize bytes, or a line of more than MaxLineSize, is refused.
 class TStatisticsReader {
 public:
     explicit TStatisticsReader(std::uint64_t MaxSize = MaxInputSize) : MaxSize(MaxSize) {}
