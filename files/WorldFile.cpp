@@ -100,7 +100,7 @@ const TJson& ArrayOf(const TJson& Value, const std::string& What, std::size_t Si
 
 // ---- The beast table ----
 
-void ReadBeasts(const TJson& Table, std::uint64_t Ticks, const TEnergyRange& Energy,
+void ReadBeasts(const TJson& Table, std::uint64_t Ticks, const TBeastLimits& Limits,
                 TBeastTable& Beasts) {
     if (!Table.is_array())
         Refuse(TWorldFault::BadState, "\"beasts\" is not an array");
@@ -158,7 +158,7 @@ void ReadBeasts(const TJson& Table, std::uint64_t Ticks, const TEnergyRange& Ene
         for (int K = 1; K <= GeneCount; ++K)
             B.Genes[K] = std::int32_t(V[std::size_t(8 + K)]);
         std::string Why;
-        if (!(B.Alive ? CheckLivingBeast(B, Ticks, Energy, Why) : CheckEmptySlot(B, Energy, Why)))
+        if (!(B.Alive ? CheckLivingBeast(B, Ticks, Limits, Why) : CheckEmptySlot(B, Limits, Why)))
             Refuse(TWorldFault::BadBeast, Why, Slot);
     }
 }
@@ -183,7 +183,7 @@ TJson RowJson(const TStatisticsRow& Row) {
     return Entry;
 }
 
-void ReadHistory(const TJson& Object, std::uint64_t Ticks, const TEnergyRange& Energy,
+void ReadHistory(const TJson& Object, std::uint64_t Ticks, const TBeastLimits& Limits,
                  THistory& History) {
     if (!Object.is_object())
         Refuse(TWorldFault::BadState, "\"history\" is not an object");
@@ -214,7 +214,7 @@ void ReadHistory(const TJson& Object, std::uint64_t Ticks, const TEnergyRange& E
             for (double& Mean : *Means)
                 Mean = RealOf(Entry[F++], What + " turn chance");
         std::string Why;
-        if (!CheckHistoryRow(Row, Ticks, Energy, JsonText, Why))
+        if (!CheckHistoryRow(Row, Ticks, Limits, JsonText, Why))
             Refuse(TWorldFault::BadHistory, What + ": " + Why);
     }
     std::string Why;
@@ -325,10 +325,10 @@ void ReadState(const std::string& Text, TLoadedWorld& Loaded) {
 
     ReadConditions(State, Loaded.Run);
     // What the beasts and the history may hold follows from the conditions they were made under.
-    const TEnergyRange Energy =
-        EnergyRange(Loaded.Run.StartConditions, Loaded.Run.Changes, Loaded.Run.Ticks);
+    const TBeastLimits Limits =
+        BeastLimits(Loaded.Run.StartConditions, Loaded.Run.Changes, Loaded.Run.Ticks);
 
-    ReadBeasts(Member(State, "beasts"), Loaded.Run.Ticks, Energy, Loaded.Beasts);
+    ReadBeasts(Member(State, "beasts"), Loaded.Run.Ticks, Limits, Loaded.Beasts);
 
     const TJson& Random = Member(State, "random");
     if (!Random.is_string())
@@ -338,7 +338,7 @@ void ReadState(const std::string& Text, TLoadedWorld& Loaded) {
                "not 624 words below 2^32 and an index 0 to 624, or all zero");
     Loaded.RandomState = Random.get<std::string>();
 
-    ReadHistory(Member(State, "history"), Loaded.Run.Ticks, Energy, Loaded.Run.History);
+    ReadHistory(Member(State, "history"), Loaded.Run.Ticks, Limits, Loaded.Run.History);
 }
 
 // The fault of a world file for the fault of its PNG.

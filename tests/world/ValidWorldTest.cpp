@@ -22,14 +22,14 @@ std::string PlainText(double Value) {
 }
 
 // Why the world at tick Tick breaks a rule: the first slot or measurement that does, or empty.
-std::string Broken(const TWorld& World, std::uint64_t Tick, const TEnergyRange& Energy) {
+std::string Broken(const TWorld& World, std::uint64_t Tick, const TBeastLimits& Limits) {
     std::string Why;
     for (int Slot = 1; Slot <= MaxBeasts; ++Slot) {
         const TBeast& B = World.Beasts[Slot];
-        if (!(B.Alive ? CheckLivingBeast(B, Tick, Energy, Why) : CheckEmptySlot(B, Energy, Why)))
+        if (!(B.Alive ? CheckLivingBeast(B, Tick, Limits, Why) : CheckEmptySlot(B, Limits, Why)))
             return "slot " + std::to_string(Slot) + ": " + Why;
     }
-    if (!CheckStatistics(MeasureWorld(World), Energy, PlainText, Why))
+    if (!CheckStatistics(MeasureWorld(World), Limits, PlainText, Why))
         return "statistics: " + Why;
     return {};
 }
@@ -68,11 +68,11 @@ TEST_P(ValidWorld, TakesEveryTickOfARun) {
     for (std::uint64_t Tick = First; Tick <= First + Case.Ticks; ++Tick) {
         if (Tick > First)
             World.StepWorld();
-        const TEnergyRange Energy = EnergyRange(Case.Start, {}, Tick);
-        ASSERT_EQ(Broken(World, Tick, Energy), "") << "tick " << Tick;
+        const TBeastLimits Limits = BeastLimits(Case.Start, {}, Tick);
+        ASSERT_EQ(Broken(World, Tick, Limits), "") << "tick " << Tick;
         if (History.Due(Tick)) {
             const TStatisticsRow Row{Case.Seed, Tick, MeasureWorld(World)};
-            ASSERT_TRUE(CheckHistoryRow(Row, Tick, Energy, PlainText, Why))
+            ASSERT_TRUE(CheckHistoryRow(Row, Tick, Limits, PlainText, Why))
                 << "tick " << Tick << ": " << Why;
             History.Add(Row);
         }
