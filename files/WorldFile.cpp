@@ -100,7 +100,8 @@ const TJson& ArrayOf(const TJson& Value, const std::string& What, std::size_t Si
 
 // ---- The beast table ----
 
-void ReadBeasts(const TJson& Table, std::uint64_t Ticks, TBeastTable& Beasts) {
+void ReadBeasts(const TJson& Table, std::uint64_t Ticks, const TBeastLimits& Limits,
+                TBeastTable& Beasts) {
     if (!Table.is_array())
         Refuse(TWorldFault::BadState, "\"beasts\" is not an array");
     // Every entry a slot of BeastFields integers; the values are range-checked afterwards.
@@ -157,7 +158,7 @@ void ReadBeasts(const TJson& Table, std::uint64_t Ticks, TBeastTable& Beasts) {
         for (int K = 1; K <= GeneCount; ++K)
             B.Genes[K] = std::int32_t(V[std::size_t(8 + K)]);
         std::string Why;
-        if (!(B.Alive ? CheckLivingBeast(B, Ticks, Why) : CheckEmptySlot(B, Why)))
+        if (!(B.Alive ? CheckLivingBeast(B, Ticks, Limits, Why) : CheckEmptySlot(B, Limits, Why)))
             Refuse(TWorldFault::BadBeast, Why, Slot);
     }
 }
@@ -182,7 +183,8 @@ TJson RowJson(const TStatisticsRow& Row) {
     return Entry;
 }
 
-void ReadHistory(const TJson& Object, std::uint64_t Ticks, THistory& History) {
+void ReadHistory(const TJson& Object, std::uint64_t Ticks, const TBeastLimits& Limits,
+                 THistory& History) {
     if (!Object.is_object())
         Refuse(TWorldFault::BadState, "\"history\" is not an object");
     const std::uint64_t Stride = UnsignedOf(Member(Object, "stride"), "history stride");
@@ -212,12 +214,76 @@ void ReadHistory(const TJson& Object, std::uint64_t Ticks, THistory& History) {
             for (double& Mean : *Means)
                 Mean = RealOf(Entry[F++], What + " turn chance");
         std::string Why;
-        if (!CheckHistoryRow(Row, Ticks, JsonText, Why))
+        if (!CheckHistoryRow(Row, Ticks, Limits, JsonText, Why))
             Refuse(TWorldFault::BadHistory, What + ": " + Why);
     }
     std::string Why;
     if (!History.Restore(Stride, Rows, Why) || !CheckHistoryFit(History, Ticks, Why))
         Refuse(TWorldFault::BadHistory, Why);
+}
+
+// ---- The conditions ----
+
+// A set of conditions as one object of every condition by its command-line name, so that the
+// state names what it holds ("garden-radius": 49).
+TJson ConditionsJson(const TConditions& Conditions) {
+    TJson Object = TJson::object();
+    for (const TConditionInfo& Info : ConditionTable)
+        Object[std::string(Info.Name)] = Conditions.*Info.Field;
+    return Object;
+}
+
+// Every condition, once, as an integer in its range; Name says which set ("start", "change 2
+// at tick 500") for the message. Whether the garden fits the field is CheckConditionRecord's.
+TConditions ReadConditionSet(const TJson& Object, const std::string& Name) {
+    if (!Object.is_object())
+        Refuse(TWorldFault::BadState, Name + ": the conditions are not an object");
+    TConditions Conditions;
+    for (const TConditionInfo& Info : ConditionTable) {
+        const std::string Key(Info.Name);
+        const auto It = Object.find(Key);
+        if (It == Object.end())
+            Refuse(TWorldFault::BadState, Name + ": no condition \"" + Key + "\"");
+        const std::int64_t Value = IntegerOf(*It, Name + ": " + Key);
+        if (Value < Info.Min || Value > Info.Max)
+            Refuse(TWorldFault::BadConditions,
+                   Name + ": " + Key + " " + RangeText(Value, Info.Min, Info.Max));
+        Conditions.*Info.Field = int(Value);
+    }
+    if (Object.size() != ConditionTable.size())
+        for (const auto& [Key, Value] : Object.items())
+            if (!FindCondition(Key))
+                Refuse(TWorldFault::BadState, Name + ": unknown condition \"" + Key + "\"");
+    return Conditions;
+}
+
+// The start conditions and the changes since, when the state has them: a run that kept every
+// condition at its default saves none, and its file reads as one saved before there were
+// conditions.
+void ReadConditions(const TJson& State, TWorldRun& Run) {
+    const auto Found = State.find("conditions");
+    if (Found == State.end())
+        return;
+    const TJson& Record = *Found;
+    if (!Record.is_object() || Record.size() != 2)
+        Refuse(TWorldFault::BadState, "\"conditions\" is not an object of \"start\" and "
+                                      "\"changes\"");
+    Run.StartConditions = ReadConditionSet(Member(Record, "start"), "start");
+    const TJson& Changes = Member(Record, "changes");
+    if (!Changes.is_array())
+        Refuse(TWorldFault::BadState, "the changes of the conditions are not an array");
+    for (std::size_t I = 0; I < Changes.size(); ++I) {
+        const TJson& Entry = Changes[I];
+        const std::string What = "change " + std::to_string(I + 1);
+        if (!Entry.is_object() || Entry.size() != 2)
+            Refuse(TWorldFault::BadState,
+                   What + " is not an object of \"tick\" and \"conditions\"");
+        const std::uint64_t Tick = UnsignedOf(Member(Entry, "tick"), What + "'s tick");
+        Run.Changes.push_back({Tick, ReadConditionSet(Member(Entry, "conditions"),
+                                                      What + " at tick " + std::to_string(Tick))});
+    }
+    if (std::string Why; !CheckConditionRecord(Run.StartConditions, Run.Changes, Run.Ticks, Why))
+        Refuse(TWorldFault::BadConditions, Why);
 }
 
 // ---- The whole state ----
@@ -257,7 +323,12 @@ void ReadState(const std::string& Text, TLoadedWorld& Loaded) {
         TColor(IntegerIn(Member(State, "brushColor"), "the brush colour", 0, 0xFFFFFF));
     Loaded.LastTurn = std::uint8_t(IntegerIn(Member(State, "lastTurn"), "the last turn", 1, 6));
 
-    ReadBeasts(Member(State, "beasts"), Loaded.Run.Ticks, Loaded.Beasts);
+    ReadConditions(State, Loaded.Run);
+    // What the beasts and the history may hold follows from the conditions they were made under.
+    const TBeastLimits Limits =
+        BeastLimits(Loaded.Run.StartConditions, Loaded.Run.Changes, Loaded.Run.Ticks);
+
+    ReadBeasts(Member(State, "beasts"), Loaded.Run.Ticks, Limits, Loaded.Beasts);
 
     const TJson& Random = Member(State, "random");
     if (!Random.is_string())
@@ -267,7 +338,7 @@ void ReadState(const std::string& Text, TLoadedWorld& Loaded) {
                "not 624 words below 2^32 and an index 0 to 624, or all zero");
     Loaded.RandomState = Random.get<std::string>();
 
-    ReadHistory(Member(State, "history"), Loaded.Run.Ticks, Loaded.Run.History);
+    ReadHistory(Member(State, "history"), Loaded.Run.Ticks, Limits, Loaded.Run.History);
 }
 
 // The fault of a world file for the fault of its PNG.
@@ -319,6 +390,15 @@ std::string EncodeWorldFile(const TRun& Run) {
         {"beasts", std::move(Beasts)},
         {"history", {{"stride", Run.History().Stride()}, {"rows", std::move(Rows)}}},
     };
+    // Only when needed: a run at the defaults keeps the bytes of a file from before conditions.
+    if (!(Run.StartConditions() == TConditions{}) || !Run.Changes().empty()) {
+        TJson Changes = TJson::array();
+        for (const TConditionChange& Change : Run.Changes())
+            Changes.push_back(TJson::object(
+                {{"tick", Change.Tick}, {"conditions", ConditionsJson(Change.Conditions)}}));
+        State["conditions"] = TJson::object(
+            {{"start", ConditionsJson(Run.StartConditions())}, {"changes", std::move(Changes)}});
+    }
     // dump writes each double in the shortest form that reads back to the same bits.
     const std::string Text = State.dump();
     return EncodePng(World.Picture, TPngChunk{ChunkName, Text});
@@ -347,7 +427,8 @@ void ApplyWorldFile(const TLoadedWorld& Loaded, TRun& Run) {
     World.LastTurn = Loaded.LastTurn;
     if (!World.SetRandomState(Loaded.RandomState))
         throw std::invalid_argument("ApplyWorldFile: the random state was not checked");
-    Run.TakeOver(Loaded.Run.Seed, Loaded.Run.Ticks, Loaded.Run.History);
+    Run.TakeOver(Loaded.Run.Seed, Loaded.Run.Ticks, Loaded.Run.History, Loaded.Run.StartConditions,
+                 Loaded.Run.Changes);
     World.ShowCount();
 }
 
@@ -392,6 +473,9 @@ std::string TWorldFileError::Message() const {
         break;
     case TWorldFault::BadTicks:
         Kind = "the tick count leaves no room to run on";
+        break;
+    case TWorldFault::BadConditions:
+        Kind = "the saved conditions are outside the rules";
         break;
     }
     std::string Text = Fault == TWorldFault::BadBeast ? "beast " + std::to_string(Slot) : Kind;

@@ -1,8 +1,9 @@
 // A saved world: the field as an ordinary 800 x 600 8-bit RGB PNG, the very bytes that
 // wimmelfeld-run --picture writes, so that any image viewer shows it, and the whole state in a
 // private ancillary chunk beside the pixels: the beast table (every slot), the last turn, the
-// random source's state, the seed, the ticks since the new world and the history. Loading it
-// and running on gives the same bytes as a run that never stopped.
+// random source's state, the seed, the ticks since the new world, the history and, for a run
+// that did not keep every condition at its default, the start conditions and every change with
+// its tick. Loading it and running on gives the same bytes as a run that never stopped.
 #pragma once
 
 #include "FieldPicture.h"
@@ -16,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace wimmelfeld {
 
@@ -24,6 +26,10 @@ struct TWorldRun {
     std::uint32_t Seed = 0;  // the seed the random source was last seeded with
     std::uint64_t Ticks = 0; // ticks since the new world
     THistory History;        // the statistics so far; may be empty
+    // The conditions at the new world and the changes since, as TRun records them: the
+    // defaults and none in a file that does not name them.
+    TConditions StartConditions;
+    std::vector<TConditionChange> Changes;
 };
 
 // The world file's bytes for Run. Throws std::runtime_error when libpng fails (in practice
@@ -46,6 +52,7 @@ enum class TWorldFault {
     BadRandomState, // the random source's state does not parse or cannot run
     BadHistory,     // the history's rows or stride do not fit the run
     BadTicks,       // more ticks than a run counts (MaxTicks): no room to run on
+    BadConditions,  // a condition out of its range, or changes out of order or after the ticks
 };
 
 struct TWorldFileError {
@@ -81,8 +88,9 @@ std::optional<TReadError> ReadWorldFile(const std::string& Path, std::string& By
 // Decodes and checks Bytes; touches no world. Never throws for any input.
 TDecodedWorld DecodeWorldFile(std::string_view Bytes);
 
-// Puts a checked state into Run: picture, table, last turn, random source, seed, ticks and
-// history. After it, Run runs on exactly as the saved run would have.
+// Puts a checked state into Run: picture, table, last turn, random source, seed, ticks,
+// history and conditions (the file's start conditions and changes, and those in force). After
+// it, Run runs on exactly as the saved run would have.
 void ApplyWorldFile(const TLoadedWorld& Loaded, TRun& Run);
 
 } // namespace wimmelfeld

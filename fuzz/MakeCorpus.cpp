@@ -1,8 +1,12 @@
 // Writes the fuzzing seed corpus into the folder given: small world files (a flat field
-// compresses to a few kilobytes) and two broken ones. Run by hand when the format changes:
+// compresses to a few kilobytes), some of a run under other conditions changed on the way, and
+// three broken ones. Run by hand when the format changes:
 //   world-file-make-corpus fuzz/corpus
+#include "Conditions.h"
 #include "FieldPicture.h"
 #include "History.h"
+#include "PngReader.h"
+#include "PngWriter.h"
 #include "Run.h"
 #include "Statistics.h"
 #include "World.h"
@@ -11,6 +15,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -22,21 +27,50 @@ bool Write(const std::string& Path, const std::string& Bytes) {
     return bool(Stream);
 }
 
+// A change of the conditions after tick Tick.
+struct TStep {
+    std::uint64_t Tick;
+    TConditions Conditions;
+};
+
 // A flat field with the twenty seeded beasts (no new world's rain, which would not compress),
-// run for Ticks with a history as the window keeps it.
-std::string YoungWorld(std::uint32_t Seed, std::uint64_t Ticks, bool WithBeasts) {
+// run for Ticks with a history as the window keeps it, under Start and then each change of
+// Changes after its tick.
+std::string YoungWorld(std::uint32_t Seed, std::uint64_t Ticks, bool WithBeasts,
+                       const TConditions& Start = {}, const std::vector<TStep>& Changes = {}) {
     TRun Run(Seed);
     TWorld& World = Run.World();
+    World.SetConditions(Start); // for the seeding: the last beast starts at the garden
     World.Picture.BrushColor = FieldColor;
     World.Picture.FillRect(Rect(0, 0, FieldWidth, FieldHeight));
     World.ClearBeasts();
     if (WithBeasts)
         World.SeedBeasts();
     World.DrawBeasts();
-    Run.TakeOver(Seed, 0, THistory()); // a history with its row at tick 0
-    for (std::uint64_t Tick = 0; Tick < Ticks; ++Tick)
+    Run.TakeOver(Seed, 0, THistory(), Start, {}); // a history with its row at tick 0
+    for (std::uint64_t Tick = 0;; ++Tick) {
+        for (const TStep& Change : Changes)
+            if (Change.Tick == Tick)
+                Run.SetConditions(Change.Conditions);
+        if (Tick == Ticks)
+            break;
         Run.Step();
+    }
     return EncodeWorldFile(Run);
+}
+
+// File with the text From in its state replaced by To (the first place), and a right checksum.
+std::string Replaced(const std::string& File, const std::string& From, const std::string& To) {
+    TFieldPicture Picture;
+    std::vector<std::string> States;
+    if (DecodePng(File, "wfST", Picture, States) || States.size() != 1)
+        return {};
+    std::string& Text = States.front();
+    const std::size_t At = Text.find(From);
+    if (At == std::string::npos)
+        return {};
+    Text.replace(At, From.size(), To);
+    return EncodePng(Picture, TPngChunk{"wfST", Text});
 }
 
 } // namespace
@@ -51,7 +85,32 @@ int main(int Argc, char** Argv) {
     const std::string Young = YoungWorld(11, 250, true);
     std::string Flipped = Young;
     Flipped[Flipped.size() - 100] ^= 0x20; // inside the state chunk
+    // A garden elsewhere with richer food from the new world on; after tick 100 a higher cap
+    // and division at any age and energy (edges of what a beast may hold); after tick 150 a
+    // larger mutation step, and the new world's conditions.
+    TConditions Start;
+    Start.GardenX = 300;
+    Start.GardenY = 250;
+    Start.GardenRadius = 30;
+    Start.FoodEnergy = 50;
+    TConditions Edges = Start;
+    Edges.MaxEnergy = 3000;
+    Edges.DivisionAge = 0;
+    Edges.DivisionEnergy = 0;
+    TConditions Later = Edges;
+    Later.MutationStep = 5;
+    Later.SeedBeasts = 3;
+    const std::string Changed = YoungWorld(13, 200, true, Start, {{100, Edges}, {150, Later}});
+    TConditions NoGarden;
+    NoGarden.GardenDrops = 0;
+    const std::string Tick0Change = YoungWorld(5, 0, true, {}, {{0, NoGarden}});
+    // The first change moved after the second: refused, a step from being taken.
+    const std::string OutOfOrder = Replaced(Changed, "\"tick\":100", "\"tick\":160");
     const bool Written = Write(Folder + "/empty-world.png", Empty) &&
+                         Write(Folder + "/changed-conditions.png", Changed) &&
+                         Write(Folder + "/change-at-tick-0.png", Tick0Change) &&
+                         !OutOfOrder.empty() &&
+                         Write(Folder + "/changes-out-of-order.png", OutOfOrder) &&
                          Write(Folder + "/young-world.png", Young) &&
                          Write(Folder + "/tick-0-world.png", YoungWorld(3, 0, true)) &&
                          Write(Folder + "/cut-short.png", Young.substr(0, Young.size() / 2)) &&

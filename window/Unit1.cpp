@@ -134,6 +134,10 @@ QString WorldFileRefusal(const QString& Path, const wimmelfeld::TWorldFileError&
         Reason = QStringLiteral("die Welt hat mehr Takte, als ein Lauf zählt, und könnte nicht "
                                 "weiterlaufen");
         break;
+    case TWorldFault::BadConditions:
+        Reason = QStringLiteral("die gespeicherten Bedingungen liegen außerhalb ihrer Grenzen oder "
+                                "ihre Änderungen passen nicht zum Lauf");
+        break;
     }
     // No default above: a new kind without a text is a compiler warning, not a silent gap.
     Q_ASSERT(!Reason.isEmpty());

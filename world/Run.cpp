@@ -1,5 +1,10 @@
 #include "Run.h"
 
+#include "ValidWorld.h"
+
+#include <cassert>
+#include <string>
+
 namespace wimmelfeld {
 
 TRun::TRun(std::uint32_t Seed) : FWorld(Seed), FSeed(Seed) {}
@@ -53,11 +58,20 @@ TStatistics TRun::Measure() const {
     return MeasureWorld(FWorld);
 }
 
+void TRun::TakeOver(std::uint32_t Seed, std::uint64_t Ticks, const THistory& History,
+                    const TConditions& Start, const std::vector<TConditionChange>& Changes) {
+    [[maybe_unused]] std::string Why;
+    assert(CheckConditionRecord(Start, Changes, Ticks, Why));
+    // First, so that a history row measured below sees the garden in force.
+    FStartConditions = Start;
+    FChanges = Changes;
+    FWorld.SetConditions(Changes.empty() ? Start : Changes.back().Conditions);
+    TakeOver(Seed, Ticks, History);
+}
+
 void TRun::TakeOver(std::uint32_t Seed, std::uint64_t Ticks, const THistory& History) {
     FSeed = Seed;
     FTicks = Ticks;
-    FStartConditions = FWorld.Conditions();
-    FChanges.clear();
     FHistory = History;
     if (FHistory.Rows().empty()) {
         FHistory.Clear();

@@ -74,9 +74,14 @@ public:
     // Takes over a run whose world (table, picture, last turn, random state) was put into
     // World() from a saved one: its seed, ticks and history. A history without rows (a world
     // saved before its first "Neu") starts anew as "Neu" starts one, with a row at Ticks when
-    // one is due there. The conditions in force (set before) become the start conditions, with
-    // no changes.
+    // one is due there. The conditions, their start and their changes stay as they are.
     void TakeOver(std::uint32_t Seed, std::uint64_t Ticks, const THistory& History);
+    // The same with the saved run's record of conditions: Start becomes the start conditions,
+    // Changes the changes since, and the last change's conditions (or Start) those in force.
+    // The record must pass CheckConditionRecord for Ticks (an assertion: the world file's
+    // reader checks a file's).
+    void TakeOver(std::uint32_t Seed, std::uint64_t Ticks, const THistory& History,
+                  const TConditions& Start, const std::vector<TConditionChange>& Changes);
 
 private:
     TWorld FWorld;

@@ -42,6 +42,67 @@ std::string RangeText(std::int64_t Value, std::int64_t Min, std::int64_t Max) {
            std::to_string(Max);
 }
 
+// ---- The conditions ----
+
+bool CheckConditionRecord(const TConditions& Start, const std::vector<TConditionChange>& Changes,
+                          std::uint64_t Ticks, std::string& Why) {
+    if (!CheckConditions(Start, Why)) {
+        Why.insert(0, "start: ");
+        return false;
+    }
+    const TConditions* Before = &Start;
+    for (std::size_t I = 0; I < Changes.size(); ++I) {
+        const TConditionChange& Change = Changes[I];
+        const std::string Name =
+            "change " + std::to_string(I + 1) + " at tick " + std::to_string(Change.Tick);
+        if (I > 0 && Change.Tick < Changes[I - 1].Tick) {
+            Why = Name + " before change " + std::to_string(I) + " at tick " +
+                  std::to_string(Changes[I - 1].Tick);
+            return false;
+        }
+        if (Change.Tick > Ticks) {
+            Why = Name + " after the world's tick " + std::to_string(Ticks);
+            return false;
+        }
+        if (!CheckConditions(Change.Conditions, Why)) {
+            Why.insert(0, Name + ": ");
+            return false;
+        }
+        if (Change.Conditions == *Before) {
+            Why = Name + " leaves every condition as it was";
+            return false;
+        }
+        Before = &Change.Conditions;
+    }
+    return true;
+}
+
+TBeastLimits BeastLimits(const TConditions& Start, const std::vector<TConditionChange>& Changes,
+                         std::uint64_t Ticks) {
+    TBeastLimits Limits{1, std::max(Start.SeedEnergy, Start.MaxEnergy), 0};
+    // Every set that a tick 1..Ticks may have run under: the start and each change made before
+    // the world's tick (one superseded at its own tick never ran, but is taken too: the limits
+    // only widen by it).
+    const auto Take = [&Limits](const TConditions& Ran) {
+        Limits.MostEnergy = std::max(Limits.MostEnergy, Ran.MaxEnergy);
+        if (Ran.DivisionEnergy == 0)
+            Limits.LeastEnergy = 0;
+    };
+    if (Ticks == 0)
+        return Limits;
+    const TConditions* FirstTick = &Start; // those in force at tick 1
+    Take(Start);
+    for (const TConditionChange& Change : Changes) {
+        if (Change.Tick < Ticks)
+            Take(Change.Conditions);
+        if (Change.Tick == 0)
+            FirstTick = &Change.Conditions;
+    }
+    if (FirstTick->DivisionAge == 0)
+        Limits.AgeBeyondTicks = 1;
+    return Limits;
+}
+
 // ---- The beast table ----
 
 // A seeded beast that has not moved yet (age 0) stands where SeedBeasts put it and was drawn
@@ -50,13 +111,17 @@ std::string RangeText(std::int64_t Value, std::int64_t Min, std::int64_t Max) {
 // it back towards where it was), inside either range. Genes: any 32-bit value makes a lottery
 // (TurnWeights scales by the largest gene in 64-bit arithmetic), and Mutated stops at the ends
 // of the range.
-bool CheckLivingBeast(const TBeast& B, std::uint64_t Ticks, std::string& Why) {
+bool CheckLivingBeast(const TBeast& B, std::uint64_t Ticks, const TBeastLimits& Limits,
+                      std::string& Why) {
     const auto In = [&Why](std::int64_t Value, std::int64_t Min, std::int64_t Max,
                            std::string_view Name) { return InRange(Value, Min, Max, Name, Why); };
-    // ++Age and ++Generation must not overflow; a beast is never older than the world.
-    const std::int64_t MaxAge = std::int64_t(std::min<std::uint64_t>(Ticks, INT32_MAX - 1));
+    // ++Age and ++Generation must not overflow; a beast is never older than the world but as
+    // Limits say. Ticks is at most MaxTicks (2^63): the sum does not wrap.
+    const std::int64_t MaxAge = std::int64_t(
+        std::min<std::uint64_t>(Ticks + std::uint64_t(Limits.AgeBeyondTicks), INT32_MAX - 1));
     if (!In(B.Age, 0, MaxAge, "age") || !In(B.Generation, 1, INT32_MAX - 1, "generation") ||
-        !In(B.Energy, 1, MaxEnergy, "energy") || !In(B.Direction, 1, MaxHeading, "heading"))
+        !In(B.Energy, Limits.LeastEnergy, Limits.MostEnergy, "energy") ||
+        !In(B.Direction, 1, MaxHeading, "heading"))
         return false;
     if (B.Age == 0)
         return In(B.X, SeedMinX, SeedMaxX, "X of an unmoved beast") &&
@@ -74,7 +139,7 @@ bool CheckLivingBeast(const TBeast& B, std::uint64_t Ticks, std::string& Why) {
 // never read while empty and is overwritten whole when a beast is born into it; still, its
 // fields stay within the raster and the heading tables, so that whatever looks at it cannot
 // index outside them.
-bool CheckEmptySlot(const TBeast& B, std::string& Why) {
+bool CheckEmptySlot(const TBeast& B, const TBeastLimits& Limits, std::string& Why) {
     const auto In = [&Why](std::int64_t Value, std::int64_t Min, std::int64_t Max,
                            std::string_view Name) { return InRange(Value, Min, Max, Name, Why); };
     const bool Kept = In(B.X, 0, FieldWidth - 1, "X") && In(B.Y, 0, FieldHeight - 1, "Y") &&
@@ -82,7 +147,7 @@ bool CheckEmptySlot(const TBeast& B, std::string& Why) {
                       In(B.OldY, 0, FieldHeight - 1, "last drawn Y") &&
                       In(B.Direction, 1, MaxHeading, "heading") && In(B.Age, 0, INT32_MAX, "age") &&
                       In(B.Generation, 0, INT32_MAX, "generation") &&
-                      In(B.Energy, 0, MaxEnergy, "energy");
+                      In(B.Energy, 0, Limits.MostEnergy, "energy");
     if (!Kept)
         Why.insert(0, "empty slot: ");
     return Kept;
@@ -98,7 +163,8 @@ bool MeanInRange(double Mean, double Max) {
     return std::isfinite(Mean) && Mean >= 0 && Mean <= Max;
 }
 
-bool CheckStatistics(const TStatistics& S, TRealText RealText, std::string& Why) {
+bool CheckStatistics(const TStatistics& S, const TBeastLimits& Limits, TRealText RealText,
+                     std::string& Why) {
     if (!InRange(S.Population, 0, MaxBeasts, "population", Why))
         return false;
     if (!InGardenFits(S)) {
@@ -118,7 +184,7 @@ bool CheckStatistics(const TStatistics& S, TRealText RealText, std::string& Why)
         return false;
     };
     if (!Mean(S.GenerationMean, S.GenerationMax, "mean generation") ||
-        !Mean(S.EnergyMean, S.Population > 0 ? MaxEnergy : 0, "mean energy"))
+        !Mean(S.EnergyMean, S.Population > 0 ? Limits.MostEnergy : 0, "mean energy"))
         return false;
     for (const TTurnMeans* Means : {&S.TurnMean, &S.GardenTurnMean, &S.FieldTurnMean})
         for (double Chance : *Means)
@@ -127,9 +193,9 @@ bool CheckStatistics(const TStatistics& S, TRealText RealText, std::string& Why)
     return true;
 }
 
-bool CheckHistoryRow(const TStatisticsRow& Row, std::uint64_t Ticks, TRealText RealText,
-                     std::string& Why) {
-    if (!CheckStatistics(Row.Stats, RealText, Why))
+bool CheckHistoryRow(const TStatisticsRow& Row, std::uint64_t Ticks, const TBeastLimits& Limits,
+                     TRealText RealText, std::string& Why) {
+    if (!CheckStatistics(Row.Stats, Limits, RealText, Why))
         return false;
     if (Row.Tick <= Ticks)
         return true;

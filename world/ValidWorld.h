@@ -8,12 +8,15 @@
 #pragma once
 
 #include "Beast.h"
+#include "Conditions.h"
 #include "History.h"
+#include "Run.h"
 #include "Statistics.h"
 #include "Turning.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace wimmelfeld {
 
@@ -27,13 +30,47 @@ constexpr double MaxTurnChance = 100;
 // own ranges to read alike.
 std::string RangeText(std::int64_t Value, std::int64_t Min, std::int64_t Max);
 
+// ---- The conditions ----
+
+// A run's record of conditions as TRun keeps it, for a world Ticks ticks after its new world:
+// every set passes CheckConditions, and each change comes at a tick not before the one before
+// it and not after Ticks, and leaves other conditions in force than those before it (TRun
+// records nothing for the same conditions again). Why names the set: "start: ..." or
+// "change 2 at tick 500: ...".
+bool CheckConditionRecord(const TConditions& Start, const std::vector<TConditionChange>& Changes,
+                          std::uint64_t Ticks, std::string& Why);
+
+// What a run's conditions let a living beast be beyond what every run allows: its energies, both
+// included, and how much older than the world it can be.
+struct TBeastLimits {
+    int LeastEnergy = 1;
+    int MostEnergy = MaxEnergy;
+    int AgeBeyondTicks = 0;
+    bool operator==(const TBeastLimits&) const = default;
+};
+
+// The limits of a living beast in a run of this record, Ticks ticks after its new world (the
+// record as CheckConditionRecord takes it); with every condition at its default, energy 1 to
+// 1500 and an age of at most Ticks.
+// - Energy at most the largest of the new world's seed-energy (a seeded beast keeps it until
+//   its first step) and every max-energy that a tick so far ran under: a max-energy lowered at
+//   a tick does not cut a beast that a death slid into the dead beast's slot, which is not
+//   moved that tick.
+// - At least 1, or 0 once a tick ran under division-energy 0: a beast of energy 1 then halves
+//   to Round(0.5) = 0 and lives until its next step.
+// - One tick older than the world when tick 1 ran under division-age 0: a seeded beast divides
+//   on its first step, and its child, moved in the same tick, is 2 at tick 1.
+TBeastLimits BeastLimits(const TConditions& Start, const std::vector<TConditionChange>& Changes,
+                         std::uint64_t Ticks);
+
 // ---- The beast table ----
 
-// A living beast (Alive 1) of a world Ticks ticks after its new world.
-bool CheckLivingBeast(const TBeast& Beast, std::uint64_t Ticks, std::string& Why);
+// A living beast (Alive 1) of a world Ticks ticks after its new world, within Limits.
+bool CheckLivingBeast(const TBeast& Beast, std::uint64_t Ticks, const TBeastLimits& Limits,
+                      std::string& Why);
 
-// An empty slot (Alive 0). Why starts with "empty slot: ".
-bool CheckEmptySlot(const TBeast& Beast, std::string& Why);
+// An empty slot (Alive 0) of that world. Why starts with "empty slot: ".
+bool CheckEmptySlot(const TBeast& Beast, const TBeastLimits& Limits, std::string& Why);
 
 // ---- Statistics and the history ----
 
@@ -47,13 +84,16 @@ bool MeanInRange(double Mean, double Max);
 // JSON writes 1000 as 1000.0), so that the message shows the number as it stands there.
 using TRealText = std::string (*)(double Value);
 
-// What MeasureWorld can measure: a population of 0..MaxBeasts, generations of 1 and more
-// (all 0 in an empty world), means within the extremes of what they average.
-bool CheckStatistics(const TStatistics& Stats, TRealText RealText, std::string& Why);
-
-// A row of the history of a world at tick Ticks: its statistics, at a tick not after Ticks.
-bool CheckHistoryRow(const TStatisticsRow& Row, std::uint64_t Ticks, TRealText RealText,
+// What MeasureWorld can measure in a world whose beasts keep Limits: a population of
+// 0..MaxBeasts, generations of 1 and more (all 0 in an empty world), means within the extremes
+// of what they average.
+bool CheckStatistics(const TStatistics& Stats, const TBeastLimits& Limits, TRealText RealText,
                      std::string& Why);
+
+// A row of the history of a world at tick Ticks whose beasts kept Limits so far: its
+// statistics, at a tick not after Ticks.
+bool CheckHistoryRow(const TStatisticsRow& Row, std::uint64_t Ticks, const TBeastLimits& Limits,
+                     TRealText RealText, std::string& Why);
 
 // The ticks a run has counted: at most MaxTicks, where a run stops, so that it can run on.
 bool CheckTicks(std::uint64_t Ticks, std::string& Why);

@@ -1,5 +1,6 @@
 // A saved world, loaded into another world, runs on exactly as the world that never stopped:
 // the same table, picture, last turn, random draws and history.
+#include "FileTestSupport.h"
 #include "PngWriter.h"
 #include "Statistics.h"
 #include "TestWorld.h"
@@ -8,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <ostream>
+#include <tuple>
+#include <vector>
 
 namespace wimmelfeld::test {
 namespace {
@@ -102,6 +106,215 @@ INSTANTIATE_TEST_SUITE_P(Cases, Continuation,
                                          TContinuationCase{TStart::Empty, 9, 0, 20, false},
                                          TContinuationCase{TStart::Empty, 10, 300, 150, true}));
 
+// ---- Under other conditions, changed on the way ----
+
+using TSchedule = std::vector<TConditionChange>;
+
+TConditions With(std::function<void(TConditions&)> Change) {
+    TConditions Conditions;
+    Change(Conditions);
+    return Conditions;
+}
+
+struct TConditionsCase {
+    const char* Name;
+    std::uint32_t Seed;
+    TConditions Start;  // of the new world
+    TSchedule Changes;  // each made after its tick, as the runner's --change makes them
+    std::uint64_t Save; // the tick saved at
+    std::uint64_t End;
+    // The changes at the saved tick made after loading (as --load with --set makes them)
+    // instead of before saving (as a change in the window, then "Speichern").
+    bool ChangeAfterLoad = false;
+    // After the new world: a table built by hand, for a state that a new world reaches too
+    // rarely to wait for.
+    std::function<void(TRun&)> Build = nullptr;
+    // What the saved world shows, so that the case tests what it names.
+    std::function<void(const TRun&)> Expect = nullptr;
+};
+
+void PrintTo(const TConditionsCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
+// Runs Run to tick To, making each change of Changes after its tick: those at Run's tick now
+// only when AtFrom, those at To only when AtTo.
+void RunTo(TRun& Run, const TSchedule& Changes, std::uint64_t To, bool AtFrom, bool AtTo) {
+    for (bool First = true;; First = false) {
+        if ((!First || AtFrom) && (Run.Ticks() < To || AtTo))
+            for (const TConditionChange& Change : Changes)
+                if (Change.Tick == Run.Ticks())
+                    Run.SetConditions(Change.Conditions);
+        if (Run.Ticks() == To)
+            return;
+        Run.Step();
+    }
+}
+
+void Begin(TRun& Run, const TConditionsCase& Case) {
+    Run.SetConditions(Case.Start);
+    StartRun(Run, Case.Seed);
+    if (Case.Build)
+        Case.Build(Run);
+}
+
+class ContinuationUnderConditions : public testing::TestWithParam<TConditionsCase> {};
+
+TEST_P(ContinuationUnderConditions, RunsOnAsTheRunThatNeverStopped) {
+    const TConditionsCase& Case = GetParam();
+    TRun StraightRun(1);
+    Begin(StraightRun, Case);
+    RunTo(StraightRun, Case.Changes, Case.End, true, true);
+
+    TRun SavedRun(1);
+    Begin(SavedRun, Case);
+    RunTo(SavedRun, Case.Changes, Case.Save, true, !Case.ChangeAfterLoad);
+    if (Case.Expect)
+        Case.Expect(SavedRun);
+    const std::string File = EncodeWorldFile(SavedRun);
+
+    TDecodedWorld Decoded = DecodeWorldFile(File);
+    ASSERT_TRUE(Decoded.World) << Decoded.Error.Message();
+    TRun LoadedRun(4242);
+    StartRun(LoadedRun, Case.Seed + 1000); // a used world, under the defaults
+    Advance(LoadedRun, 300);
+    ApplyWorldFile(*Decoded.World, LoadedRun);
+    EXPECT_EQ(LoadedRun.StartConditions(), SavedRun.StartConditions());
+    EXPECT_EQ(LoadedRun.Changes(), SavedRun.Changes());
+    EXPECT_EQ(LoadedRun.Conditions(), SavedRun.Conditions());
+    // Saved again, the same bytes.
+    EXPECT_TRUE(EncodeWorldFile(LoadedRun) == File) << "saving again changed the file";
+
+    RunTo(LoadedRun, Case.Changes, Case.End, Case.ChangeAfterLoad, true);
+    // The whole state byte for byte: table, picture, random state, history and conditions.
+    EXPECT_TRUE(EncodeWorldFile(LoadedRun) == EncodeWorldFile(StraightRun))
+        << "the loaded run went another way";
+    for (std::uint64_t Tick : {std::uint64_t(0), Case.Save, Case.Save + 1, Case.End})
+        EXPECT_EQ(LoadedRun.ConditionsAt(Tick), StraightRun.ConditionsAt(Tick)) << "tick " << Tick;
+    // "Neu" after it: a new world of the conditions in force, the new world's among them.
+    for (TRun* Run : {&LoadedRun, &StraightRun}) {
+        Run->NewWorld();
+        Advance(*Run, 50);
+    }
+    EXPECT_TRUE(EncodeWorldFile(LoadedRun) == EncodeWorldFile(StraightRun))
+        << "the next new world went another way";
+}
+
+// A garden elsewhere and larger, richer food, a larger mutation step: each changes where food
+// falls or what a beast does, so that a loaded run that lost them goes another way.
+const TConditions Elsewhere = With([](TConditions& C) {
+    C.GardenX = 400;
+    C.GardenY = 300;
+    C.GardenRadius = 80;
+});
+const TConditions ElsewhereRicher = With([](TConditions& C) {
+    C = Elsewhere;
+    C.FoodEnergy = 60;
+    C.MutationStep = 3;
+});
+const TConditions NoGarden = With([](TConditions& C) {
+    C.GardenDrops = 0;
+    C.OpenDrops = 6;
+});
+const TConditions Poor = With([](TConditions& C) { C.FoodEnergy = 20; });
+
+// Beasts at (400, 300) and (410, 300) on a field without food, claiming 10 ticks: the first
+// has energy 1 and starves on the next step, the second 2500 under a cap of 3000.
+void DyingBeforeRich(TRun& Run) {
+    TWorld& World = Run.World();
+    World.Picture.BrushColor = FieldColor;
+    World.Picture.FillRect(Rect(0, 0, FieldWidth, FieldHeight));
+    Place(World, {Beast(400, 300, 1, 1, 5), Beast(410, 300, 1, 2500, 5)});
+    Run.TakeOver(Run.Seed(), 10, THistory());
+}
+
+bool AnyBeast(const TRun& Run, const std::function<bool(const TBeast&)>& Test) {
+    const TWorld& World = Run.World();
+    for (int Slot = 1; World.Beasts.Occupied(Slot); ++Slot)
+        if (Test(World.Beasts[Slot]))
+            return true;
+    return false;
+}
+
+const std::vector<TConditionsCase> ConditionsCases = {
+    {"other start conditions, no change", 11, Elsewhere, {}, 500, 1200},
+    {"changes before and after the save",
+     12,
+     Poor,
+     {{300, ElsewhereRicher}, {900, NoGarden}},
+     600,
+     1500},
+    {"saved after a change at its tick", 13, {}, {{400, Elsewhere}, {800, Poor}}, 400, 1000},
+    {"saved before a change at its tick, made after loading",
+     13,
+     {},
+     {{400, Elsewhere}, {800, Poor}},
+     400,
+     1000,
+     true},
+    {"two changes at one tick, saved between them and after",
+     14,
+     Elsewhere,
+     {{250, Poor}, {250, NoGarden}, {700, Elsewhere}},
+     700,
+     1100},
+    {"saved at tick 0, changed there after loading", 15, {}, {{0, NoGarden}}, 0, 400, true},
+    {"the new world's conditions changed",
+     16,
+     {},
+     {{100, With([](TConditions& C) {
+           C.Showers = 10;
+           C.SeedBeasts = 5;
+       })}},
+     300,
+     500},
+    // Energies that the conditions allow although the cap in force does not.
+    {"seeded beasts above the cap, saved at tick 0",
+     17,
+     With([](TConditions& C) {
+         C.SeedEnergy = 1500;
+         C.MaxEnergy = 100;
+     }),
+     {},
+     0,
+     300,
+     false,
+     nullptr,
+     [](const TRun& Run) {
+         EXPECT_TRUE(AnyBeast(Run, [](const TBeast& B) { return B.Energy > 100; }));
+     }},
+    {"a beast slid past a lowered cap",
+     18,
+     With([](TConditions& C) { C.MaxEnergy = 3000; }),
+     {{10, TConditions{}}},
+     11,
+     300,
+     false,
+     DyingBeforeRich,
+     [](const TRun& Run) {
+         EXPECT_EQ(Run.World().CountBeasts(), 1);
+         EXPECT_TRUE(AnyBeast(Run, [](const TBeast& B) { return B.Energy > MaxEnergy; }));
+     }},
+    // Division at age 0 too: a child born on tick 1 and moved in it is 2 at tick 1.
+    {"halves of energy 0 and a child older than the world, at division 0 / 0",
+     19,
+     With([](TConditions& C) {
+         C.DivisionAge = 0;
+         C.DivisionEnergy = 0;
+     }),
+     {},
+     1,
+     100,
+     false,
+     nullptr,
+     [](const TRun& Run) {
+         EXPECT_TRUE(AnyBeast(Run, [](const TBeast& B) { return B.Energy == 0; }));
+         EXPECT_TRUE(AnyBeast(Run, [](const TBeast& B) { return B.Age == 2; }));
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ContinuationUnderConditions, testing::ValuesIn(ConditionsCases));
+
 // A new world's seeded beasts stand anywhere in columns 5..799 and rows 5..599, beyond the
 // borders that a move keeps: the check must take every new world. 40 seeds see some 4 beasts
 // in the outer two columns or rows.
@@ -135,6 +348,36 @@ TEST(WorldFile, IsThePictureFileWithTheStateBeforeTheEnd) {
     const TJson State = StateOf(File);
     EXPECT_EQ(State["version"], 1);
     EXPECT_EQ(State["beasts"].size(), std::size_t(MaxBeasts));
+}
+
+// A run that kept every condition at its default writes the state it wrote before there were
+// conditions: the seed corpus's files (fuzz/MakeCorpus.cpp) again, a flat field with seeded
+// beasts run for some ticks.
+TEST(WorldFile, AtTheDefaultsWritesTheStateOfTheCommittedCorpus) {
+    for (const auto& [Name, Seed, Ticks, WithBeasts] :
+         {std::tuple{"empty-world.png", 7u, 0, false}, std::tuple{"tick-0-world.png", 3u, 0, true},
+          std::tuple{"young-world.png", 11u, 250, true}}) {
+        TRun Run(Seed);
+        TWorld& World = Run.World();
+        World.Picture.BrushColor = FieldColor;
+        World.Picture.FillRect(Rect(0, 0, FieldWidth, FieldHeight));
+        World.ClearBeasts();
+        if (WithBeasts)
+            World.SeedBeasts();
+        World.DrawBeasts();
+        Run.TakeOver(Seed, 0, THistory());
+        Advance(Run, std::uint64_t(Ticks));
+        // The state's text byte for byte; the compressed pixels are zlib's business.
+        const std::string Committed = ReadFile(std::string(WIMMELFELD_CORPUS_DIR) + "/" + Name);
+        const auto StateChunkOf = [](const std::string& File) {
+            for (const TChunk& Chunk : SplitPng(File))
+                if (Chunk.Type == StateChunk)
+                    return Chunk.Data;
+            return std::string();
+        };
+        ASSERT_FALSE(StateChunkOf(Committed).empty()) << Name;
+        EXPECT_TRUE(StateChunkOf(EncodeWorldFile(Run)) == StateChunkOf(Committed)) << Name;
+    }
 }
 
 // The decoded picture is the world's, pixel for pixel, with its drawing colours.

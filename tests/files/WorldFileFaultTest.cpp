@@ -9,6 +9,7 @@
 #include <png.h>
 
 #include <climits>
+#include <cstring>
 #include <functional>
 #include <ostream>
 
@@ -37,10 +38,10 @@ const TBase& Base() {
 }
 
 const char* FaultName(TWorldFault Fault) {
-    static const char* Names[] = {"NotPng",         "Damaged",  "WrongPicture",   "NoState",
-                                  "UnknownVersion", "BadState", "Altered",        "NotPacked",
-                                  "TooManyBeasts",  "BadBeast", "BadRandomState", "BadHistory",
-                                  "BadTicks"};
+    static const char* Names[] = {"NotPng",         "Damaged",      "WrongPicture",   "NoState",
+                                  "UnknownVersion", "BadState",     "Altered",        "NotPacked",
+                                  "TooManyBeasts",  "BadBeast",     "BadRandomState", "BadHistory",
+                                  "BadTicks",       "BadConditions"};
     return Names[int(Fault)];
 }
 
@@ -369,6 +370,263 @@ const std::vector<TStateCase> TakenCases = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, StateTaken, testing::ValuesIn(TakenCases));
 
+// ---- The conditions ----
+
+// A run of other conditions from its new world on, changed twice: a larger garden elsewhere
+// and richer food from the start; a raised energy cap and a larger mutation step after tick
+// 400; more drops and an earlier division after tick 700. Saved at tick 1000.
+struct TConditionsBase {
+    std::string File;
+    TConditionsBase() {
+        TRun Run(21);
+        TConditions Conditions;
+        Conditions.GardenRadius = 60;
+        Conditions.GardenX = 150;
+        Conditions.GardenY = 200;
+        Conditions.FoodEnergy = 50;
+        Run.SetConditions(Conditions);
+        StartRun(Run, 21);
+        Advance(Run, 400);
+        Conditions.MaxEnergy = 3000;
+        Conditions.MutationStep = 2;
+        Run.SetConditions(Conditions);
+        Advance(Run, 300);
+        Conditions.OpenDrops = 5;
+        Conditions.DivisionEnergy = 600;
+        Run.SetConditions(Conditions);
+        Advance(Run, 300);
+        File = EncodeWorldFile(Run);
+    }
+};
+
+const TConditionsBase& ConditionsBase() {
+    static const TConditionsBase Instance;
+    return Instance;
+}
+
+TJson& StartOf(TJson& State) {
+    return State["conditions"]["start"];
+}
+
+TJson& ChangeOf(TJson& State, std::size_t Change) {
+    return State["conditions"]["changes"][Change];
+}
+
+std::function<void(TJson&)> SetStart(const char* Name, TJson Value) {
+    return [=](TJson& S) { StartOf(S)[Name] = Value; };
+}
+
+std::function<void(TJson&)> SetChange(std::size_t Change, const char* Name, TJson Value) {
+    return [=](TJson& S) { ChangeOf(S, Change)["conditions"][Name] = Value; };
+}
+
+std::function<void(TJson&)> SetChangeTick(std::size_t Change, TJson Tick) {
+    return [=](TJson& S) { ChangeOf(S, Change)["tick"] = Tick; };
+}
+
+struct TConditionsCase {
+    const char* Name;
+    std::function<void(TJson& State)> Change;
+    TWorldFault Fault;
+    const char* Detail = ""; // what the refusal's detail starts with; "" for any
+    int Slot = 0;            // for BadBeast
+};
+
+void PrintTo(const TConditionsCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
+class ConditionsRefused : public testing::TestWithParam<TConditionsCase> {};
+
+TEST_P(ConditionsRefused, WithTheRightFaultAndDetail) {
+    const TConditionsCase& Case = GetParam();
+    TJson State = StateOf(ConditionsBase().File);
+    ASSERT_EQ(State["conditions"]["changes"].size(), 2u);
+    Case.Change(State);
+    const std::string File = WithState(ConditionsBase().File, State);
+    ExpectRefused(File, Case.Fault, Case.Slot);
+    const TDecodedWorld Decoded = DecodeWorldFile(File);
+    ASSERT_FALSE(Decoded.World);
+    EXPECT_EQ(Decoded.Error.Detail.substr(0, std::strlen(Case.Detail)), Case.Detail);
+}
+
+const std::vector<TConditionsCase> ConditionsRefusedCases = {
+    // A condition out of its range, read before it is narrowed to the record's int.
+    {"start garden-radius 300", SetStart("garden-radius", 300), F::BadConditions,
+     "start: garden-radius 300, allowed 0 to 299"},
+    {"start open-drops -1", SetStart("open-drops", -1), F::BadConditions,
+     "start: open-drops -1, allowed 0 to 1000"},
+    {"start mutation-step 2^31", SetStart("mutation-step", 2147483648ll), F::BadConditions,
+     "start: mutation-step 2147483648, allowed 0 to 100"},
+    {"start mutation-step beyond 64 bits", SetStart("mutation-step", 18446744073709551615ull),
+     F::BadConditions, "start: mutation-step 9223372036854775807, allowed 0 to 100"},
+    {"change max-energy 0", SetChange(0, "max-energy", 0), F::BadConditions,
+     "change 1 at tick 400: max-energy 0, allowed 1 to 1000000"},
+    {"change seed-beasts 301", SetChange(1, "seed-beasts", 301), F::BadConditions,
+     "change 2 at tick 700: seed-beasts 301, allowed 1 to 300"},
+    // The garden and the last seeded beast's box outside the field.
+    {"start garden too near the left edge", SetStart("garden-x", 30), F::BadConditions,
+     "start: garden-x 30, allowed 60 to 739 with garden-radius 60"},
+    {"change garden too large for its centre", SetChange(0, "garden-radius", 299), F::BadConditions,
+     "change 1 at tick 400: garden-x 150, allowed 299 to 500"},
+    {"start seeding box above the field",
+     [](TJson& S) {
+         StartOf(S)["garden-radius"] = 0;
+         StartOf(S)["garden-y"] = 10;
+     },
+     F::BadConditions, "start: garden-y 10, allowed 25 to 580"},
+    // The changes' ticks and what they change.
+    {"changes out of order", SetChangeTick(1, 300), F::BadConditions,
+     "change 2 at tick 300 before change 1 at tick 400"},
+    {"changes reversed",
+     [](TJson& S) {
+         auto& Changes = S["conditions"]["changes"];
+         std::swap(Changes[0], Changes[1]);
+     },
+     F::BadConditions, "change 2 at tick 400 before change 1 at tick 700"},
+    {"change after the world's tick", SetChangeTick(1, 1001), F::BadConditions,
+     "change 2 at tick 1001 after the world's tick 1000"},
+    {"change that changes nothing",
+     [](TJson& S) { ChangeOf(S, 1)["conditions"] = ChangeOf(S, 0)["conditions"]; },
+     F::BadConditions, "change 2 at tick 700 leaves every condition as it was"},
+    {"first change back to the start", [](TJson& S) { ChangeOf(S, 0)["conditions"] = StartOf(S); },
+     F::BadConditions, "change 1 at tick 400 leaves every condition as it was"},
+    // Missing, unknown and mistyped fields.
+    {"condition as text", SetStart("garden-radius", "60"), F::BadState,
+     "start: garden-radius is not an integer"},
+    {"condition a fraction", SetChange(0, "food-energy", 50.5), F::BadState},
+    {"condition true", SetStart("showers", true), F::BadState},
+    {"condition null", SetChange(1, "open-drops", nullptr), F::BadState},
+    {"condition missing", [](TJson& S) { ChangeOf(S, 0)["conditions"].erase("garden-y"); },
+     F::BadState, "change 1 at tick 400: no condition \"garden-y\""},
+    {"condition unknown", SetStart("garden-size", 3), F::BadState,
+     "start: unknown condition \"garden-size\""},
+    {"condition renamed",
+     [](TJson& S) {
+         StartOf(S).erase("step-cost");
+         StartOf(S)["step_cost"] = 1;
+     },
+     F::BadState, "start: no condition \"step-cost\""},
+    {"conditions a list", [](TJson& S) { S["conditions"] = TJson::array(); }, F::BadState},
+    {"conditions without the start", [](TJson& S) { S["conditions"].erase("start"); }, F::BadState},
+    {"conditions without the changes", [](TJson& S) { S["conditions"].erase("changes"); },
+     F::BadState},
+    {"conditions with a third field", [](TJson& S) { S["conditions"]["end"] = 1000; }, F::BadState},
+    {"start a number", [](TJson& S) { StartOf(S) = 49; }, F::BadState},
+    {"changes an object", [](TJson& S) { S["conditions"]["changes"] = TJson::object(); },
+     F::BadState},
+    {"change without its tick", [](TJson& S) { ChangeOf(S, 1).erase("tick"); }, F::BadState},
+    {"change with a third field", [](TJson& S) { ChangeOf(S, 1)["note"] = "x"; }, F::BadState},
+    {"change tick -400", SetChangeTick(0, -400), F::BadState},
+    {"change tick a fraction", SetChangeTick(0, 400.5), F::BadState},
+    {"change conditions a list",
+     [](TJson& S) {
+         ChangeOf(S, 0)["conditions"] = TJson::array({1, 2});
+     },
+     F::BadState},
+    // The energies the conditions allowed so far: the cap of 3000 from tick 401 on, energy 0
+    // only after a tick that ran at division-energy 0.
+    {"beast above the raised cap", [](TJson& S) { Field(S, 2, FEnergy) = 3001; }, F::BadBeast,
+     "energy 3001, allowed 1 to 3000", 2},
+    {"beast at energy 0 before division-energy 0 ran",
+     [](TJson& S) {
+         ChangeOf(S, 1)["tick"] = 1000;
+         ChangeOf(S, 1)["conditions"]["division-energy"] = 0;
+         Field(S, 2, FEnergy) = 0;
+     },
+     F::BadBeast, "energy 0, allowed 1 to 3000", 2},
+    {"empty slot above the raised cap", [](TJson& S) { Field(S, 300, FEnergy) = 3001; },
+     F::BadBeast, "empty slot: energy 3001, allowed 0 to 3000", 300},
+    {"history mean energy above the raised cap",
+     [](TJson& S) { S["history"]["rows"][9][6] = 3000.5; }, F::BadHistory,
+     "history row 10: mean energy 3000.5, allowed 0 to 3000.0"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConditionsRefused, testing::ValuesIn(ConditionsRefusedCases));
+
+// What a run's conditions let through: read as the file says, and run.
+class ConditionsTaken : public testing::TestWithParam<TConditionsCase> {};
+
+TEST_P(ConditionsTaken, AndRuns) {
+    TJson State = StateOf(ConditionsBase().File);
+    GetParam().Change(State);
+    const TDecodedWorld Decoded = DecodeWorldFile(WithState(ConditionsBase().File, State));
+    ASSERT_TRUE(Decoded.World) << Decoded.Error.Message();
+    const TWorldRun& Saved = Decoded.World->Run;
+    TRun Run(3);
+    ApplyWorldFile(*Decoded.World, Run);
+    EXPECT_EQ(Run.StartConditions(), Saved.StartConditions);
+    EXPECT_EQ(Run.Changes(), Saved.Changes);
+    const TJson& Changes = State["conditions"]["changes"];
+    ASSERT_EQ(Run.Changes().size(), Changes.size());
+    for (std::size_t I = 0; I < Changes.size(); ++I) {
+        EXPECT_EQ(Run.Changes()[I].Tick, Changes[I]["tick"].get<std::uint64_t>());
+        for (const TConditionInfo& Info : ConditionTable)
+            EXPECT_EQ(Run.Changes()[I].Conditions.*Info.Field,
+                      Changes[I]["conditions"][std::string(Info.Name)].get<int>())
+                << "change " << I + 1 << " " << Info.Name;
+    }
+    EXPECT_EQ(Run.Conditions(),
+              Changes.empty() ? Run.StartConditions() : Run.Changes().back().Conditions);
+    for (int Tick = 0; Tick < 20; ++Tick)
+        Run.Step();
+    EXPECT_GE(Run.World().CountBeasts(), 1);
+}
+
+std::function<void(TJson&)> AtEnds(bool Most) {
+    return [Most](TJson& S) {
+        TJson& Set = ChangeOf(S, 1)["conditions"];
+        for (const TConditionInfo& Info : ConditionTable)
+            if (Info.Group != "Garten")
+                Set[std::string(Info.Name)] = Most ? Info.Max : Info.Min;
+        Set["max-energy"] = Most ? 1000000 : 3000;
+        Set["step-cost"] = 0;
+    };
+}
+
+const std::vector<TConditionsCase> ConditionsTakenCases = {
+    {"as saved", [](TJson&) {}, F::BadState},
+    {"two changes at one tick", SetChangeTick(1, 400), F::BadState},
+    {"a change at the world's tick", SetChangeTick(1, 1000), F::BadState},
+    // Outside the garden's: at the least, bar the cap that the beasts' energies need; at the
+    // most, bar the step cost that would starve them all.
+    {"every condition at its least", AtEnds(false), F::BadState},
+    {"every condition at its most", AtEnds(true), F::BadState},
+    {"a garden that touches the field's edges",
+     [](TJson& S) {
+         ChangeOf(S, 1)["conditions"]["garden-radius"] = 299;
+         ChangeOf(S, 1)["conditions"]["garden-x"] = 299;
+         ChangeOf(S, 1)["conditions"]["garden-y"] = 299;
+     },
+     F::BadState},
+    {"a beast at the raised cap", [](TJson& S) { Field(S, 2, FEnergy) = 3000; }, F::BadState},
+    {"a beast at energy 0 after a tick at division-energy 0",
+     [](TJson& S) {
+         ChangeOf(S, 1)["conditions"]["division-energy"] = 0;
+         Field(S, 2, FEnergy) = 0;
+     },
+     F::BadState},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConditionsTaken, testing::ValuesIn(ConditionsTakenCases));
+
+// A default run's state names no conditions; naming them at their defaults reads the same.
+TEST(WorldFileConditions, AtTheDefaultsAreLeftOutAndReadAsDefaults) {
+    EXPECT_FALSE(StateOf(Base().File).contains("conditions"));
+    TJson State = StateOf(Base().File);
+    State["conditions"] = TJson::object({{"start", TJson::object()}, {"changes", TJson::array()}});
+    for (const TConditionInfo& Info : ConditionTable)
+        State["conditions"]["start"][std::string(Info.Name)] = TConditions{}.*Info.Field;
+    const TDecodedWorld Named = DecodeWorldFile(WithState(Base().File, State));
+    const TDecodedWorld Plain = DecodeWorldFile(Base().File);
+    ASSERT_TRUE(Named.World) << Named.Error.Message();
+    ASSERT_TRUE(Plain.World) << Plain.Error.Message();
+    EXPECT_EQ(Plain.World->Run.StartConditions, TConditions{});
+    EXPECT_TRUE(Plain.World->Run.Changes.empty());
+    EXPECT_EQ(Named.World->Run.StartConditions, TConditions{});
+    EXPECT_TRUE(Named.World->Run.Changes.empty());
+}
+
 // ---- Changes to the bytes ----
 
 struct TBytesCase {
@@ -530,16 +788,20 @@ TEST_P(Message, IsOneEnglishLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Message,
-    testing::Values(TMessageCase{{F::BadBeast, 5, "energy 0, allowed 1 to 1500"},
-                                 "beast 5: energy 0, allowed 1 to 1500"},
-                    TMessageCase{{F::BadBeast, 7, ""}, "beast 7: a beast outside the rules"},
-                    TMessageCase{{F::NotPng, 0, ""}, "not a PNG file"},
-                    TMessageCase{{F::Damaged, 0, "IDAT: CRC error"},
-                                 "the PNG file is damaged: IDAT: CRC error"},
-                    TMessageCase{{F::BadState, 0, "two\nlines"},
-                                 "the saved world is malformed: two lines"},
-                    TMessageCase{{F::UnknownVersion, 0, "version 2"},
-                                 "a world file of another version: version 2"}));
+    testing::Values(
+        TMessageCase{{F::BadBeast, 5, "energy 0, allowed 1 to 1500"},
+                     "beast 5: energy 0, allowed 1 to 1500"},
+        TMessageCase{{F::BadBeast, 7, ""}, "beast 7: a beast outside the rules"},
+        TMessageCase{{F::NotPng, 0, ""}, "not a PNG file"},
+        TMessageCase{{F::Damaged, 0, "IDAT: CRC error"},
+                     "the PNG file is damaged: IDAT: CRC error"},
+        TMessageCase{{F::BadState, 0, "two\nlines"}, "the saved world is malformed: two lines"},
+        TMessageCase{{F::UnknownVersion, 0, "version 2"},
+                     "a world file of another version: version 2"},
+        TMessageCase{{F::BadConditions, 0, "change 2 at tick 500 before change 1 at tick 900"},
+                     "the saved conditions are outside the rules: change 2 at tick "
+                     "500 before change 1 at tick 900"},
+        TMessageCase{{F::BadConditions, 0, ""}, "the saved conditions are outside the rules"}));
 
 // A refusal from a real file names the beast, the field and the range.
 TEST(WorldFileMessage, NamesTheBeastAndTheRange) {
