@@ -73,8 +73,14 @@ std::optional<TChartFormat> ChartFormatForPath(std::string_view Path) {
 }
 
 std::string ChartFileBytes(std::span<const wimmelfeld::TStatisticsRow> Rows, TChartFormat Format) {
+    return ChartFileBytes(Rows, {}, Format);
+}
+
+std::string ChartFileBytes(std::span<const wimmelfeld::TStatisticsRow> Rows,
+                           std::span<const std::uint64_t> Markers, TChartFormat Format) {
     TEvolutionChart Chart; // never shown: Render lays it out at the file's size
     Chart.SetRows(Rows);
+    Chart.SetMarkers(Markers);
     const QRectF Figure(0, 0, ChartFileWidth, ChartFileHeight);
 
     QByteArray Bytes;

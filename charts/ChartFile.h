@@ -4,6 +4,7 @@
 
 #include "Statistics.h"
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,3 +23,6 @@ std::optional<TChartFormat> ChartFormatForPath(std::string_view Path);
 // The figure of Rows as a file's bytes, at ChartFileWidth x ChartFileHeight. Throws
 // std::runtime_error when the picture cannot be made or encoded (out of memory).
 std::string ChartFileBytes(std::span<const wimmelfeld::TStatisticsRow> Rows, TChartFormat Format);
+// The same with a line after each of Markers' ticks (TEvolutionChart::SetMarkers).
+std::string ChartFileBytes(std::span<const wimmelfeld::TStatisticsRow> Rows,
+                           std::span<const std::uint64_t> Markers, TChartFormat Format);
