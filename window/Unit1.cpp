@@ -187,10 +187,6 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent), ui(std::make_unique<Ui::TForm
             &TForm1::LoadWorldClick);
     connect(FHistoryWindow.get(), &THistoryWindow::ConditionsRequested, this,
             &TForm1::ShowConditionsClick);
-    // The conditions dialog likewise, a window of its own beside the other two.
-    FConditionsDialog = std::make_unique<TConditionsDialog>(FRun, this);
-    connect(FConditionsDialog.get(), &TConditionsDialog::ConditionsChosen, this,
-            &TForm1::ConditionsChosen);
     // Keys for the whole main window, the information page included.
     auto* HistoryKey = new QShortcut(QKeySequence(Qt::Key_F2), this);
     connect(HistoryKey, &QShortcut::activated, this, &TForm1::Button8Click);
@@ -310,7 +306,8 @@ std::optional<QString> TForm1::LoadWorldFrom(const QString& Path) {
     if (FHistoryWindow->isVisible())
         FHistoryWindow->Refresh();
     // The loaded run brings its own conditions.
-    FConditionsDialog->ShowConditions();
+    if (FConditionsDialog)
+        FConditionsDialog->ShowConditions();
     return std::nullopt;
 }
 
@@ -338,18 +335,30 @@ void TForm1::Button8Click() {
     FHistoryWindow->activateWindow();
 }
 
+TConditionsDialog& TForm1::ConditionsDialog() {
+    if (!FConditionsDialog) {
+        // A window of its own beside the other two, and like the history window made once.
+        FConditionsDialog = std::make_unique<TConditionsDialog>(FRun, this);
+        connect(FConditionsDialog.get(), &TConditionsDialog::ConditionsChosen, this,
+                &TForm1::ConditionsChosen);
+    }
+    return *FConditionsDialog;
+}
+
 void TForm1::ShowConditionsClick() {
+    TConditionsDialog& Dialog = ConditionsDialog();
     // Opened anew, it shows what is in force; while open it keeps what is being typed.
-    if (!FConditionsDialog->isVisible())
-        FConditionsDialog->ShowConditions();
-    FConditionsDialog->show();
-    FConditionsDialog->raise();
-    FConditionsDialog->activateWindow();
+    if (!Dialog.isVisible())
+        Dialog.ShowConditions();
+    Dialog.show();
+    Dialog.raise();
+    Dialog.activateWindow();
 }
 
 void TForm1::ConditionsChosen(const wimmelfeld::TConditions& Conditions) {
     FRun.SetConditions(Conditions); // records nothing when nothing changed
-    FConditionsDialog->ShowConditions();
+    if (FConditionsDialog)
+        FConditionsDialog->ShowConditions();
     if (FHistoryWindow->isVisible())
         FHistoryWindow->Refresh();
 }

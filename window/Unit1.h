@@ -46,7 +46,8 @@ public:
     std::uint64_t Ticks() const { return FRun.Ticks(); }
     const wimmelfeld::THistory& History() const { return FRun.History(); }
     THistoryWindow& HistoryWindow() { return *FHistoryWindow; }
-    TConditionsDialog& ConditionsDialog() { return *FConditionsDialog; }
+    // Made when first asked for: most runs never change their conditions.
+    TConditionsDialog& ConditionsDialog();
 
     // Time-lapse: while on, each timer event runs as many ticks as fit into FrameBudget, then
     // the field is repainted once; while off, each timer event runs one tick.
