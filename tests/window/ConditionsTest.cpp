@@ -273,6 +273,12 @@ void ConditionsTest::typedValuesApplyTogetherAfterTheCurrentTick() {
     // Nothing edited: "Übernehmen" records nothing, the defaults stay.
     QTest::mouseClick(Apply, Qt::LeftButton);
     QVERIFY(Form.Run().Changes().empty());
+    // "Verwerfen" puts back what is in force.
+    Type(Field(Form, "step-cost"), QStringLiteral("7"));
+    QTest::mouseClick(Control<QPushButton>(Dialog, "ResetButton"), Qt::LeftButton);
+    QCOMPARE(Field(Form, "step-cost")->value(), wimmelfeld::StepCost);
+    QTest::mouseClick(Apply, Qt::LeftButton);
+    QVERIFY(Form.Run().Changes().empty());
 
     // Two values typed: nothing changes until they are applied, and then both at once.
     Type(Field(Form, "food-energy"), QStringLiteral("25"));
