@@ -79,8 +79,9 @@ std::string ChartFileBytes(std::span<const wimmelfeld::TStatisticsRow> Rows, TCh
 std::string ChartFileBytes(std::span<const wimmelfeld::TStatisticsRow> Rows,
                            std::span<const std::uint64_t> Markers, TChartFormat Format) {
     TEvolutionChart Chart; // never shown: Render lays it out at the file's size
-    Chart.SetRows(Rows);
+    // Placed anew by SetRows, which sets the tick axis.
     Chart.SetMarkers(Markers);
+    Chart.SetRows(Rows);
     const QRectF Figure(0, 0, ChartFileWidth, ChartFileHeight);
 
     QByteArray Bytes;
