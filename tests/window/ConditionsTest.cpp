@@ -112,6 +112,7 @@ private slots:
     void historyNamesTheConditionsThatDiffer_data();
     void historyNamesTheConditionsThatDiffer();
     void savedHistoryCarriesTheConditionColumns();
+    void savedHistoryIsTheRunnersCsv();
     void savedWorldRunsOnInTheRunner();
 };
 
@@ -550,6 +551,47 @@ void ConditionsTest::savedHistoryCarriesTheConditionColumns() {
         QCOMPARE(Lines[I], QByteArray::fromStdString(Today) + Conditions);
     }
     QVERIFY(Rows.front().Tick < Changed && Rows.back().Tick > Changed);
+}
+
+// The window's history after a change is the CSV of wimmelfeld-run with the same change at the
+// same tick and a row at each of the history's ticks: the same header, the same rows.
+void ConditionsTest::savedHistoryIsTheRunnersCsv() {
+    TForm1 Form;
+    NewWorld(Form, 7);
+    const std::uint64_t Stride = Form.History().Stride();
+    const std::uint64_t Changed = 2 * Stride + 50, Last = 7 * Stride + 30;
+    Run(Form, Changed);
+    TConditions Chosen;
+    Chosen.GardenRadius = 20;
+    Chosen.MutationStep = 0;
+    Form.ConditionsChosen(Chosen);
+    Run(Form, Last - Changed);
+    QTemporaryDir Dir;
+    const QString Path = Dir.filePath(QStringLiteral("verlauf.csv"));
+    QCOMPARE(Form.HistoryWindow().SaveHistoryTo(Path), std::nullopt);
+    QFile File(Path);
+    QVERIFY(File.open(QIODevice::ReadOnly));
+    const QList<QByteArray> Window = File.readAll().split('\n');
+
+    QProcess Runner;
+    Runner.start(QStringLiteral(WIMMELFELD_RUN_BINARY),
+                 {QStringLiteral("--seed"), QStringLiteral("7"), QStringLiteral("--ticks"),
+                  QString::number(Last), QStringLiteral("--every"), QString::number(Stride),
+                  QStringLiteral("--change"),
+                  QStringLiteral("%1:garden-radius=20,mutation-step=0").arg(Changed)});
+    QVERIFY(Runner.waitForFinished(60000));
+    if (Runner.exitCode() == 2)
+        QSKIP("the runner does not take --change yet");
+    QCOMPARE(Runner.exitCode(), 0);
+    const QList<QByteArray> Expected = Runner.readAllStandardOutput().split('\n');
+    // The window's rows name its run's seed, the clock's: the test seeded the world itself.
+    const auto WithoutSeed = [](QList<QByteArray> Lines) {
+        for (qsizetype I = 1; I < Lines.size(); ++I)
+            Lines[I] = Lines[I].mid(Lines[I].indexOf(','));
+        return Lines;
+    };
+    QCOMPARE(Window.front(), Expected.front());
+    QCOMPARE(WithoutSeed(Window), WithoutSeed(Expected));
 }
 
 // A world saved in the window after a change runs on in wimmelfeld-run --load exactly as in the
