@@ -82,7 +82,14 @@ std::optional<TChartFormat> ChartFormatForPath(std::string_view Path) {
 }
 
 std::string ChartFileBytes(std::span<const wimmelfeld::TStatisticsRow> Rows, TChartFormat Format) {
+    return ChartFileBytes(Rows, {}, Format);
+}
+
+std::string ChartFileBytes(std::span<const wimmelfeld::TStatisticsRow> Rows,
+                           std::span<const std::uint64_t> Markers, TChartFormat Format) {
     TEvolutionChart Chart; // never shown: Render lays it out at the file's size
+    // Placed anew by SetRows, which sets the tick axis.
+    Chart.SetMarkers(Markers);
     Chart.SetRows(Rows);
     return FigureBytes(
         QSizeF(ChartFileWidth, ChartFileHeight), Format,

@@ -20,6 +20,11 @@ constexpr int ChartFileHeight = 900;
 // By the path's extension, case-insensitive: .svg, .png, .pdf; none otherwise.
 std::optional<TChartFormat> ChartFormatForPath(std::string_view Path);
 
+// The figure of Rows with a thin line after each of Markers' ticks (TEvolutionChart::SetMarkers:
+// the history window's changes of the conditions), otherwise as the one below.
+std::string ChartFileBytes(std::span<const wimmelfeld::TStatisticsRow> Rows,
+                           std::span<const std::uint64_t> Markers, TChartFormat Format);
+
 // The figure of Rows as a file's bytes, at ChartFileWidth x ChartFileHeight. Throws
 // std::runtime_error when the picture cannot be made or encoded (out of memory).
 std::string ChartFileBytes(std::span<const wimmelfeld::TStatisticsRow> Rows, TChartFormat Format);

@@ -76,6 +76,10 @@ inline const QColor Blue(0x00, 0x72, 0xB2);
 inline const QColor Vermillion(0xD5, 0x5E, 0x00);
 inline const QColor ReddishPurple(0xCC, 0x79, 0xA7);
 inline const QColor GridGrey(0xDD, 0xDD, 0xDD);
+// A change of the run's conditions: a thin line, darker than the grid and lighter than the
+// black of the population, half transparent over the coloured lines.
+inline const QColor MarkerColour(0x00, 0x00, 0x00, 0x80);
+constexpr qreal MarkerWidth = 1;
 // The turns in order 60 to 360 degrees; neighbours differ in hue and lightness.
 inline const std::array<QColor, GeneCount> TurnColours{Orange,     SkyBlue, BluishGreen,
                                                        Vermillion, Blue,    ReddishPurple};

@@ -37,6 +37,9 @@ struct TEvolutionChart::TPanels {
     // Over the top plot's right end, for the rows of several seeds: what the lines and the
     // bands show and of how many seeds. Hidden for one seed.
     QGraphicsSimpleTextItem* Note = nullptr;
+    // SetMarkers' ticks, and a pool of lines, three for each (one per plot), that only grows.
+    std::vector<std::uint64_t> MarkerTicks;
+    std::vector<QGraphicsLineItem*> MarkerLines;
 
     TPanelChart& operator[](TPanel Panel) { return Charts[std::size_t(Panel)]; }
     const TPanelChart& operator[](TPanel Panel) const { return Charts[std::size_t(Panel)]; }
@@ -46,6 +49,7 @@ struct TEvolutionChart::TPanels {
 
     void Layout(QSizeF Size);
     void PlaceNote();
+    void PlaceMarkers();
     void SetStroke(TStroke Stroke);
     void SetAxes(double First, double Last, int Most);
     void ShowRows(std::span<const TStatisticsRow> Rows);
@@ -96,6 +100,7 @@ void TEvolutionChart::TPanels::Layout(QSizeF Size) {
     const qreal Middle = Pitch + TitleBand + PlotHeight + PanelGap / 2; // between the two plots
     TurnLegend.Place(QPointF(LegendLeft, Middle - TurnLegend.Height() / 2));
     PlaceNote();
+    PlaceMarkers();
 
     // Qt Charts lays out its axes when its layout gets a geometry, which a resized chart asks
     // for by a posted event: give it now, so that a render straight after sees the new layout.
@@ -111,6 +116,33 @@ void TEvolutionChart::TPanels::PlaceNote() {
     const QRectF Plot = Charts[0].Chart->plotArea();
     const QRectF Box = Note->boundingRect();
     Note->setPos(Plot.right() - Box.width(), TitleBand - Box.height() - 6);
+}
+
+void TEvolutionChart::TPanels::PlaceMarkers() {
+    std::size_t Used = 0;
+    for (const std::uint64_t Tick : MarkerTicks) {
+        for (TPanelChart& Panel : Charts) {
+            const double Span = Panel.X.Max - Panel.X.Min;
+            if (double(Tick) < Panel.X.Min || double(Tick) > Panel.X.Max || Span <= 0)
+                continue;
+            if (Used == MarkerLines.size()) {
+                // Above the lines, which show through it: a change is read against the curves.
+                QPen Pen(MarkerColour, MarkerWidth);
+                Pen.setCapStyle(Qt::FlatCap);
+                MarkerLines.push_back(Scene.addLine(QLineF(), Pen));
+                MarkerLines.back()->setZValue(Panel.Chart->zValue() + 1);
+            }
+            const QRectF Plot = Panel.Chart->plotArea().translated(Panel.Chart->pos());
+            // On a pixel's middle, so that the line stays one pixel wide at 1:1.
+            const qreal X =
+                std::floor(Plot.left() + (double(Tick) - Panel.X.Min) / Span * Plot.width()) + 0.5;
+            QGraphicsLineItem* Line = MarkerLines[Used++];
+            Line->setLine(X, Plot.top(), X, Plot.bottom());
+            Line->setVisible(true);
+        }
+    }
+    for (; Used < MarkerLines.size(); ++Used)
+        MarkerLines[Used]->setVisible(false);
 }
 
 TEvolutionChart::TEvolutionChart(QWidget* Parent) : QGraphicsView(Parent), Panels(new TPanels) {
@@ -180,6 +212,7 @@ void TEvolutionChart::TPanels::SetAxes(double First, double Last, int Most) {
     (*this)[TPanel::Field].Y.Set(0, PercentTop, PercentStep);
     for (TPanelChart& Panel : Charts)
         AlignBandChart(Panel);
+    PlaceMarkers();
 }
 
 void TEvolutionChart::TPanels::ShowRows(std::span<const TStatisticsRow> Rows) {
@@ -230,6 +263,15 @@ void TEvolutionChart::TPanels::ShowSummary(const TSeedSummary& Summary) {
                       .arg(Summary.Seeds));
     Note->setVisible(true);
     PlaceNote();
+}
+
+void TEvolutionChart::SetMarkers(std::span<const std::uint64_t> Ticks) {
+    Panels->MarkerTicks.assign(Ticks.begin(), Ticks.end());
+    Panels->PlaceMarkers();
+}
+
+const std::vector<std::uint64_t>& TEvolutionChart::Markers() const {
+    return Panels->MarkerTicks;
 }
 
 void TEvolutionChart::Render(QPainter& Painter, const QRectF& Target) {

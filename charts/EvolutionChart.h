@@ -9,7 +9,9 @@
 
 #include <QGraphicsView>
 
+#include <cstdint>
 #include <span>
+#include <vector>
 
 class TEvolutionChart : public QGraphicsView {
     Q_OBJECT
@@ -23,6 +25,10 @@ public:
     // most one row per seed and tick, show as the median and quartiles of SeedSummary.h with
     // a note of the seed count over the figure.
     void SetRows(std::span<const wimmelfeld::TStatisticsRow> Rows);
+    // Draws a thin vertical line through the three plots after each of Ticks (the changes of a
+    // run's conditions), where it lies within the rows' ticks; an empty span draws none.
+    void SetMarkers(std::span<const std::uint64_t> Ticks);
+    const std::vector<std::uint64_t>& Markers() const;
 
     // Draws the whole figure into Target on Painter, as vectors where the painter allows
     // (SVG, PDF), independent of the view's own size and scroll position.

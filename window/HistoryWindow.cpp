@@ -3,6 +3,8 @@
 #include "AtomicFile.h"
 #include "ChartFile.h"
 #include "ChartScale.h"
+#include "ConditionsText.h"
+#include "EvolutionChart.h"
 #include "PngWriter.h"
 #include "Quote.h"
 #include "StatisticsCsv.h"
@@ -72,6 +74,10 @@ THistoryWindow::THistoryWindow(const wimmelfeld::TRun& Run, QWidget* Parent)
     // F3 here as in the main window: the toggle reports the change like a click.
     auto* TimeLapseKey = new QShortcut(QKeySequence(Qt::Key_F3), this);
     connect(TimeLapseKey, &QShortcut::activated, ui->TimeLapseBox, &QCheckBox::toggle);
+    connect(ui->ConditionsButton, &QPushButton::clicked, this,
+            &THistoryWindow::ConditionsRequested);
+    auto* ConditionsKey = new QShortcut(QKeySequence(Qt::Key_F4), this);
+    connect(ConditionsKey, &QShortcut::activated, this, &THistoryWindow::ConditionsRequested);
 }
 
 THistoryWindow::~THistoryWindow() = default;
@@ -95,6 +101,21 @@ std::vector<wimmelfeld::TStatisticsRow> THistoryWindow::RowsUpToNow() const {
     return Rows;
 }
 
+std::vector<std::uint64_t> THistoryWindow::ChangeTicks() const {
+    std::vector<std::uint64_t> Ticks;
+    const wimmelfeld::TConditions* Before = &Run.StartConditions();
+    for (const wimmelfeld::TConditionChange& Change : Run.Changes()) {
+        bool Running = false; // whether a condition of the running world changed
+        for (const wimmelfeld::TConditionInfo& Info : wimmelfeld::ConditionTable)
+            Running =
+                Running || (!Info.NewWorld && Change.Conditions.*Info.Field != Before->*Info.Field);
+        if (Running && (Ticks.empty() || Ticks.back() != Change.Tick))
+            Ticks.push_back(Change.Tick);
+        Before = &Change.Conditions;
+    }
+    return Ticks;
+}
+
 void THistoryWindow::Refresh() {
     ShownVersion = ~std::uint64_t(0);
     ShowLabels();
@@ -112,6 +133,10 @@ void THistoryWindow::ShowLabels() {
                            wimmelfeld::charts::GroupedNumber(Run.Ticks()));
     ui->CountLabel->setText(QStringLiteral("Anzahl: ") +
                             QString::number(Run.World().CountBeasts()));
+    // Hidden while every condition is at its default: the window then looks as it always did.
+    const QString Conditions = ConditionsSummary(Run);
+    ui->ConditionsLabel->setText(Conditions);
+    ui->ConditionsLabel->setVisible(!Conditions.isEmpty());
 }
 
 void THistoryWindow::ShowChart() {
@@ -123,6 +148,7 @@ void THistoryWindow::ShowChart() {
     Cost.start();
     const std::vector<wimmelfeld::TStatisticsRow> Rows = RowsUpToNow();
     ui->Chart->SetRows(Rows);
+    ui->Chart->SetMarkers(ChangeTicks());
     // Painted at once, so that the cost measured is the whole of it.
     if (isVisible())
         ui->Chart->viewport()->repaint();
@@ -136,9 +162,13 @@ void THistoryWindow::ShowTimeLapse(bool On) {
 }
 
 std::optional<QString> THistoryWindow::SaveHistoryTo(const QString& Path) const {
-    std::string Text = std::string(wimmelfeld::StatisticsHeader) + '\n';
+    // The runner's columns: today's, then one for each condition that differs from its
+    // default somewhere in the run, holding the value under which the row's tick ran.
+    wimmelfeld::TConditionColumns Columns;
+    Columns.Add(Run);
+    std::string Text = Columns.Header() + '\n';
     for (const wimmelfeld::TStatisticsRow& Row : RowsUpToNow())
-        Text += wimmelfeld::StatisticsRow(Row);
+        Text += Columns.Row(Row, Run.ConditionsAt(Row.Tick));
     return Write(Path, Text);
 }
 
@@ -158,7 +188,7 @@ std::optional<QString> THistoryWindow::SaveChartTo(const QString& Path) const {
                               ".svg, .png oder .pdf gespeichert.")
             .arg(ShownPath(Path));
     const std::vector<wimmelfeld::TStatisticsRow> Rows = RowsUpToNow();
-    return Write(Path, ChartFileBytes(Rows, *Format));
+    return Write(Path, ChartFileBytes(Rows, ChangeTicks(), *Format));
 }
 
 std::optional<QString> THistoryWindow::SaveWorldTo(const QString& Path) const {

@@ -1,6 +1,8 @@
 // The history window "Verlauf": the ticks since the last new world, the population and the
-// chart of the run so far, kept up to date a few times a second while it is shown; the
-// time-lapse toggle; saving the history, the field, the chart and the whole world. It only
+// chart of the run so far, kept up to date a few times a second while it is shown, with a line
+// at each change of the conditions and the conditions that differ from the defaults; the
+// time-lapse toggle; the way to the conditions; saving the history, the field, the chart and
+// the whole world. It only
 // shows what the main window's run holds and never changes the world: "Welt laden" asks the
 // main window, which owns the world, to load the file chosen here.
 #pragma once
@@ -46,6 +48,10 @@ public:
     // The history's rows with a last row for the current tick where the history has none yet:
     // what the chart shows and "Verlauf speichern" writes.
     std::vector<wimmelfeld::TStatisticsRow> RowsUpToNow() const;
+    // The ticks after which the conditions of the running world changed, each once, in order:
+    // where the chart draws its lines. A change of a new world's conditions alone is left out,
+    // since this world runs on as before.
+    std::vector<std::uint64_t> ChangeTicks() const;
 
     // What the four save commands write once a path is chosen. Each returns the message for
     // the user when the file could not be written; the path then holds what it held before.
@@ -67,6 +73,8 @@ public:
 
 signals:
     void TimeLapseToggled(bool On);
+    // "Bedingungen …" or F4: the owner of the run shows its conditions dialog.
+    void ConditionsRequested();
     // "Welt laden": the user chose the file at Path; the owner of the world loads it and
     // reports a refusal through Report.
     void WorldLoadRequested(const QString& Path);

@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "ConditionsDialog.h"
 #include "HistoryWindow.h"
 #include "WindowLooks.h"
 #include "WorldFile.h"
@@ -188,11 +189,15 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent), ui(std::make_unique<Ui::TForm
     connect(FHistoryWindow.get(), &THistoryWindow::TimeLapseToggled, this, &TForm1::SetTimeLapse);
     connect(FHistoryWindow.get(), &THistoryWindow::WorldLoadRequested, this,
             &TForm1::LoadWorldClick);
+    connect(FHistoryWindow.get(), &THistoryWindow::ConditionsRequested, this,
+            &TForm1::ShowConditionsClick);
     // Keys for the whole main window, the information page included.
     auto* HistoryKey = new QShortcut(QKeySequence(Qt::Key_F2), this);
     connect(HistoryKey, &QShortcut::activated, this, &TForm1::Button8Click);
     auto* TimeLapseKey = new QShortcut(QKeySequence(Qt::Key_F3), this);
     connect(TimeLapseKey, &QShortcut::activated, this, [this] { SetTimeLapse(!FTimeLapse); });
+    auto* ConditionsKey = new QShortcut(QKeySequence(Qt::Key_F4), this);
+    connect(ConditionsKey, &QShortcut::activated, this, &TForm1::ShowConditionsClick);
 }
 
 TForm1::~TForm1() = default;
@@ -304,6 +309,9 @@ std::optional<QString> TForm1::LoadWorldFrom(const QString& Path) {
     ui->Button4->setVisible(true);
     if (FHistoryWindow->isVisible())
         FHistoryWindow->Refresh();
+    // The loaded run brings its own conditions.
+    if (FConditionsDialog)
+        FConditionsDialog->ShowConditions();
     return std::nullopt;
 }
 
@@ -329,6 +337,34 @@ void TForm1::Button8Click() {
     FHistoryWindow->show();
     FHistoryWindow->raise();
     FHistoryWindow->activateWindow();
+}
+
+TConditionsDialog& TForm1::ConditionsDialog() {
+    if (!FConditionsDialog) {
+        // A window of its own beside the other two, and like the history window made once.
+        FConditionsDialog = std::make_unique<TConditionsDialog>(FRun, this);
+        connect(FConditionsDialog.get(), &TConditionsDialog::ConditionsChosen, this,
+                &TForm1::ConditionsChosen);
+    }
+    return *FConditionsDialog;
+}
+
+void TForm1::ShowConditionsClick() {
+    TConditionsDialog& Dialog = ConditionsDialog();
+    // Opened anew, it shows what is in force; while open it keeps what is being typed.
+    if (!Dialog.isVisible())
+        Dialog.ShowConditions();
+    Dialog.show();
+    Dialog.raise();
+    Dialog.activateWindow();
+}
+
+void TForm1::ConditionsChosen(const wimmelfeld::TConditions& Conditions) {
+    FRun.SetConditions(Conditions); // records nothing when nothing changed
+    if (FConditionsDialog)
+        FConditionsDialog->ShowConditions();
+    if (FHistoryWindow->isVisible())
+        FHistoryWindow->Refresh();
 }
 
 void TForm1::Button6Click() {

@@ -1,7 +1,8 @@
 // The main window: the field picture in its frame, the column of commands, the characteristics
 // panel of one beast, the hint and the information page. The window owns the world and drives
-// it: "Neu" makes a new world, each event of Timer1 runs one tick, and a world file chosen in
-// the history window takes the place of the world.
+// it: "Neu" makes a new world, each event of Timer1 runs one tick, a world file chosen in the
+// history window takes the place of the world, and conditions chosen in the conditions dialog
+// come into force after the current tick.
 #pragma once
 
 #include "Run.h"
@@ -19,6 +20,7 @@ namespace Ui {
 class TForm1;
 }
 
+class TConditionsDialog;
 class THistoryWindow;
 
 namespace wimmelfeld {
@@ -44,6 +46,8 @@ public:
     std::uint64_t Ticks() const { return FRun.Ticks(); }
     const wimmelfeld::THistory& History() const { return FRun.History(); }
     THistoryWindow& HistoryWindow() { return *FHistoryWindow; }
+    // Made when first asked for: most runs never change their conditions.
+    TConditionsDialog& ConditionsDialog();
 
     // Time-lapse: while on, each timer event runs as many ticks as fit into FrameBudget, then
     // the field is repainted once; while off, each timer event runs one tick.
@@ -62,6 +66,12 @@ public:
     void Button6Click(); // "Ende"
     void Button7Click(); // "Simulation"
     void Button8Click(); // "Verlauf", and F2
+    // "Bedingungen …" in the history window, and F4 in both windows: shows the conditions
+    // dialog with the conditions in force.
+    void ShowConditionsClick();
+    // The dialog's choice: in force after the tick that ran last, recorded with it, the run's
+    // views brought up to date. Between timer events, so no tick is cut in two.
+    void ConditionsChosen(const wimmelfeld::TConditions& Conditions);
     void Timer1Timer();
     void ScrollBar1Change();
     void Image1MouseMove(int X, int Y);
@@ -88,4 +98,5 @@ private:
     TCursorTable FScreenCursors;
     bool FTimeLapse = false;
     std::unique_ptr<THistoryWindow> FHistoryWindow;
+    std::unique_ptr<TConditionsDialog> FConditionsDialog;
 };

@@ -50,10 +50,10 @@ constexpr int HeadingSize = 18;
 constexpr int BodySize = 15;
 constexpr int SmallSize = 13;
 
-constexpr int BodyPitch = 22;
-constexpr int SectionGap = 18; // above each heading
+constexpr int BodyPitch = 21;
+constexpr int SectionGap = 16; // above each heading
 constexpr int HeadingGap = 8;  // between heading and its first line
-constexpr int ParagraphGap = 6;
+constexpr int ParagraphGap = 4;
 
 QFont pageFont(int pixelSize, QFont::Weight weight = QFont::Normal, bool italic = false) {
     QFont font(QStringLiteral("Liberation Sans"));
@@ -278,7 +278,7 @@ void drawStep(Column& column, int number, const QString& text) {
 
 // The history window and the time-lapse, across both columns at the foot of the page: the
 // heading, then what the window shows under the left column and what to look for in it
-// under the right, so the lines keep the columns' measures.
+// under the right, so the lines keep the columns' measures; last, across both, the conditions.
 qreal drawHistory(QPainter& p, QStringList* problems, qreal top) {
     Column heading(p, problems, QStringLiteral("history"), LeftX, ContentWidth, top);
     heading.heading(QStringLiteral("Verlauf und Zeitraffer"));
@@ -295,7 +295,15 @@ qreal drawHistory(QPainter& p, QStringList* problems, qreal top) {
                              "Draußen wächst oft der Anteil von 360~Grad, im Garten der enger "
                              "Drehungen. Doch jeder Lauf geht anders."),
               bodyStyle());
-    return std::max(shows.y(), look.y()) - top;
+    // The conditions, across both columns: where to change them, and when a change counts.
+    Column conditions(p, problems, QStringLiteral("conditions"), LeftX, ContentWidth,
+                      std::max(shows.y(), look.y()) + ParagraphGap);
+    conditions.text(QStringLiteral("*Bedingungen:* Futter, Garten, Energie, Teilung und Mutation "
+                                   "stellt „Bedingungen~…“ im Verlauf oder F4 ein, auch mit "
+                                   "Voreinstellungen. Eine Änderung gilt vom nächsten Takt an, "
+                                   "die der neuen Welt ab „Neu“."),
+                    bodyStyle());
+    return conditions.y() - top;
 }
 
 // The section's height, measured by drawing it once out of sight.
@@ -326,7 +334,7 @@ QImage drawInformationPage(QStringList* problems, int scale) {
     drawBand(p);
 
     // The lead runs across both columns.
-    Column lead(p, problems, QStringLiteral("lead"), Margin, ContentWidth, BandHeight + 22);
+    Column lead(p, problems, QStringLiteral("lead"), Margin, ContentWidth, BandHeight + 16);
     lead.text(QStringLiteral("Auf einem Feld von 800~×~600~Bildpunkten wimmeln kleine gelbe "
                              "Biester. Wie sie sich bewegen, erben sie – und über viele "
                              "Generationen setzt sich durch, was zum Ort passt."),
@@ -389,12 +397,12 @@ QImage drawInformationPage(QStringList* problems, int scale) {
     // Right: the diagram, the food rain, then how to look at one beast.
     Column right(p, problems, QStringLiteral("right"), RightX, RightWidth, columnsTop);
     right.skip(SectionGap + 4);
-    const QRect diagram(RightX, int(right.y()), RightWidth, 128);
+    const QRect diagram(RightX, int(right.y()), RightWidth, 116);
     drawStepDiagram(p, diagram);
     right.skip(diagram.height() + 10);
     right.text(QStringLiteral("Ein Biest und seine sechs Schritte, je 60~Grad "
                               "voneinander."),
-               {pageFont(SmallSize), SoftInk, 18});
+               {pageFont(SmallSize), SoftInk, 17});
 
     right.heading(QStringLiteral("Futterregen"));
     right.text(QStringLiteral("Ständig regnen Bakterien zufällig herab: je Takt zwei "

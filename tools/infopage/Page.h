@@ -1,8 +1,8 @@
 #pragma once
 
 // The information page that the program shows on top at start: the rules of the world in
-// German, a diagram of a beast's six steps, how to look at one beast, and what the history
-// window and the time-lapse show.
+// German, a diagram of a beast's six steps, how to look at one beast, what the history
+// window and the time-lapse show, and where the conditions of the world are changed.
 
 #include <QImage>
 #include <QStringList>
