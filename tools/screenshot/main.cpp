@@ -5,8 +5,10 @@
 //   feld.png           the field of seed 7 running, after TICKS ticks
 //   verlauf.png        the history window "Verlauf" of that run
 //   eigenschaften.png  the characteristics panel of a beast in the garden, opened by a click
+//   bedingungen.png    the conditions dialog ("Bedingungen …") as it opens over that run
 //
 //   screenshot OUTPUT-DIR [TICKS]     (TICKS default 600000)
+#include "ConditionsDialog.h"
 #include "HistoryWindow.h"
 #include "Statistics.h"
 #include "Unit1.h"
@@ -81,5 +83,9 @@ int main(int argc, char** argv) {
     Form.Image1MouseDown(Qt::LeftButton, Beast.X, Beast.Y);
     QApplication::processEvents();
     Ok = Save(Form, Dir, "eigenschaften.png", true) && Ok;
+
+    Form.ShowConditionsClick(); // "Bedingungen …"
+    QApplication::processEvents();
+    Ok = Save(Form.ConditionsDialog(), Dir, "bedingungen.png") && Ok;
     return Ok ? 0 : 1;
 }
