@@ -57,14 +57,27 @@ std::vector<TConditionChange> TConditionPlan::ChangesFrom(const TConditions& Sta
 }
 
 std::optional<cli::TRefusal> TConditionPlan::Check(const TConditions& Base) const {
-    const std::uint64_t Count = Combinations();
+    // Every value was checked against its condition's range when it was read, and Base is a
+    // run's. What is left for CheckConditions is the garden: its centre bounded by its radius
+    // and by the seeding box. So only the combinations of the garden's values are checked, and
+    // a grid of millions of runs over other conditions is checked at once.
+    TConditionPlan Garden{Set, Changes, {}};
+    for (const TVaryOption& Option : Vary) {
+        const auto Field = ConditionTable[Option.Condition].Field;
+        if (Field == &TConditions::GardenX || Field == &TConditions::GardenY ||
+            Field == &TConditions::GardenRadius)
+            Garden.Vary.push_back(Option);
+    }
+    const std::uint64_t Count = Garden.Combinations();
     std::string Why;
     for (std::uint64_t C = 0; C < Count; ++C) {
-        const auto Where = [this, C] { return Vary.empty() ? std::string() : Name(C) + ": "; };
-        const TConditions First = Start(Base, C);
+        const auto Where = [&Garden, C] {
+            return Garden.Vary.empty() ? std::string() : Garden.Name(C) + ": ";
+        };
+        const TConditions First = Garden.Start(Base, C);
         if (!CheckConditions(First, Why))
-            return cli::TRefusal{Vary.empty() ? "--set" : "--vary", Where() + Why};
-        for (const TConditionChange& Change : ChangesFrom(First))
+            return cli::TRefusal{Garden.Vary.empty() ? "--set" : "--vary", Where() + Why};
+        for (const TConditionChange& Change : Garden.ChangesFrom(First))
             if (!CheckConditions(Change.Conditions, Why))
                 return cli::TRefusal{"--change", Where() + "after tick " +
                                                      std::to_string(Change.Tick) + ": " + Why};

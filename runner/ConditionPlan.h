@@ -22,6 +22,7 @@ struct TConditionPlan {
     TConditionValues Set;               // --set
     std::vector<TChangeOption> Changes; // --change, in the order of their ticks, one per tick
     std::vector<TVaryOption> Vary;      // --vary, in the order given
+    friend bool operator==(const TConditionPlan&, const TConditionPlan&) = default;
 
     // The product of the numbers of values of the --vary options: 1 without any, 0 when it
     // passes 2^64 - 1.
@@ -41,7 +42,8 @@ struct TConditionPlan {
 
     // Every combination's start and every change after it on Base, checked with
     // CheckConditions (the garden's centre, its radius and the seeding box bound each other);
-    // the first fault, naming the option that makes it.
+    // the first fault, naming the option that makes it and the garden's values of the
+    // combination.
     std::optional<cli::TRefusal> Check(const TConditions& Base) const;
     // Adds to Columns every condition that a value of --set, --change or --vary takes away from
     // its default.
