@@ -58,7 +58,7 @@ void TSweep::RunWorld(TSeedRun& Slot) {
             // Every row from the loaded tick on names the new seed, a history started there too.
             Run->TakeOver(*Options.Reseed, Run->Ticks(), Loaded->Run.History);
         }
-        // Set after the first row, the loaded world's: a change after the loaded tick.
+        // Put in force after the first row, the loaded world's own: a change after its tick.
         Start = Plan.Start(Run->Conditions(), Slot.Combination);
     } else {
         Start = Plan.Start(TConditions(), Slot.Combination);
