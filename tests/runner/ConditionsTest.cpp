@@ -137,6 +137,11 @@ TEST_P(ChangeDuringRun, EqualsTheSavedWorldLoadedUnderTheNewConditions) {
     };
     EXPECT_FALSE(After(ChangedRows).empty());
     EXPECT_EQ(After(LoadedRows), After(ChangedRows));
+    // The row at the change's tick is measured before the change, as the loaded world's
+    // first row is (the garden of the statistics is the garden in force).
+    for (std::size_t I = 1; I < ChangedRows.size(); ++I)
+        if (std::stoull(Fields(ChangedRows[I])[1]) == Case.Tick)
+            EXPECT_EQ(ChangedRows[I], LoadedRows[1]);
     EXPECT_EQ(ReadFile(Dir / "loaded.csv"), ReadFile(Dir / "changed.csv"));
 
     // Each condition's column holds the default up to the change's tick and the new value
@@ -160,14 +165,14 @@ TEST_P(ChangeDuringRun, EqualsTheSavedWorldLoadedUnderTheNewConditions) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ChangeDuringRun,
     testing::Values(
-        TChangeCase{7, 1000, 2500, 500, {{"garden-radius", 30}, {"food-energy", 20}}},
+        TChangeCase{7, 1000, 2500, 500, {{"garden-radius", 25}, {"food-energy", 20}}},
         // off the row ticks: the loaded run's first row is one the other lacks
         TChangeCase{3, 1234, 3000, 1000, {{"mutation-step", 0}}},
         // after tick 0, the new world's row
-        TChangeCase{11, 0, 1500, 500, {{"step-cost", 2}, {"open-drops", 6}}},
+        TChangeCase{11, 0, 1500, 500, {{"step-cost", 2}, {"open-drops", 6}, {"garden-radius", 5}}},
         TChangeCase{5, 1500, 2600, 1, {{"division-age", 300}, {"division-energy", 300}}},
         TChangeCase{
-            8, 900, 2000, 250, {{"garden-x", 400}, {"garden-y", 300}, {"garden-drops", 9}}}));
+            8, 1000, 2000, 250, {{"garden-x", 400}, {"garden-y", 300}, {"garden-drops", 9}}}));
 
 // Changes at two ticks come in the order of their ticks, whatever the order of the options.
 TEST(ChangeDuringRun, TwoChangesAsTwoLoadedSteps) {
