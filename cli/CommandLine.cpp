@@ -62,7 +62,7 @@ struct TCommandLine::TState {
             throw TRefused{{Word, "missing value"}};
         if (!TakesValue && End < Words.size() && Attached[End])
             throw TRefused{{Word, "takes no value"}};
-        if (!Given.insert(Option).second)
+        if (!Given.insert(Option).second && !Repeatable.contains(Option))
             throw TRefused{{Word, "given more than once"}};
         StepEnd = End;
         ExtrasAtStepEnd = App.remaining().size();
@@ -119,6 +119,7 @@ struct TCommandLine::TState {
     std::size_t ExtrasAtStepEnd = 0;
     std::size_t OperandsAtStepEnd = 0;
     std::set<const CLI::Option*> Given;
+    std::set<const CLI::Option*> Repeatable;
     std::string Typed; // the word of the option being read, for its reader's refusal
 };
 
@@ -147,6 +148,12 @@ CLI::Option* TCommandLine::Value(const std::string& Names, TReader Read) {
             return true;
         });
     S.CheckSteps(Option, true);
+    return Option;
+}
+
+CLI::Option* TCommandLine::Repeated(const std::string& Names, TReader Read) {
+    CLI::Option* Option = Value(Names, std::move(Read));
+    State->Repeatable.insert(Option);
     return Option;
 }
 

@@ -5,9 +5,9 @@
 // The grammar: a value follows its option as the next argument or after '=' ("--seed 7",
 // "--seed=7", "-o FILE"); an argument that starts with "--" is never a value unless written
 // after '='; a short option stands alone ("-h", never "-hV" or "-oFILE"); no option is given
-// twice. The first fault, --help or --version from the left decides; the exclusions are
-// checked once every argument is read. A refusal is one line on stderr, "PROGRAM: ARGUMENT:
-// reason", with exit status 2.
+// twice, but for those declared Repeated. The first fault, --help or --version from the left
+// decides; the exclusions are checked once every argument is read. A refusal is one line on stderr,
+// "PROGRAM: ARGUMENT: reason", with exit status 2.
 #pragma once
 
 #include <cstdio>
@@ -76,6 +76,8 @@ public:
 
     // Names in CLI11's form, such as "-o,--output".
     CLI::Option* Value(const std::string& Names, TReader Read);
+    // A value option that may be given several times; Read takes each value, left to right.
+    CLI::Option* Repeated(const std::string& Names, TReader Read);
     CLI::Option* Switch(const std::string& Names, std::function<void()> On);
     void HelpFlag(const std::string& Names);
     void VersionFlag(const std::string& Names);

@@ -1,5 +1,6 @@
 #include "Arguments.h"
 
+#include "DecimalNumber.h"
 #include "Quote.h"
 
 #include <algorithm>
@@ -14,35 +15,6 @@ constexpr std::uint64_t AnyCount = std::numeric_limits<std::uint64_t>::max();
 
 constexpr std::uint64_t AnySeed = std::numeric_limits<std::uint32_t>::max();
 
-bool AllDigits(std::string_view Text) {
-    return !Text.empty() &&
-           std::all_of(Text.begin(), Text.end(), [](char C) { return C >= '0' && C <= '9'; });
-}
-
-// Decimal digits only. A minus sign before digits is read as a negative number, which lies
-// below every range here; anything else that is not digits is not a whole number.
-std::string CheckNumber(std::uint64_t Min, std::uint64_t Max, std::string_view Text,
-                        std::uint64_t& Value) {
-    const std::string Quoted = QuoteShortened(Text);
-    const std::string Range =
-        " is out of range (" + std::to_string(Min) + " to " + std::to_string(Max) + ")";
-    if (Text.size() > 1 && Text[0] == '-' && AllDigits(Text.substr(1)))
-        return Quoted + Range;
-    if (!AllDigits(Text))
-        return Quoted + " is not a whole number (decimal digits only)";
-    std::uint64_t Number = 0;
-    for (char C : Text) {
-        const std::uint64_t Digit = std::uint64_t(C - '0');
-        if (Number > (AnyCount - Digit) / 10)
-            return Quoted + Range; // beyond 64 bits
-        Number = Number * 10 + Digit;
-    }
-    if (Number < Min || Number > Max)
-        return Quoted + Range;
-    Value = Number;
-    return {};
-}
-
 template <typename T> struct TNumberType { using Type = T; };
 template <typename T> struct TNumberType<std::optional<T>> { using Type = T; };
 
@@ -51,7 +23,7 @@ template <typename T> struct TNumberType<std::optional<T>> { using Type = T; };
 template <typename T> cli::TReader Number(std::uint64_t Min, std::uint64_t Max, T& Target) {
     return [Min, Max, &Target](const std::string& Text) {
         std::uint64_t Value = 0;
-        std::string Fault = CheckNumber(Min, Max, Text, Value);
+        std::string Fault = ReadDecimal(Min, Max, Text, Value);
         if (Fault.empty())
             Target = typename TNumberType<T>::Type(Value);
         return Fault;
@@ -64,33 +36,111 @@ cli::TRefusal RefuseWord(std::string_view Word) {
     return {QuoteShortened(Word), "stray argument (see --help)"};
 }
 
-// A sweep writes one file of each kind per seed, so its names must differ by the seed.
+// A sweep writes one file of each kind per run, so its names must differ by the seed and by
+// the combination.
 std::optional<cli::TRefusal> CheckPlaceholders(const TRunOptions& Run) {
-    if (Run.Seeds.Count() > 1)
-        for (const auto& [Name, Path] :
-             {std::pair{"--table", &Run.TablePath}, std::pair{"--picture", &Run.PicturePath},
-              std::pair{"--save", &Run.SavePath}})
-            if (!Path->empty() && Path->find(SeedPlaceholder) == std::string::npos)
-                return cli::TRefusal{Name, QuoteShortened(*Path) +
-                                               " needs {seed} in its name when several seeds run"};
+    const bool Seeds = Run.Seeds.Count() > 1, Combinations = Run.Conditions.Combinations() != 1;
+    for (const auto& [Name, Path] :
+         {std::pair{"--table", &Run.TablePath}, std::pair{"--picture", &Run.PicturePath},
+          std::pair{"--save", &Run.SavePath}}) {
+        if (Path->empty())
+            continue;
+        if (Seeds && Path->find(SeedPlaceholder) == std::string::npos)
+            return cli::TRefusal{Name, QuoteShortened(*Path) +
+                                           " needs {seed} in its name when several seeds run"};
+        if (Combinations && Path->find(VaryPlaceholder) == std::string::npos)
+            return cli::TRefusal{Name, QuoteShortened(*Path) +
+                                           " needs {vary} in its name when --vary gives several "
+                                           "combinations"};
+    }
     return std::nullopt;
+}
+
+// What the condition options ask of one another and of the rest of the run, once all are read.
+std::optional<cli::TRefusal> CheckConditionOptions(const TRunOptions& Run) {
+    const TConditionPlan& Plan = Run.Conditions;
+    for (const TVaryOption& Vary : Plan.Vary)
+        for (const TConditionValue& Set : Plan.Set)
+            if (Set.Condition == Vary.Condition)
+                return cli::TRefusal{"--vary", std::string(ConditionTable[Vary.Condition].Name) +
+                                                   " is also given to --set (give it to one "
+                                                   "of them)"};
+    // A loaded world goes on; it makes no new world that would read these.
+    if (!Run.LoadPath.empty()) {
+        const auto NewWorld = [](int Condition) { return ConditionTable[Condition].NewWorld; };
+        const auto Refusal = [](const char* Option, int Condition) {
+            return cli::TRefusal{Option, std::string(ConditionTable[Condition].Name) +
+                                             " is a new world's condition, which a loaded "
+                                             "world never reads"};
+        };
+        for (const TConditionValue& Set : Plan.Set)
+            if (NewWorld(Set.Condition))
+                return Refusal("--set", Set.Condition);
+        for (const TVaryOption& Vary : Plan.Vary)
+            if (NewWorld(Vary.Condition))
+                return Refusal("--vary", Vary.Condition);
+    }
+    const std::uint64_t Combinations = Plan.Combinations();
+    const std::uint64_t Seeds = std::max<std::uint64_t>(Run.Seeds.Count(), 1);
+    if (Combinations == 0 || Combinations > AnyCount / Seeds)
+        return cli::TRefusal{"--vary", "the combinations for every seed are more runs than a "
+                                       "sweep counts (" +
+                                           std::to_string(AnyCount) + ")"};
+    if (Run.Runs && Run.Runs->Last > Combinations * Seeds)
+        return cli::TRefusal{"--runs", "run " + std::to_string(Run.Runs->Last) +
+                                           " is past the last of the sweep's " +
+                                           std::to_string(Combinations * Seeds) + " runs"};
+    return std::nullopt;
+}
+
+// "A" or "A-B", runs numbered from 1, A <= B.
+std::string ParseRunSpan(std::string_view Text, std::optional<TRunSpan>& Runs) {
+    const std::size_t Dash = Text.find('-');
+    TRunSpan Span;
+    std::string Fault = ReadDecimal(1, AnyCount, Text.substr(0, Dash), Span.First);
+    Span.Last = Span.First;
+    if (Fault.empty() && Dash != std::string_view::npos)
+        Fault = ReadDecimal(1, AnyCount, Text.substr(Dash + 1), Span.Last);
+    if (!Fault.empty())
+        return Fault + " (write a run number or a range such as 11-20)";
+    if (Span.First > Span.Last)
+        return "range " + QuoteShortened(Text) + " runs backwards (write " +
+               std::to_string(Span.Last) + "-" + std::to_string(Span.First) + ")";
+    Runs = Span;
+    return {};
 }
 
 } // namespace
 
 const cli::TProgram Program{"wimmelfeld-run", HelpText, RefuseWord};
 
-std::string PathForSeed(std::string_view Path, std::uint32_t Seed) {
+std::uint64_t SweepRuns(const TRunOptions& Options) {
+    return Options.Conditions.Combinations() * std::max<std::uint64_t>(Options.Seeds.Count(), 1);
+}
+
+std::string PathForRun(std::string_view Path, std::uint32_t Seed, const std::string* Combination) {
     const std::string Digits = std::to_string(Seed);
     std::string Result;
     for (std::size_t Start = 0;;) {
-        const std::size_t Found = Path.find(SeedPlaceholder, Start);
+        const std::size_t AtSeed = Path.find(SeedPlaceholder, Start);
+        const std::size_t AtVary =
+            Combination ? Path.find(VaryPlaceholder, Start) : std::string_view::npos;
+        const std::size_t Found = std::min(AtSeed, AtVary);
         Result += Path.substr(Start, Found - Start);
         if (Found == std::string_view::npos)
             return Result;
-        Result += Digits;
-        Start = Found + SeedPlaceholder.size();
+        if (Found == AtSeed) {
+            Result += Digits;
+            Start = Found + SeedPlaceholder.size();
+        } else {
+            Result += *Combination;
+            Start = Found + VaryPlaceholder.size();
+        }
     }
+}
+
+std::string PathForSeed(std::string_view Path, std::uint32_t Seed) {
+    return PathForRun(Path, Seed, nullptr);
 }
 
 TParsed ParseArguments(std::span<const std::string_view> Args) {
@@ -109,6 +159,27 @@ TParsed ParseArguments(std::span<const std::string_view> Args) {
     CLI::Option* Load = Line.Value("--load", cli::FileName(Run.LoadPath));
     CLI::Option* Reseed = Line.Value("--reseed", Number(0, AnySeed, Run.Reseed));
     Line.Switch("--no-header", [&Run] { Run.Header = false; });
+    Line.Value("--set", [&Run](const std::string& Text) {
+        return ParseSetOption(Text, Run.Conditions.Set);
+    });
+    Line.Repeated("--change", [&Run](const std::string& Text) {
+        TChangeOption Change;
+        std::string Fault = ParseChangeOption(Text, Change);
+        return Fault.empty() ? AddChange(Run.Conditions.Changes, Change) : Fault;
+    });
+    Line.Repeated("--vary", [&Run](const std::string& Text) {
+        TVaryOption Vary;
+        if (std::string Fault = ParseVaryOption(Text, Vary); !Fault.empty())
+            return Fault;
+        for (const TVaryOption& Earlier : Run.Conditions.Vary)
+            if (Earlier.Condition == Vary.Condition)
+                return std::string(ConditionTable[Vary.Condition].Name) +
+                       " is varied twice (give all its values to one --vary)";
+        Run.Conditions.Vary.push_back(std::move(Vary));
+        return std::string();
+    });
+    Line.Value("--runs", [&Run](const std::string& Text) { return ParseRunSpan(Text, Run.Runs); });
+    Line.Switch("--conditions", [&Run] { Run.ListConditions = true; });
     Line.HelpFlag("-h,--help");
     Line.VersionFlag("-V,--version");
 
@@ -121,18 +192,25 @@ TParsed ParseArguments(std::span<const std::string_view> Args) {
     Line.Needs(Reseed, Load, "only with --load (a new world takes --seed)");
 
     Result.Command = Line.Parse(Args, Result.Message);
-    if (Result.Command == TCommand::Run)
-        if (const auto Fault = CheckPlaceholders(Run)) {
+    if (Result.Command == TCommand::Run) {
+        std::optional<cli::TRefusal> Fault = CheckConditionOptions(Run);
+        if (!Fault)
+            Fault = CheckPlaceholders(Run);
+        if (Fault) {
             Result.Command = TCommand::Refuse;
             Result.Message = Line.Line(*Fault);
         }
+    }
     return Result;
 }
 
 std::string HelpText() {
     return "Usage: wimmelfeld-run [--seed N | --seeds LIST] [--jobs N] [--ticks N] [--every N]\n"
            "                      [--table FILE] [--picture FILE] [--save FILE] [--no-header]\n"
+           "                      [--set NAME=VALUE,...] [--change TICK:NAME=VALUE,...]...\n"
+           "                      [--vary NAME=V1,V2,...]... [--runs A-B]\n"
            "       wimmelfeld-run --load FILE [--reseed N] [--ticks N] ...\n"
+           "       wimmelfeld-run --conditions\n"
            "\n"
            "Makes a new Wimmelfeld world and runs it for a number of ticks without a window.\n"
            "Writes CSV statistics to standard output: a row after the new world (tick 0),\n"
@@ -162,13 +240,31 @@ std::string HelpText() {
            "  --reseed N      with --load: seed the random source anew with N, to branch\n"
            "                  several futures from one saved past\n"
            "  --no-header     leave out the CSV header, to append to the rows of other runs\n"
+           "  --set NAME=VALUE,...\n"
+           "                  run under these conditions (see --conditions); with --load they\n"
+           "                  are set after loading, from the loaded tick on\n"
+           "  --change TICK:NAME=VALUE,...\n"
+           "                  change conditions after tick TICK, before the next; may be given\n"
+           "                  again for other ticks; not the conditions of a new world\n"
+           "  --vary NAME=V1,V2,...\n"
+           "                  run each value of a condition; several --vary run every\n"
+           "                  combination, the first --vary outermost and the last changing\n"
+           "                  fastest, each combination for every seed in turn\n"
+           "  --runs A-B      run only runs A to B of the sweep, numbered from 1 in the order\n"
+           "                  of its rows, under the whole sweep's header, to split it up\n"
+           "  --conditions    list the conditions with their defaults, units, ranges and\n"
+           "                  meanings\n"
            "  -h, --help      show this text\n"
            "  -V, --version   show the version\n"
            "\n"
            "A value follows its option as \"--seed 7\" or \"--seed=7\"; numbers are decimal "
            "digits.\n"
            "With several seeds, FILE must contain {seed}, which is replaced by each run's seed\n"
-           "(--table 'run-{seed}.csv'); it may be used with one seed as well.\n"
+           "(--table 'run-{seed}.csv'); it may be used with one seed as well. With several\n"
+           "combinations of --vary, FILE must also contain {vary}, which is replaced by the\n"
+           "run's values, such as garden-radius=20,food-energy=10.\n"
+           "A condition that is away from its default anywhere in the run adds a column of\n"
+           "its name after the statistics, with its value in force at each row's tick.\n"
            "A device or FIFO (/dev/stdout) is written directly; other files appear only when\n"
            "complete, and --table, --picture and --save must name different files.\n"
            "Exit status: 0 done, 1 a file could not be read or written, 2 bad arguments or a\n"

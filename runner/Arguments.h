@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CommandLine.h"
+#include "ConditionPlan.h"
 #include "SeedList.h"
 
 #include <cstdint>
@@ -17,7 +18,15 @@ constexpr std::uint64_t DefaultEvery = 1000;
 
 // Written in --table, --picture and --save, it stands for each run's seed.
 constexpr std::string_view SeedPlaceholder = "{seed}";
+// With --vary, it stands for each run's combination (TConditionPlan::Name).
+constexpr std::string_view VaryPlaceholder = "{vary}";
 constexpr unsigned MaxJobs = 1024;
+
+// --runs: the runs First to Last of a sweep, numbered from 1 in the order of its rows.
+struct TRunSpan {
+    std::uint64_t First = 1;
+    std::uint64_t Last = 1; // First <= Last
+};
 
 struct TRunOptions {
     std::optional<std::uint32_t> Seed; // none, and no Seeds: the seed comes from the clock
@@ -31,10 +40,20 @@ struct TRunOptions {
     std::string SavePath;                // empty: no world file is written
     std::string LoadPath;                // empty: the run starts from a new world
     std::optional<std::uint32_t> Reseed; // with LoadPath: the random source's new seed
+    TConditionPlan Conditions;           // --set, --change and --vary
+    std::optional<TRunSpan> Runs;        // none: every run of the sweep
+    bool ListConditions = false;         // --conditions: list them and run nothing
 };
+
+// The runs of the whole sweep: every combination of --vary for every seed, at most 2^64 - 1
+// (a larger sweep is refused).
+std::uint64_t SweepRuns(const TRunOptions& Options);
 
 // Path with every SeedPlaceholder replaced by Seed in decimal.
 std::string PathForSeed(std::string_view Path, std::uint32_t Seed);
+// Path with every SeedPlaceholder replaced by Seed and, with --vary (Combination not null),
+// every VaryPlaceholder by Combination.
+std::string PathForRun(std::string_view Path, std::uint32_t Seed, const std::string* Combination);
 
 using cli::TCommand;
 using TParsed = cli::TParsed<TRunOptions>; // for Run, Options holds the run

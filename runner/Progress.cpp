@@ -14,9 +14,10 @@ constexpr int BarWidth = 30; // characters between the brackets
 } // namespace
 
 TProgressBar::TProgressBar(std::FILE* Stream, std::uint64_t Total, std::chrono::milliseconds Delay,
-                           std::uint64_t Seeds)
-    : Stream(Stream), Total(Total), Seeds(Seeds), Enabled(Total > 0 && isatty(fileno(Stream)) == 1),
-      Start(std::chrono::steady_clock::now()), NextDraw(Start + Delay) {}
+                           std::uint64_t Seeds, const char* Unit)
+    : Stream(Stream), Total(Total), Seeds(Seeds), Unit(Unit),
+      Enabled(Total > 0 && isatty(fileno(Stream)) == 1), Start(std::chrono::steady_clock::now()),
+      NextDraw(Start + Delay) {}
 
 void TProgressBar::Update(std::uint64_t Done, std::uint64_t DoneSeeds) {
     if (!Enabled)
@@ -38,8 +39,8 @@ void TProgressBar::Draw(std::uint64_t Done, std::uint64_t DoneSeeds) {
     Line.append(std::size_t(BarWidth - Filled), ' ');
     Line += "] " + std::to_string(Percent) + "%  ";
     if (Seeds > 0)
-        Line +=
-            "seeds " + std::to_string(DoneSeeds) + " of " + std::to_string(Seeds) + " done, ticks ";
+        Line += std::string(Unit) + " " + std::to_string(DoneSeeds) + " of " +
+                std::to_string(Seeds) + " done, ticks ";
     else
         Line += "tick ";
     Line += std::to_string(Done) + " of " + std::to_string(Total);

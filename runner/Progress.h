@@ -13,9 +13,11 @@ public:
     static constexpr std::chrono::milliseconds DefaultDelay{500};
 
     // Stays silent unless Stream is a terminal and Total (ticks of all seeds) is above 0.
-    // Seeds above 0 adds the seeds done of Seeds to the line.
+    // Seeds above 0 adds the seeds done of Seeds to the line, counted as Unit ("runs" for a
+    // sweep of conditions).
     TProgressBar(std::FILE* Stream, std::uint64_t Total,
-                 std::chrono::milliseconds Delay = DefaultDelay, std::uint64_t Seeds = 0);
+                 std::chrono::milliseconds Delay = DefaultDelay, std::uint64_t Seeds = 0,
+                 const char* Unit = "seeds");
     ~TProgressBar() { Hide(); }
     TProgressBar(const TProgressBar&) = delete;
     TProgressBar& operator=(const TProgressBar&) = delete;
@@ -37,6 +39,7 @@ private:
     std::FILE* Stream;
     std::uint64_t Total;
     std::uint64_t Seeds;
+    const char* Unit;
     bool Enabled;
     bool Shown = false;
     std::chrono::steady_clock::time_point Start;

@@ -2,6 +2,7 @@
 
 #include "Arguments.h"
 #include "AtomicFile.h"
+#include "ConditionOptions.h"
 #include "Quote.h"
 #include "StatisticsCsv.h"
 #include "Sweep.h"
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -51,6 +53,35 @@ unsigned UsableCores() {
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
+// --conditions: the list on Out, exit status 0, or 1 when Out cannot take it.
+int ListConditions(std::FILE* Out, std::FILE* Err) {
+    TOutput Text(Out);
+    Text.Put(ConditionListText());
+    Text.Flush();
+    if (Text.Failed()) {
+        Complain(Err, std::string("cannot write standard output: ") + std::strerror(Text.Error()));
+        return ExitFileError;
+    }
+    return ExitDone;
+}
+
+// The ticks of the changes: none before the run's first tick First (a loaded world's past),
+// none after its last tick Last, where it would never be made. A change after tick Last itself
+// is made after the last row, so that a world saved with --save goes on under it.
+std::optional<std::string> CheckChangeTicks(const TConditionPlan& Plan, std::uint64_t First,
+                                            std::uint64_t Last) {
+    if (Plan.Changes.empty())
+        return std::nullopt;
+    const std::uint64_t Earliest = Plan.Changes.front().Tick, Latest = Plan.Changes.back().Tick;
+    if (Earliest < First)
+        return "--change: tick " + std::to_string(Earliest) +
+               " has already passed (the loaded world is at tick " + std::to_string(First) + ")";
+    if (Latest > Last)
+        return "--change: tick " + std::to_string(Latest) + " is after the run's last tick " +
+               std::to_string(Last) + ", so the change would never be made";
+    return std::nullopt;
+}
+
 } // namespace
 
 int RunProgram(std::span<const std::string_view> Args, std::FILE* Out, std::FILE* Err,
@@ -59,6 +90,8 @@ int RunProgram(std::span<const std::string_view> Args, std::FILE* Out, std::FILE
     if (Parsed.Command != TCommand::Run)
         return cli::Answer(Program, Parsed, Out, Err);
     const TRunOptions& Options = Parsed.Options;
+    if (Options.ListConditions)
+        return ListConditions(Out, Err);
 
     // The world to go on from, read and checked before anything else happens.
     std::unique_ptr<TLoadedWorld> Loaded;
@@ -88,7 +121,33 @@ int RunProgram(std::span<const std::string_view> Args, std::FILE* Out, std::FILE
         }
     }
 
-    const std::uint64_t Count = Options.Seeds.Count() > 0 ? Options.Seeds.Count() : 1;
+    // The conditions of every run, checked before anything is written, and the columns that
+    // they add to the CSV. A loaded world brings its own conditions, in force and recorded.
+    TConditions Base;
+    TConditionColumns Columns;
+    std::uint64_t FirstTick = 0;
+    if (Loaded) {
+        TRun Past;
+        ApplyWorldFile(*Loaded, Past);
+        Base = Past.Conditions();
+        Columns.Add(Past);
+        FirstTick = Past.Ticks();
+    }
+    if (const auto Fault =
+            CheckChangeTicks(Options.Conditions, FirstTick, FirstTick + Options.Ticks)) {
+        Complain(Err, *Fault);
+        return ExitBadArguments;
+    }
+    if (const auto Fault = Options.Conditions.Check(Base)) {
+        Complain(Err, Fault->Argument + ": " + Fault->Reason);
+        return ExitBadArguments;
+    }
+    Options.Conditions.AddColumns(Columns);
+
+    // The runs of the sweep to make: all, or those --runs names.
+    const std::uint64_t FirstRun = Options.Runs ? Options.Runs->First - 1 : 0;
+    const std::uint64_t Count =
+        Options.Runs ? Options.Runs->Last - Options.Runs->First + 1 : SweepRuns(Options);
     const std::uint32_t OnlySeed = Loaded ? (Options.Reseed ? *Options.Reseed : Loaded->Run.Seed)
                                    : Options.Seed              ? *Options.Seed
                                    : Options.Seeds.Count() > 0 ? Options.Seeds.At(0)
@@ -99,12 +158,17 @@ int RunProgram(std::span<const std::string_view> Args, std::FILE* Out, std::FILE
     // seed would cost more than it finds.
     constexpr std::uint64_t CheckedSeeds = 1000;
     bool FilesOk = true;
-    for (std::uint64_t I = 0; I < std::min(Count, CheckedSeeds) && FilesOk; ++I) {
-        const std::uint32_t Seed = Options.Seeds.Count() > 0 ? Options.Seeds.At(I) : OnlySeed;
+    const std::uint64_t SeedsPerCombination = std::max<std::uint64_t>(Options.Seeds.Count(), 1);
+    for (std::uint64_t I = FirstRun; I < FirstRun + std::min(Count, CheckedSeeds) && FilesOk; ++I) {
+        const std::uint64_t SeedIndex = I % SeedsPerCombination;
+        const std::uint32_t Seed =
+            Options.Seeds.Count() > 0 ? Options.Seeds.At(SeedIndex) : OnlySeed;
+        const std::string Combination = Options.Conditions.Name(I / SeedsPerCombination);
+        const std::string* Vary = Options.Conditions.Vary.empty() ? nullptr : &Combination;
         std::vector<std::pair<const char*, std::string>> Paths;
         for (const TTarget& Target : Targets)
             if (!(Options.*Target.Path).empty())
-                Paths.emplace_back(Target.Option, PathForSeed(Options.*Target.Path, Seed));
+                Paths.emplace_back(Target.Option, PathForRun(Options.*Target.Path, Seed, Vary));
         // The second file written would replace the first.
         for (std::size_t A = 0; A < Paths.size(); ++A)
             for (std::size_t B = A + 1; B < Paths.size(); ++B)
@@ -125,19 +189,23 @@ int RunProgram(std::span<const std::string_view> Args, std::FILE* Out, std::FILE
         return ExitFileError;
 
     const unsigned Jobs = Options.Jobs > 0 ? Options.Jobs : UsableCores();
-    TSweep Sweep(Options, Loaded.get(), Count, unsigned(std::min<std::uint64_t>(Jobs, Count)));
+    TSweep Sweep(Options, Loaded.get(), Columns, FirstRun, Count,
+                 unsigned(std::min<std::uint64_t>(Jobs, Count)));
     Sweep.FirstSeed = OnlySeed;
 
     TOutput Csv(Out);
     if (Options.Header)
-        Csv.Put(std::string(StatisticsHeader) + '\n');
+        Csv.Put(Columns.Header() + '\n'); // StatisticsHeader when every condition kept its default
     {
         const std::uint64_t AllTicks =
             Options.Ticks > std::numeric_limits<std::uint64_t>::max() / Count
                 ? std::numeric_limits<std::uint64_t>::max()
                 : Options.Ticks * Count;
-        TProgressBar Progress(Err, AllTicks, Settings.ProgressDelay,
-                              Options.Seeds.Count() > 1 ? Count : 0);
+        // A sweep of conditions counts its runs, one of seeds its seeds.
+        TProgressBar Progress(
+            Err, AllTicks, Settings.ProgressDelay,
+            Options.Seeds.Count() > 1 || Options.Conditions.Combinations() > 1 ? Count : 0,
+            Options.Conditions.Combinations() > 1 ? "runs" : "seeds");
         FilesOk = Sweep.Run(Csv, Err, Progress);
     }
     Csv.Flush();

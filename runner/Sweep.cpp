@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <thread>
 
@@ -48,6 +49,8 @@ void TSweep::RunWorld(TSeedRun& Slot) {
     // The history is kept only for --save, which writes it into the world file.
     auto Run = std::make_unique<TRun>(Slot.Seed);
     Run->KeepHistory(!Options.SavePath.empty());
+    const TConditionPlan& Plan = Options.Conditions;
+    TConditions Start;
     if (Loaded) {
         ApplyWorldFile(*Loaded, *Run);
         if (Options.Reseed) {
@@ -55,12 +58,33 @@ void TSweep::RunWorld(TSeedRun& Slot) {
             // Every row from the loaded tick on names the new seed, a history started there too.
             Run->TakeOver(*Options.Reseed, Run->Ticks(), Loaded->Run.History);
         }
+        // Put in force after the first row, the loaded world's own: a change after its tick.
+        Start = Plan.Start(Run->Conditions(), Slot.Combination);
     } else {
-        Run->NewWorld(); // what "Neu" does
+        Start = Plan.Start(TConditions(), Slot.Combination);
+        Run->SetConditions(Start); // the new world's conditions, the run's start conditions
+        Run->NewWorld();           // what "Neu" does
     }
+    const std::vector<TConditionChange> Changes = Plan.ChangesFrom(Start);
     const std::uint64_t First = Run->Ticks(), Last = First + Options.Ticks;
 
-    std::string Rows = StatisticsRow(Run->Seed(), First, MeasureWorld(Run->World()));
+    // A row with the conditions in force at its tick, when some condition leaves its default.
+    const auto Row = [&Run, this](std::uint64_t Tick, const TStatistics& Stats) {
+        const TStatisticsRow Line{Run->Seed(), Tick, Stats};
+        return Columns.Empty() ? StatisticsRow(Line) : Columns.Row(Line, Run->ConditionsAt(Tick));
+    };
+    std::string Rows = Row(First, MeasureWorld(Run->World()));
+    // What comes after tick First comes now: a loaded world's new conditions, a change after
+    // that tick. The other changes come in the loop, each after its tick's row; without any,
+    // the loop compares the tick with one that it never reaches.
+    if (Loaded)
+        Run->SetConditions(Start);
+    auto Next = Changes.begin();
+    if (Next != Changes.end() && Next->Tick == First)
+        Run->SetConditions((Next++)->Conditions);
+    constexpr std::uint64_t Never = std::numeric_limits<std::uint64_t>::max();
+    std::uint64_t ChangeTick = Next != Changes.end() ? Next->Tick : Never;
+
     // Rows are handed over in batches, so that a run with a row every tick takes the lock
     // rarely; the first seed's rows still reach stdout within a fraction of a second.
     constexpr std::size_t Batch = 16384;      // bytes
@@ -73,9 +97,13 @@ void TSweep::RunWorld(TSeedRun& Slot) {
             break;        // at MaxTicks, after more than 2^63 ticks of a new world
         const std::uint64_t Tick = Run->Ticks();
         if (RowDue(Tick, Options.Every, Last)) {
-            Rows += StatisticsRow(Run->Seed(), Tick, Run->Measure());
+            Rows += Row(Tick, Run->Measure());
             if (Rows.size() >= Batch)
                 Publish(Slot, Rows);
+        }
+        if (Tick == ChangeTick) {
+            Run->SetConditions((Next++)->Conditions);
+            ChangeTick = Next != Changes.end() ? Next->Tick : Never;
         }
         if (++Uncounted == CountEvery) {
             TicksDone.fetch_add(Uncounted, std::memory_order_relaxed);
@@ -98,7 +126,10 @@ void TSweep::RunWorld(TSeedRun& Slot) {
                                 : Target.Path == &TRunOptions::PicturePath
                                     ? EncodePng(World.Picture)
                                     : EncodeWorldFile(*Run);
-            Files.emplace_back(PathForSeed(Template, Run->Seed()), std::move(Bytes));
+            const std::string Combination = Plan.Name(Slot.Combination);
+            Files.emplace_back(
+                PathForRun(Template, Run->Seed(), Plan.Vary.empty() ? nullptr : &Combination),
+                std::move(Bytes));
         }
     } catch (const std::exception& Error) {
         Faults.push_back(Error.what());
@@ -132,7 +163,9 @@ void TSweep::Work() {
                 return;
             Slots.emplace_back();
             Slot = &Slots.back(); // a deque keeps its elements in place as it grows
-            Slot->Seed = SeedAt(Started++);
+            const std::uint64_t Index = FirstRun + Started++;
+            Slot->Seed = SeedAt(Index);
+            Slot->Combination = Index / SeedsPerCombination;
         }
         RunWorld(*Slot);
     }

@@ -4,8 +4,10 @@
 
 #include "Arguments.h"
 #include "Progress.h"
+#include "StatisticsCsv.h"
 #include "WorldFile.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -57,10 +59,11 @@ inline constexpr TTarget Targets[] = {
     {"--save", &TRunOptions::SavePath},
 };
 
-// One seed's run as the writer sees it: the rows it has produced and not yet written, its
-// finished files, its faults.
+// One run as the writer sees it (a seed, and with --vary a combination): the rows it has
+// produced and not yet written, its finished files, its faults.
 struct TSeedRun {
     std::uint32_t Seed = 0;
+    std::uint64_t Combination = 0; // of TConditionPlan
     std::string Rows;
     std::vector<std::pair<std::string, std::string>> Files; // path, bytes
     std::vector<std::string> Faults;
@@ -68,14 +71,16 @@ struct TSeedRun {
 };
 
 // The worlds of a run, each on a worker thread, and the one thread (the caller's) that writes
-// what they produce: stdout in the order of the seeds, then each seed's files. Writing on one
+// what they produce: stdout in the order of the runs, then each run's files. Writing on one
 // thread keeps the output's order fixed whatever the number of workers, and keeps the atomic
-// writer's signal cleanup sound (the workers block the signals it handles).
+// writer's signal cleanup sound (the workers block the signals it handles). The runs are those
+// of TConditionPlan's order, Count of them from number FirstRun (from 0).
 class TSweep {
 public:
-    TSweep(const TRunOptions& Options, const TLoadedWorld* Loaded, std::uint64_t Count,
-           unsigned Workers)
-        : Options(Options), Loaded(Loaded), Count(Count), Workers(Workers),
+    TSweep(const TRunOptions& Options, const TLoadedWorld* Loaded, const TConditionColumns& Columns,
+           std::uint64_t FirstRun, std::uint64_t Count, unsigned Workers)
+        : Options(Options), Loaded(Loaded), Columns(Columns), FirstRun(FirstRun), Count(Count),
+          SeedsPerCombination(std::max<std::uint64_t>(Options.Seeds.Count(), 1)), Workers(Workers),
           // Seeds started ahead of the one being written: enough to keep every worker busy
           // while one seed lags, few enough to bound the worlds and files held.
           Ahead(2 * std::uint64_t(Workers)), MaxWaiting(Workers * RowsPerWorker) {}
@@ -85,9 +90,10 @@ public:
     bool Run(TOutput& Csv, std::FILE* Err, TProgressBar& Progress);
 
 private:
+    // The seed of run number Index of the sweep, each combination running every seed.
     std::uint32_t SeedAt(std::uint64_t Index) const {
         if (Options.Seeds.Count() > 0)
-            return Options.Seeds.At(Index);
+            return Options.Seeds.At(Index % SeedsPerCombination);
         return FirstSeed;
     }
     void Work();
@@ -102,7 +108,10 @@ public:
 private:
     const TRunOptions& Options;
     const TLoadedWorld* Loaded;
+    const TConditionColumns& Columns; // none: the rows are today's StatisticsRow
+    const std::uint64_t FirstRun;
     const std::uint64_t Count;
+    const std::uint64_t SeedsPerCombination;
     const unsigned Workers;
     const std::uint64_t Ahead;
     // Rows held for the writer, in bytes: a seed's rows wait whole until its slot reaches the
@@ -114,10 +123,10 @@ private:
 
     std::mutex Lock;
     std::condition_variable Changed; // a slot gained rows or ended, rows were taken, a slot freed
-    std::deque<TSeedRun> Slots;      // Slots[i] is seed number Written + i
+    std::deque<TSeedRun> Slots;      // Slots[i] is run number FirstRun + Written + i
     std::size_t Waiting = 0;         // bytes of rows in Slots[1] onwards
-    std::uint64_t Written = 0;       // seeds whose output is complete
-    std::uint64_t Started = 0;       // seeds handed to a worker
+    std::uint64_t Written = 0;       // runs whose output is complete
+    std::uint64_t Started = 0;       // runs handed to a worker
     std::atomic<bool> Stop{false};   // stdout failed: end every run
     std::atomic<std::uint64_t> TicksDone{0};
     std::atomic<std::uint64_t> SeedsDone{0};

@@ -137,6 +137,185 @@ INSTANTIATE_TEST_SUITE_P(
                  "--picture: './x4' is the same file as --table 'x4' (give two different "
                  "files)"}));
 
+// "First,First+1,...,Last".
+std::string ValueList(int First, int Last) {
+    std::string Text = std::to_string(First);
+    for (int Value = First + 1; Value <= Last; ++Value)
+        Text.append(",").append(std::to_string(Value));
+    return Text;
+}
+
+// The conditions: names, values, ranges, the field, and the options among themselves.
+const std::string Nearest = " (the nearest is garden-radius; --conditions lists them all)";
+const std::string OutsideField =
+    ": the garden and the last seeded beast's box must lie inside the field";
+
+INSTANTIATE_TEST_SUITE_P(
+    Conditions, RefusedArguments,
+    testing::Values(
+        // unknown names, with the nearest known one
+        TRefusal{{"--set", "garden-radus=3"}, "--set: unknown condition 'garden-radus'" + Nearest},
+        TRefusal{{"--vary", "Garden-Radius=3,4"},
+                 "--vary: unknown condition 'Garden-Radius'" + Nearest},
+        TRefusal{{"--change", "10:gardenradius=3"},
+                 "--change: unknown condition 'gardenradius'" + Nearest},
+        TRefusal{{"--set", "food-energy=3,=4"}, "--set: no condition named before '='"},
+        // values: out of range at each end, negative, not a number
+        TRefusal{{"--set", "garden-radius=300"},
+                 "--set: garden-radius: '300' is out of range (0 to 299)"},
+        TRefusal{{"--set", "seed-beasts=0"}, "--set: seed-beasts: '0' is out of range (1 to 300)"},
+        TRefusal{{"--vary", "mutation-step=0,101"},
+                 "--vary: mutation-step: '101' is out of range (0 to 100)"},
+        TRefusal{{"--change", "5:step-cost=-1"},
+                 "--change: step-cost: '-1' is out of range (0 to 1500)"},
+        TRefusal{{"--set", "food-energy=1e3"},
+                 "--set: food-energy: '1e3' is not a whole number (decimal digits only)"},
+        TRefusal{{"--set", "food-energy="},
+                 "--set: food-energy: '' is not a whole number (decimal digits only)"},
+        TRefusal{{"--set", "max-energy=99999999999999999999"},
+                 "--set: max-energy: '99999999999999999999' is out of range (1 to 1000000)"},
+        // the garden and the seeding box outside the field: at the default centre, by the
+        // box alone (a garden of radius 0), in one combination of a grid, after a change
+        TRefusal{{"--set", "garden-x=10"},
+                 "--set: garden-x 10, allowed 49 to 750 with garden-radius 49" + OutsideField},
+        TRefusal{{"--set", "garden-radius=0,garden-y=24"},
+                 "--set: garden-y 24, allowed 25 to 580 with garden-radius 0" + OutsideField},
+        TRefusal{{"--vary", "garden-radius=20,200", "--vary", "food-energy=1,2", "--vary",
+                  "garden-x=300,100", "--set", "garden-y=300"},
+                 "--vary: garden-radius=200,garden-x=100: garden-x 100, allowed 200 to 599 with "
+                 "garden-radius 200" +
+                     OutsideField},
+        TRefusal{{"--set", "garden-y=500", "--change", "10:garden-radius=100"},
+                 "--change: after tick 10: garden-y 500, allowed 100 to 499 with garden-radius "
+                 "100" +
+                     OutsideField},
+        TRefusal{{"--vary", "garden-x=700,400", "--change", "10:garden-radius=100"},
+                 "--change: garden-x=700: after tick 10: garden-x 700, allowed 100 to 699 with "
+                 "garden-radius 100" +
+                     OutsideField},
+        // a new world's conditions change with no change during a run
+        TRefusal{{"--change", "5:food-energy=3,showers=3"},
+                 "--change: showers is a new world's condition, which no change during a run "
+                 "reaches (give it with --set)"},
+        TRefusal{{"--change", "5:seed-energy=3"},
+                 "--change: seed-energy is a new world's condition, which no change during a run "
+                 "reaches (give it with --set)"},
+        // a change after the run's last tick would never be made
+        TRefusal{{"--ticks", "100", "--change", "101:food-energy=3"},
+                 "--change: tick 101 is after the run's last tick 100, so the change would "
+                 "never be made"},
+        TRefusal{{"--change", "20000:food-energy=3", "--change", "5:food-energy=4"},
+                 "--change: tick 20000 is after the run's last tick 10000, so the change would "
+                 "never be made"},
+        // a condition twice: in one option, at one tick, in two --vary, in --set and --vary
+        TRefusal{{"--set", "food-energy=3,step-cost=2,food-energy=4"},
+                 "--set: food-energy is given twice"},
+        TRefusal{{"--change", "9:food-energy=3,food-energy=4"},
+                 "--change: food-energy is given twice"},
+        TRefusal{{"--change", "9:food-energy=3", "--change", "9:step-cost=2,food-energy=4"},
+                 "--change: food-energy changes twice after tick 9"},
+        TRefusal{{"--vary", "garden-radius=20,80,20"}, "--vary: garden-radius 20 is given twice"},
+        TRefusal{{"--vary", "food-energy=1", "--vary", "food-energy=2"},
+                 "--vary: food-energy is varied twice (give all its values to one --vary)"},
+        TRefusal{{"--vary", "food-energy=1,2", "--set", "food-energy=3"},
+                 "--vary: food-energy is also given to --set (give it to one of them)"},
+        TRefusal{{"--set", "food-energy=3", "--set", "step-cost=2"}, "--set: given more than once"},
+        // --vary without values
+        TRefusal{{"--vary", "garden-radius"},
+                 "--vary: garden-radius has no values (write garden-radius=V1,V2,...)"},
+        TRefusal{{"--vary=garden-radius="},
+                 "--vary: garden-radius has no values (write garden-radius=V1,V2,...)"},
+        TRefusal{{"--vary"}, "--vary: missing value"},
+        // malformed
+        TRefusal{{"--set="}, "--set: no condition given (write NAME=VALUE, see --conditions)"},
+        TRefusal{{"--set", "food-energy"}, "--set: 'food-energy' is not NAME=VALUE"},
+        TRefusal{{"--set", "food-energy=3,"},
+                 "--set: empty part at character 15 of 'food-energy=3,'"},
+        TRefusal{{"--vary", "food-energy=3,,4"},
+                 "--vary: food-energy: empty part at character 3 of '3,,4'"},
+        TRefusal{{"--change", "food-energy=3"},
+                 "--change: 'food-energy=3' is not TICK:NAME=VALUE[,NAME=VALUE...]"},
+        TRefusal{{"--change", ":food-energy=3"},
+                 "--change: tick '' is not a whole number (decimal digits only)"},
+        TRefusal{{"--change", "9223372036854775809:food-energy=3"},
+                 "--change: tick '9223372036854775809' is out of range (0 to "
+                 "9223372036854775808)"},
+        TRefusal{{"--change", "5:"},
+                 "--change: no condition given (write NAME=VALUE, see --conditions)"},
+        TRefusal{{"--conditions=yes"}, "--conditions: takes no value"},
+        // the files of a grid must differ by the combination, and the blocks lie in the sweep
+        TRefusal{{"--vary", "food-energy=1,2", "--table", "t.csv"},
+                 "--table: 't.csv' needs {vary} in its name when --vary gives several "
+                 "combinations"},
+        TRefusal{{"--vary", "food-energy=1,2", "--seeds", "1-2", "--save", "{vary}.png"},
+                 "--save: '{vary}.png' needs {seed} in its name when several seeds run"},
+        TRefusal{{"--vary", "food-energy=1,2", "--seeds", "1-3", "--runs", "7"},
+                 "--runs: run 7 is past the last of the sweep's 6 runs"},
+        TRefusal{{"--runs", "3-2"}, "--runs: range '3-2' runs backwards (write 2-3)"},
+        TRefusal{{"--runs", "0"},
+                 "--runs: '0' is out of range (1 to 18446744073709551615) (write a run number "
+                 "or a range such as 11-20)"},
+        // 2^32 seeds of 1001 x 1001 x 1501 x 1501 combinations pass 2^64 runs
+        TRefusal{{"--seeds", "0-4294967295", "--vary", "open-drops=" + ValueList(0, 1000), "--vary",
+                  "garden-drops=" + ValueList(0, 1000), "--vary",
+                  "food-energy=" + ValueList(0, 1500), "--vary", "step-cost=" + ValueList(0, 1500)},
+                 "--vary: the combinations for every seed are more runs than a sweep counts "
+                 "(18446744073709551615)"}));
+
+// What the condition options put into the run: the values as written, the changes in the
+// order of their ticks with those at one tick joined, the --vary options in the order given.
+struct TConditionCase {
+    std::vector<std::string> Args;
+    TConditionPlan Plan;
+};
+
+void PrintTo(const TConditionCase& Case, std::ostream* Stream) {
+    for (const std::string& A : Case.Args)
+        *Stream << '[' << A << "] ";
+}
+
+TConditionValue Value(std::string_view Name, int Value) {
+    return {int(FindCondition(Name) - ConditionTable.data()), Value};
+}
+
+TVaryOption Vary(std::string_view Name, std::vector<int> Values) {
+    return {Value(Name, 0).Condition, std::move(Values)};
+}
+
+class AcceptedConditions : public testing::TestWithParam<TConditionCase> {};
+
+TEST_P(AcceptedConditions, GiveTheirPlan) {
+    const TConditionCase& Case = GetParam();
+    const std::vector<std::string_view> Views(Case.Args.begin(), Case.Args.end());
+    const TParsed Parsed = ParseArguments(Views);
+    ASSERT_EQ(Parsed.Command, TCommand::Run) << Parsed.Message;
+    EXPECT_TRUE(Parsed.Options.Conditions == Case.Plan);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AcceptedConditions,
+    testing::Values(
+        TConditionCase{{"--set=garden-radius=20,food-energy=010"},
+                       {{Value("garden-radius", 20), Value("food-energy", 10)}, {}, {}}},
+        TConditionCase{
+            {"--set", "showers=0,seed-beasts=300,max-energy=1000000"},
+            {{Value("showers", 0), Value("seed-beasts", 300), Value("max-energy", 1000000)},
+             {},
+             {}}},
+        TConditionCase{
+            {"--change", "500:food-energy=1", "--change", "100:step-cost=2",
+             "--change=500:max-energy=9,garden-drops=0", "--change", "0:open-drops=5"},
+            {{},
+             {{0, {Value("open-drops", 5)}},
+              {100, {Value("step-cost", 2)}},
+              {500, {Value("food-energy", 1), Value("max-energy", 9), Value("garden-drops", 0)}}},
+             {}}},
+        TConditionCase{{"--vary", "garden-radius=80,20", "--set", "food-energy=3", "--vary",
+                        "mutation-step=0", "--change", "7:garden-radius=30"},
+                       {{Value("food-energy", 3)},
+                        {{7, {Value("garden-radius", 30)}}},
+                        {Vary("garden-radius", {80, 20}), Vary("mutation-step", {0})}}}));
+
 struct TAccepted {
     std::vector<std::string> Args;
     std::optional<std::uint32_t> Seed;
@@ -241,7 +420,7 @@ TEST_P(InformationOnFullStdout, ExitsOneNamingStandardOutput) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InformationOnFullStdout,
-                         testing::Values("--help", "--version", "-h", "-V"));
+                         testing::Values("--help", "--version", "-h", "-V", "--conditions"));
 
 struct TLongArgument {
     std::string Label;

@@ -215,6 +215,35 @@ INSTANTIATE_TEST_SUITE_P(
                                1,
                                "cannot read '",
                                "pipe.png': a named pipe, not a regular file"},
+                    // the conditions of a loaded world: none changes in its past, none of
+                    // a new world's applies, and they keep the garden in the field
+                    TLoadFault{"ChangeInThePast",
+                               {"--load", "@/world.png", "--change", "99:food-energy=3"},
+                               2,
+                               "--change: tick 99 has already passed (the loaded world is at "
+                               "tick 100)"},
+                    TLoadFault{
+                        "ChangeAfterTheEnd",
+                        {"--load", "@/world.png", "--ticks", "50", "--change", "151:food-energy=3"},
+                        2,
+                        "--change: tick 151 is after the run's last tick 150, so the "
+                        "change would never be made"},
+                    TLoadFault{"SetNewWorld",
+                               {"--load", "@/world.png", "--set", "food-energy=3,showers=5"},
+                               2,
+                               "--set: showers is a new world's condition, which a loaded world "
+                               "never reads"},
+                    TLoadFault{"VaryNewWorld",
+                               {"--vary", "seed-beasts=5,6", "--load", "@/world.png"},
+                               2,
+                               "--vary: seed-beasts is a new world's condition, which a loaded "
+                               "world never reads"},
+                    TLoadFault{"GardenOutside",
+                               {"--load", "@/world.png", "--set", "garden-radius=120"},
+                               2,
+                               "--set: garden-x 100, allowed 120 to 679 with garden-radius 120: "
+                               "the garden and the last seeded beast's box must lie inside the "
+                               "field"},
                     TLoadFault{"TooLarge",
                                {"--load", "@/huge.png"},
                                1,
