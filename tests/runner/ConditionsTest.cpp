@@ -139,9 +139,11 @@ TEST_P(ChangeDuringRun, EqualsTheSavedWorldLoadedUnderTheNewConditions) {
     EXPECT_EQ(After(LoadedRows), After(ChangedRows));
     // The row at the change's tick is measured before the change, as the loaded world's
     // first row is (the garden of the statistics is the garden in force).
-    for (std::size_t I = 1; I < ChangedRows.size(); ++I)
-        if (std::stoull(Fields(ChangedRows[I])[1]) == Case.Tick)
+    for (std::size_t I = 1; I < ChangedRows.size(); ++I) {
+        if (std::stoull(Fields(ChangedRows[I])[1]) == Case.Tick) {
             EXPECT_EQ(ChangedRows[I], LoadedRows[1]);
+        }
+    }
     EXPECT_EQ(ReadFile(Dir / "loaded.csv"), ReadFile(Dir / "changed.csv"));
 
     // Each condition's column holds the default up to the change's tick and the new value

@@ -580,8 +580,6 @@ void ConditionsTest::savedHistoryIsTheRunnersCsv() {
                   QStringLiteral("--change"),
                   QStringLiteral("%1:garden-radius=20,mutation-step=0").arg(Changed)});
     QVERIFY(Runner.waitForFinished(60000));
-    if (Runner.exitCode() == 2)
-        QSKIP("the runner does not take --change yet");
     QCOMPARE(Runner.exitCode(), 0);
     const QList<QByteArray> Expected = Runner.readAllStandardOutput().split('\n');
     // The window's rows name its run's seed, the clock's: the test seeded the world itself.
@@ -616,8 +614,7 @@ void ConditionsTest::savedWorldRunsOnInTheRunner() {
     QVERIFY(Decoded.World != nullptr);
     wimmelfeld::TRun Loaded;
     wimmelfeld::ApplyWorldFile(*Decoded.World, Loaded);
-    if (!(Loaded.Conditions() == Form.Run().Conditions()))
-        QSKIP("the world file does not carry the conditions yet");
+    QVERIFY(Loaded.Conditions() == Form.Run().Conditions());
 
     constexpr int Ticks = 300;
     QProcess Runner;
