@@ -25,7 +25,11 @@ using TJson = nlohmann::json;
 // state describes exactly these pixels.
 constexpr std::string_view ChunkName = "wfST";
 constexpr std::string_view FormatName = "wimmelfeld-world";
-constexpr std::int64_t FormatVersion = 1;
+// Version 2 is version 1 with the run's conditions: a run at the defaults still writes
+// version 1, byte for byte as before conditions, and a build that knows no conditions refuses
+// a file with them instead of running on under the defaults.
+constexpr std::int64_t PlainVersion = 1;
+constexpr std::int64_t ConditionsVersion = 2;
 
 // The beast record as one array: Alive, X, Y, OldX, OldY, Direction, Age, Generation, Energy,
 // then the genes 1..6.
@@ -260,10 +264,15 @@ TConditions ReadConditionSet(const TJson& Object, const std::string& Name) {
 // The start conditions and the changes since, when the state has them: a run that kept every
 // condition at its default saves none, and its file reads as one saved before there were
 // conditions.
-void ReadConditions(const TJson& State, TWorldRun& Run) {
+void ReadConditions(const TJson& State, std::int64_t Version, TWorldRun& Run) {
     const auto Found = State.find("conditions");
-    if (Found == State.end())
+    if (Version == PlainVersion) {
+        if (Found != State.end())
+            Refuse(TWorldFault::BadState, "a version 1 state with \"conditions\"");
         return;
+    }
+    if (Found == State.end())
+        Refuse(TWorldFault::BadState, "no field \"conditions\" in a version 2 state");
     const TJson& Record = *Found;
     if (!Record.is_object() || Record.size() != 2)
         Refuse(TWorldFault::BadState, "\"conditions\" is not an object of \"start\" and "
@@ -300,10 +309,10 @@ void ReadState(const std::string& Text, TLoadedWorld& Loaded) {
     if (!Format.is_string() || Format.get<std::string>() != FormatName)
         Refuse(TWorldFault::BadState, "the format is not \"" + std::string(FormatName) + "\"");
     const std::int64_t Version = IntegerOf(Member(State, "version"), "the version");
-    if (Version != FormatVersion)
-        Refuse(TWorldFault::UnknownVersion, "version " + std::to_string(Version) +
-                                                ", this program reads version " +
-                                                std::to_string(FormatVersion));
+    if (Version != PlainVersion && Version != ConditionsVersion)
+        Refuse(TWorldFault::UnknownVersion,
+               "version " + std::to_string(Version) + ", this program reads versions " +
+                   std::to_string(PlainVersion) + " and " + std::to_string(ConditionsVersion));
 
     const TJson& Saved = Member(State, "pictureDigest");
     if (!Saved.is_string())
@@ -323,7 +332,7 @@ void ReadState(const std::string& Text, TLoadedWorld& Loaded) {
         TColor(IntegerIn(Member(State, "brushColor"), "the brush colour", 0, 0xFFFFFF));
     Loaded.LastTurn = std::uint8_t(IntegerIn(Member(State, "lastTurn"), "the last turn", 1, 6));
 
-    ReadConditions(State, Loaded.Run);
+    ReadConditions(State, Version, Loaded.Run);
     // What the beasts and the history may hold follows from the conditions they were made under.
     const TBeastLimits Limits =
         BeastLimits(Loaded.Run.StartConditions, Loaded.Run.Changes, Loaded.Run.Ticks);
@@ -379,7 +388,7 @@ std::string EncodeWorldFile(const TRun& Run) {
         Rows.push_back(RowJson(Row));
     TJson State = {
         {"format", FormatName},
-        {"version", FormatVersion},
+        {"version", PlainVersion},
         {"seed", Run.Seed()},
         {"ticks", Run.Ticks()},
         {"pictureDigest", PictureDigest(World.Picture)},
@@ -398,6 +407,7 @@ std::string EncodeWorldFile(const TRun& Run) {
                 {{"tick", Change.Tick}, {"conditions", ConditionsJson(Change.Conditions)}}));
         State["conditions"] = TJson::object(
             {{"start", ConditionsJson(Run.StartConditions())}, {"changes", std::move(Changes)}});
+        State["version"] = ConditionsVersion;
     }
     // dump writes each double in the shortest form that reads back to the same bits.
     const std::string Text = State.dump();

@@ -106,7 +106,8 @@ using F = TWorldFault;
 const std::vector<TStateCase> StateCases = {
     // Format and version.
     {"other format", [](TJson& S, int) { S["format"] = "other"; }, F::BadState},
-    {"version 2", [](TJson& S, int) { S["version"] = 2; }, F::UnknownVersion},
+    {"version 3", [](TJson& S, int) { S["version"] = 3; }, F::UnknownVersion},
+    {"version 2 without conditions", [](TJson& S, int) { S["version"] = 2; }, F::BadState},
     {"version 0", [](TJson& S, int) { S["version"] = 0; }, F::UnknownVersion},
     {"version as text", [](TJson& S, int) { S["version"] = "1"; }, F::BadState},
     {"not an object", [](TJson& S, int) { S = TJson::array({1, 2}); }, F::BadState},
@@ -508,6 +509,10 @@ const std::vector<TConditionsCase> ConditionsRefusedCases = {
      },
      F::BadState, "start: no condition \"step-cost\""},
     {"conditions a list", [](TJson& S) { S["conditions"] = TJson::array(); }, F::BadState},
+    {"conditions in a version 1 state", [](TJson& S) { S["version"] = 1; }, F::BadState,
+     "a version 1 state with \"conditions\""},
+    {"no conditions in a version 2 state", [](TJson& S) { S.erase("conditions"); }, F::BadState,
+     "no field \"conditions\" in a version 2 state"},
     {"conditions without the start", [](TJson& S) { S["conditions"].erase("start"); }, F::BadState},
     {"conditions without the changes", [](TJson& S) { S["conditions"].erase("changes"); },
      F::BadState},
@@ -615,6 +620,7 @@ TEST(WorldFileConditions, AtTheDefaultsAreLeftOutAndReadAsDefaults) {
     EXPECT_FALSE(StateOf(Base().File).contains("conditions"));
     TJson State = StateOf(Base().File);
     State["conditions"] = TJson::object({{"start", TJson::object()}, {"changes", TJson::array()}});
+    State["version"] = 2; // the version that has conditions
     for (const TConditionInfo& Info : ConditionTable)
         State["conditions"]["start"][std::string(Info.Name)] = TConditions{}.*Info.Field;
     const TDecodedWorld Named = DecodeWorldFile(WithState(Base().File, State));
