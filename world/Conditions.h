@@ -55,7 +55,8 @@ struct TConditionInfo {
 
 inline constexpr int ConditionCount = 14;
 
-// Every condition, in the order of the table, which is also the order of groups.
+// Every condition, in the order of the window's groups (Futter, Garten, Energie, Teilung, Mutation,
+// Neue Welt): also the order of the CSV's condition columns and of --conditions.
 extern const std::array<TConditionInfo, ConditionCount> ConditionTable;
 
 // The condition named Name, or nullptr.
