@@ -45,6 +45,8 @@ void TWorld::SetConditions(const TConditions& Conditions) {
 void TWorld::ClearBeasts() {
     for (int Slot = 1; Slot <= MaxBeasts; ++Slot)
         Beasts[Slot] = TBeast{};
+    if (FLineage)
+        FLineage->Clear();
 }
 
 void TWorld::SeedBeasts() {
@@ -69,6 +71,8 @@ void TWorld::SeedBeasts() {
         B.Energy = FConditions.SeedEnergy;
         B.Genes = TGenes{};
     }
+    if (FLineage)
+        FLineage->Seed(Beasts, Count, FConditions);
     ShowCount();
 }
 
@@ -239,6 +243,8 @@ void TWorld::StepWorld() {
 
 void TWorld::KillBeast(int Slot) {
     MarkSquare(Picture, Beasts[Slot].OldX, Beasts[Slot].OldY, FieldColor);
+    if (FLineage)
+        FLineage->Kill(Slot, CountBeasts());
     RemoveSlot(Slot);
     ShowCount();
 }
@@ -268,6 +274,8 @@ void TWorld::DivideBeast(int Slot) {
     Child.Direction = std::uint8_t(Random(6) + 1);
     const int ChildGene = int(Random(GeneCount)) + 1;
     Child.Genes[ChildGene] = Mutated(Child.Genes[ChildGene], std::int32_t(Random(Changes)) - Step);
+    if (FLineage)
+        FLineage->Divide(Beasts, Slot, Count + 1, FConditions);
     ShowCount();
 }
 
