@@ -91,6 +91,8 @@ void TWorld::ShowCount() {
 void TWorld::RemoveSlot(int Slot) {
     const int Count = CountBeasts();
     assert(Slot >= 1 && Slot <= Count);
+    if (FLineage)
+        FLineage->Kill(Slot, Count); // its ids move down with the beasts
     for (int S = Slot; S < Count; ++S) {
         Beasts[S] = Beasts[S + 1];
         TurnTables[std::size_t(S - 1)] = TurnTables[std::size_t(S)];
@@ -243,8 +245,6 @@ void TWorld::StepWorld() {
 
 void TWorld::KillBeast(int Slot) {
     MarkSquare(Picture, Beasts[Slot].OldX, Beasts[Slot].OldY, FieldColor);
-    if (FLineage)
-        FLineage->Kill(Slot, CountBeasts());
     RemoveSlot(Slot);
     ShowCount();
 }
