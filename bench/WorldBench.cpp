@@ -35,22 +35,44 @@ void FillTable(TWorld& World) {
     }
 }
 
-void BM_StepWorld(benchmark::State& State) {
+// The settled world's ticks, with Lineage told of every seeding, death and division when it
+// is not null: the run's cost of keeping who descends from whom.
+void StepSettledWorld(benchmark::State& State, TLineage* Lineage) {
     TWorld World(BenchSeed);
+    World.KeepLineage(Lineage);
     World.NewWorld();
-    for (int T = 0; T < WarmUpTicks; ++T)
+    std::uint64_t Tick = 0;
+    for (int T = 0; T < WarmUpTicks; ++T) {
+        if (Lineage)
+            Lineage->SetTick(++Tick);
         World.StepWorld();
+    }
     std::int64_t Steps = 0;
     for (auto _ : State) {
         Steps += World.CountBeasts();
+        if (Lineage)
+            Lineage->SetTick(++Tick);
         World.StepWorld();
     }
     State.counters["ticks/s"] =
         benchmark::Counter(double(State.iterations()), benchmark::Counter::kIsRate);
     State.counters["beast-steps/s"] =
         benchmark::Counter(double(Steps), benchmark::Counter::kIsRate);
+    if (Lineage)
+        State.counters["nodes"] = double(Lineage->Nodes().size());
+}
+
+void BM_StepWorld(benchmark::State& State) {
+    StepSettledWorld(State, nullptr);
 }
 BENCHMARK(BM_StepWorld);
+
+// The same with the lineage kept, pruned as lines die out (what --phylogeny does).
+void BM_StepWorldLineage(benchmark::State& State) {
+    TLineage Lineage;
+    StepSettledWorld(State, &Lineage);
+}
+BENCHMARK(BM_StepWorldLineage);
 
 // The table is refilled every RefillTicks ticks, outside the timing, so that divisions and
 // ageing do not drift the scenario: within that many ticks no beast reaches the division age

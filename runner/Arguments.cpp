@@ -42,7 +42,7 @@ std::optional<cli::TRefusal> CheckPlaceholders(const TRunOptions& Run) {
     const bool Seeds = Run.Seeds.Count() > 1, Combinations = Run.Conditions.Combinations() != 1;
     for (const auto& [Name, Path] :
          {std::pair{"--table", &Run.TablePath}, std::pair{"--picture", &Run.PicturePath},
-          std::pair{"--save", &Run.SavePath}}) {
+          std::pair{"--save", &Run.SavePath}, std::pair{"--phylogeny", &Run.PhylogenyPath}}) {
         if (Path->empty())
             continue;
         if (Seeds && Path->find(SeedPlaceholder) == std::string::npos)
@@ -156,6 +156,8 @@ TParsed ParseArguments(std::span<const std::string_view> Args) {
     Line.Value("--table", cli::FileName(Run.TablePath));
     Line.Value("--picture", cli::FileName(Run.PicturePath));
     Line.Value("--save", cli::FileName(Run.SavePath));
+    CLI::Option* Phylogeny = Line.Value("--phylogeny", cli::FileName(Run.PhylogenyPath));
+    CLI::Option* PhylogenyAll = Line.Switch("--phylogeny-all", [&Run] { Run.PhylogenyAll = true; });
     CLI::Option* Load = Line.Value("--load", cli::FileName(Run.LoadPath));
     CLI::Option* Reseed = Line.Value("--reseed", Number(0, AnySeed, Run.Reseed));
     Line.Switch("--no-header", [&Run] { Run.Header = false; });
@@ -190,6 +192,11 @@ TParsed ParseArguments(std::span<const std::string_view> Args) {
     Line.Excludes(Seeds, Load,
                   "cannot be given with --load (one world is loaded; --reseed N branches it)");
     Line.Needs(Reseed, Load, "only with --load (a new world takes --seed)");
+    // A world file does not yet carry the ids and the tree, so a loaded world has no lineage.
+    Line.Excludes(Phylogeny, Load,
+                  "cannot be given with --load (a world file does not carry "
+                  "the lineage yet)");
+    Line.Needs(PhylogenyAll, Phylogeny, "only with --phylogeny (it keeps every beast in its tree)");
 
     Result.Command = Line.Parse(Args, Result.Message);
     if (Result.Command == TCommand::Run) {
@@ -207,6 +214,7 @@ TParsed ParseArguments(std::span<const std::string_view> Args) {
 std::string HelpText() {
     return "Usage: wimmelfeld-run [--seed N | --seeds LIST] [--jobs N] [--ticks N] [--every N]\n"
            "                      [--table FILE] [--picture FILE] [--save FILE] [--no-header]\n"
+           "                      [--phylogeny FILE [--phylogeny-all]]\n"
            "                      [--set NAME=VALUE,...] [--change TICK:NAME=VALUE,...]...\n"
            "                      [--vary NAME=V1,V2,...]... [--runs A-B]\n"
            "       wimmelfeld-run --load FILE [--reseed N] [--ticks N] ...\n"
@@ -234,6 +242,12 @@ std::string HelpText() {
            "                  800 x 600 PNG\n"
            "  --save FILE     after the last tick, write the world to FILE: the field as a PNG\n"
            "                  that carries the whole state, to go on from with --load\n"
+           "  --phylogeny FILE\n"
+           "                  after the last tick, write the tree of the living beasts and their\n"
+           "                  ancestors to FILE: Newick when FILE ends in .nwk (branch lengths\n"
+           "                  in ticks), else the ALife phylogeny CSV; not with --load\n"
+           "  --phylogeny-all with --phylogeny: keep every beast ever born in the tree, not only\n"
+           "                  the ancestors of the living (memory grows with the run)\n"
            "  --load FILE     go on from a world written by --save (or saved in the window)\n"
            "                  instead of a new world; the ticks count on from the saved ones,\n"
            "                  and the first row is the loaded world's\n"
@@ -266,7 +280,7 @@ std::string HelpText() {
            "A condition that is away from its default anywhere in the run adds a column of\n"
            "its name after the statistics, with its value in force at each row's tick.\n"
            "A device or FIFO (/dev/stdout) is written directly; other files appear only when\n"
-           "complete, and --table, --picture and --save must name different files.\n"
+           "complete, and --table, --picture, --save and --phylogeny must name different files.\n"
            "Exit status: 0 done, 1 a file could not be read or written, 2 bad arguments or a\n"
            "file that is not a sound world file.\n";
 }

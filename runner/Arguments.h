@@ -16,7 +16,7 @@ namespace wimmelfeld::runner {
 constexpr std::uint64_t DefaultTicks = 10000;
 constexpr std::uint64_t DefaultEvery = 1000;
 
-// Written in --table, --picture and --save, it stands for each run's seed.
+// Written in --table, --picture, --save and --phylogeny, it stands for each run's seed.
 constexpr std::string_view SeedPlaceholder = "{seed}";
 // With --vary, it stands for each run's combination (TConditionPlan::Name).
 constexpr std::string_view VaryPlaceholder = "{vary}";
@@ -38,6 +38,8 @@ struct TRunOptions {
     std::string TablePath;               // empty: no beast table is written
     std::string PicturePath;             // empty: no picture is written
     std::string SavePath;                // empty: no world file is written
+    std::string PhylogenyPath;           // empty: no lineage is kept or written
+    bool PhylogenyAll = false;           // --phylogeny-all: every beast ever born in the tree
     std::string LoadPath;                // empty: the run starts from a new world
     std::optional<std::uint32_t> Reseed; // with LoadPath: the random source's new seed
     TConditionPlan Conditions;           // --set, --change and --vary

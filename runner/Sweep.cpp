@@ -2,6 +2,8 @@
 
 #include "AtomicFile.h"
 #include "BeastTableCsv.h"
+#include "PhylogenyCsv.h"
+#include "PhylogenyNewick.h"
 #include "PngWriter.h"
 #include "Run.h"
 #include "Runner.h"
@@ -49,6 +51,8 @@ void TSweep::RunWorld(TSeedRun& Slot) {
     // The history is kept only for --save, which writes it into the world file.
     auto Run = std::make_unique<TRun>(Slot.Seed);
     Run->KeepHistory(!Options.SavePath.empty());
+    // The lineage only for --phylogeny, which never comes with --load.
+    Run->KeepLineage(!Options.PhylogenyPath.empty(), Options.PhylogenyAll);
     const TConditionPlan& Plan = Options.Conditions;
     TConditions Start;
     if (Loaded) {
@@ -121,15 +125,21 @@ void TSweep::RunWorld(TSeedRun& Slot) {
             const std::string& Template = Options.*Target.Path;
             if (Template.empty())
                 continue;
-            const TWorld& World = Run->World();
-            std::string Bytes = Target.Path == &TRunOptions::TablePath ? BeastTableCsv(World.Beasts)
-                                : Target.Path == &TRunOptions::PicturePath
-                                    ? EncodePng(World.Picture)
-                                    : EncodeWorldFile(*Run);
             const std::string Combination = Plan.Name(Slot.Combination);
-            Files.emplace_back(
-                PathForRun(Template, Run->Seed(), Plan.Vary.empty() ? nullptr : &Combination),
-                std::move(Bytes));
+            std::string Path =
+                PathForRun(Template, Run->Seed(), Plan.Vary.empty() ? nullptr : &Combination);
+            const TWorld& World = Run->World();
+            std::string Bytes;
+            if (Target.Path == &TRunOptions::TablePath)
+                Bytes = BeastTableCsv(World.Beasts);
+            else if (Target.Path == &TRunOptions::PicturePath)
+                Bytes = EncodePng(World.Picture);
+            else if (Target.Path == &TRunOptions::SavePath)
+                Bytes = EncodeWorldFile(*Run);
+            else
+                Bytes = Path.ends_with(".nwk") ? PhylogenyNewick(*Run->Lineage(), Run->Ticks())
+                                               : PhylogenyCsv(*Run->Lineage());
+            Files.emplace_back(std::move(Path), std::move(Bytes));
         }
     } catch (const std::exception& Error) {
         Faults.push_back(Error.what());

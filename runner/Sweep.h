@@ -57,6 +57,7 @@ inline constexpr TTarget Targets[] = {
     {"--table", &TRunOptions::TablePath},
     {"--picture", &TRunOptions::PicturePath},
     {"--save", &TRunOptions::SavePath},
+    {"--phylogeny", &TRunOptions::PhylogenyPath},
 };
 
 // One run as the writer sees it (a seed, and with --vary a combination): the rows it has

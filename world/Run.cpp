@@ -31,7 +31,18 @@ const TConditions& TRun::ConditionsAt(std::uint64_t Tick) const {
     return *InForce;
 }
 
+void TRun::KeepLineage(bool Keep, bool KeepAll) {
+    FWorld.KeepLineage(nullptr);
+    FLineage.reset();
+    if (Keep) {
+        FLineage.emplace(KeepAll);
+        FWorld.KeepLineage(&*FLineage);
+    }
+}
+
 void TRun::NewWorld() {
+    if (FLineage)
+        FLineage->SetTick(0);
     FWorld.NewWorld(); // ends with ShowCount
     FStartConditions = FWorld.Conditions();
     FChanges.clear();
@@ -44,6 +55,8 @@ void TRun::NewWorld() {
 bool TRun::Step() {
     if (FTicks == MaxTicks)
         return false;
+    if (FLineage)
+        FLineage->SetTick(FTicks + 1); // births and ends of this tick
     FWorld.StepWorld();
     ++FTicks;
     if (FKeepHistory && FHistory.Due(FTicks))
@@ -70,6 +83,7 @@ void TRun::TakeOver(std::uint32_t Seed, std::uint64_t Ticks, const THistory& His
 }
 
 void TRun::TakeOver(std::uint32_t Seed, std::uint64_t Ticks, const THistory& History) {
+    assert(!FLineage);
     FSeed = Seed;
     FTicks = Ticks;
     FHistory = History;

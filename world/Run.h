@@ -5,10 +5,12 @@
 #pragma once
 
 #include "History.h"
+#include "Lineage.h"
 #include "Statistics.h"
 #include "World.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace wimmelfeld {
@@ -40,6 +42,12 @@ public:
     // Whether the history takes its rows; on by default. A run that never shows or saves its
     // history (the runner without --save) saves the measurements.
     void KeepHistory(bool Keep) { FKeepHistory = Keep; }
+    // Whether the run keeps its lineage (ids and tree), from the next new world on; off by
+    // default. KeepAll keeps every beast ever born, not only the ancestors of the living. A
+    // world taken over from a file carries no ids: its run keeps no lineage (an assertion).
+    void KeepLineage(bool Keep, bool KeepAll = false);
+    // The lineage, or nullptr when none is kept.
+    const TLineage* Lineage() const { return FLineage ? &*FLineage : nullptr; }
 
     // The conditions in force now (the world's).
     const TConditions& Conditions() const { return FWorld.Conditions(); }
@@ -91,6 +99,7 @@ private:
     bool FKeepHistory = true;
     TConditions FStartConditions;
     std::vector<TConditionChange> FChanges;
+    std::optional<TLineage> FLineage;
 };
 
 } // namespace wimmelfeld

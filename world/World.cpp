@@ -45,6 +45,8 @@ void TWorld::SetConditions(const TConditions& Conditions) {
 void TWorld::ClearBeasts() {
     for (int Slot = 1; Slot <= MaxBeasts; ++Slot)
         Beasts[Slot] = TBeast{};
+    if (FLineage)
+        FLineage->Clear();
 }
 
 void TWorld::SeedBeasts() {
@@ -69,6 +71,8 @@ void TWorld::SeedBeasts() {
         B.Energy = FConditions.SeedEnergy;
         B.Genes = TGenes{};
     }
+    if (FLineage)
+        FLineage->Seed(Beasts, Count, FConditions);
     ShowCount();
 }
 
@@ -87,6 +91,8 @@ void TWorld::ShowCount() {
 void TWorld::RemoveSlot(int Slot) {
     const int Count = CountBeasts();
     assert(Slot >= 1 && Slot <= Count);
+    if (FLineage)
+        FLineage->Kill(Slot, Count); // its ids move down with the beasts
     for (int S = Slot; S < Count; ++S) {
         Beasts[S] = Beasts[S + 1];
         TurnTables[std::size_t(S - 1)] = TurnTables[std::size_t(S)];
@@ -268,6 +274,8 @@ void TWorld::DivideBeast(int Slot) {
     Child.Direction = std::uint8_t(Random(6) + 1);
     const int ChildGene = int(Random(GeneCount)) + 1;
     Child.Genes[ChildGene] = Mutated(Child.Genes[ChildGene], std::int32_t(Random(Changes)) - Step);
+    if (FLineage)
+        FLineage->Divide(Beasts, Slot, Count + 1, FConditions);
     ShowCount();
 }
 

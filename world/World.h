@@ -6,6 +6,7 @@
 #include "Conditions.h"
 #include "FieldPicture.h"
 #include "GardenDrop.h"
+#include "Lineage.h"
 #include "RandomSource.h"
 #include "Turning.h"
 
@@ -52,9 +53,14 @@ public:
     // callback ShowCount does nothing.
     void SetShowCount(std::function<void(int)> Callback) { OnCount = std::move(Callback); }
 
+    // The lineage told of each seeding, death and division from now on, or none (nullptr, the
+    // default). It must outlive its use, and should be set before a new world: a beast seeded
+    // before it has no id.
+    void KeepLineage(TLineage* Lineage) { FLineage = Lineage; }
+
     // Beast table.
-    void ClearBeasts();
-    void SeedBeasts(); // only right after ClearBeasts
+    void ClearBeasts(); // empties the lineage too
+    void SeedBeasts();  // only right after ClearBeasts
     int CountBeasts() const;
     void ShowCount();
 
@@ -101,6 +107,7 @@ private:
     TConditions FConditions;
     TGarden Garden;          // FConditions' garden, as the rain's arithmetic takes it
     bool DefaultRain = true; // FConditions' rain is the rules' (drops and garden)
+    TLineage* FLineage = nullptr;
 };
 
 } // namespace wimmelfeld

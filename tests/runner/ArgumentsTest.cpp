@@ -137,6 +137,25 @@ INSTANTIATE_TEST_SUITE_P(
                  "--picture: './x4' is the same file as --table 'x4' (give two different "
                  "files)"}));
 
+// The lineage's file: not for a loaded world, and named per run in a sweep like the others.
+INSTANTIATE_TEST_SUITE_P(
+    Lineage, RefusedArguments,
+    testing::Values(
+        TRefusal{{"--load", "w.png", "--phylogeny", "t.csv"},
+                 "--phylogeny: cannot be given with --load (a world file does not carry the "
+                 "lineage yet)"},
+        TRefusal{{"--phylogeny-all"},
+                 "--phylogeny-all: only with --phylogeny (it keeps every beast in its tree)"},
+        TRefusal{{"--phylogeny="}, "--phylogeny: empty file name"},
+        TRefusal{{"--seeds", "1-2", "--phylogeny", "t.nwk"},
+                 "--phylogeny: 't.nwk' needs {seed} in its name when several seeds run"},
+        TRefusal{{"--vary", "step-cost=1,2", "--phylogeny", "{seed}.csv"},
+                 "--phylogeny: '{seed}.csv' needs {vary} in its name when --vary gives several "
+                 "combinations"},
+        TRefusal{{"--table", "a", "--phylogeny", "./a"},
+                 "--phylogeny: './a' is the same file as --table 'a' (give two different "
+                 "files)"}));
+
 // "First,First+1,...,Last".
 std::string ValueList(int First, int Last) {
     std::string Text = std::to_string(First);

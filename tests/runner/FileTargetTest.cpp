@@ -3,6 +3,9 @@
 // twice, failures of the final write reported, and no temporary file left by a signal.
 #include "AtomicFile.h"
 #include "BeastTableCsv.h"
+#include "PhylogenyCsv.h"
+#include "PhylogenyNewick.h"
+#include "Run.h"
 #include "RunnerTestSupport.h"
 #include "World.h"
 
@@ -34,6 +37,14 @@ std::string TableOfSeed5() {
     TWorld World(5);
     World.NewWorld();
     return BeastTableCsv(World.Beasts);
+}
+
+// The tree of seed 5 after its new world: what "--seed 5 --ticks 0 --phylogeny" writes.
+std::string TreeOfSeed5(bool Newick) {
+    TRun Run(5);
+    Run.KeepLineage(true);
+    Run.NewWorld();
+    return Newick ? PhylogenyNewick(*Run.Lineage(), 0) : PhylogenyCsv(*Run.Lineage());
 }
 
 // Replaces every "@" in Text with the scratch directory.
@@ -149,6 +160,22 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_EQ(Result.Out.substr(Result.Out.size() - Table.size()), Table);
                     EXPECT_TRUE(Result.Out.starts_with("seed,tick,"));
                 }},
+        // Newick by the name's ending, the CSV otherwise, beside the other files
+        TTarget{"PhylogenyBesideTheTable",
+                StaleFile("tree.nwk"),
+                {"--phylogeny", "@/tree.nwk", "--table", "@/t.csv"},
+                {"t.csv", "tree.nwk"},
+                [](const TScratchDir& Dir, const TRunResult&) {
+                    EXPECT_EQ(ReadFile(Dir / "tree.nwk"), TreeOfSeed5(true));
+                    EXPECT_EQ(ReadFile(Dir / "t.csv"), TableOfSeed5());
+                }},
+        TTarget{"PhylogenyCsvForSeed",
+                nullptr,
+                {"--phylogeny", "@/tree-{seed}.nwk.csv", "--phylogeny-all"},
+                {"tree-5.nwk.csv"},
+                [](const TScratchDir& Dir, const TRunResult&) {
+                    EXPECT_EQ(ReadFile(Dir / "tree-5.nwk.csv"), TreeOfSeed5(false));
+                }},
         TTarget{"DevNull",
                 nullptr,
                 {"--picture", "/dev/null", "--table", "/dev/null"},
@@ -226,6 +253,10 @@ INSTANTIATE_TEST_SUITE_P(
                       {"--table", "/dev/null", "--picture", "@/p.png"},
                       4096,
                       "wimmelfeld-run: cannot write '@/p.png': File too large\n"},
+        TFinalFailure{"PhylogenyPastTheFileSizeLimit",
+                      {"--phylogeny", "@/tree.csv"},
+                      512,
+                      "wimmelfeld-run: cannot write '@/tree.csv': File too large\n"},
         // a device is written directly: the cause is the device's, not a temporary file's
         TFinalFailure{"FullDevice",
                       {"--table", "/dev/full"},

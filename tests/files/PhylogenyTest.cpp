@@ -1,0 +1,238 @@
+// The tree's two exports read back: the phylogeny CSV with the standard's columns, the Newick
+// through a small parser, both against the lineage and the living table they came from.
+#include "PhylogenyCsv.h"
+#include "PhylogenyNewick.h"
+#include "Run.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <ostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace wimmelfeld::test {
+namespace {
+
+std::vector<std::string> Split(const std::string& Text, char At) {
+    std::vector<std::string> Parts;
+    std::string Part;
+    std::istringstream In(Text);
+    while (std::getline(In, Part, At))
+        Parts.push_back(Part);
+    if (!Text.empty() && Text.back() == At && At != '\n')
+        Parts.emplace_back();
+    return Parts;
+}
+
+// One node of a parsed Newick tree.
+struct TNewickNode {
+    std::string Label;
+    std::string Length; // the text after ':', empty without one
+    std::vector<int> Children;
+    int Parent = -1;
+};
+
+// The nodes of one tree ending in ';' (node 0 the root), or a failure naming the place.
+std::vector<TNewickNode> ParseNewick(const std::string& Text) {
+    std::vector<TNewickNode> Nodes(1);
+    int Current = 0;
+    std::size_t At = 0;
+    const auto ReadWord = [&Text, &At] {
+        const std::size_t From = At;
+        while (At < Text.size() && std::string_view("(),:;").find(Text[At]) == std::string::npos)
+            ++At;
+        return Text.substr(From, At - From);
+    };
+    const auto Labels = [&] {
+        Nodes[std::size_t(Current)].Label = ReadWord();
+        if (At < Text.size() && Text[At] == ':') {
+            ++At;
+            Nodes[std::size_t(Current)].Length = ReadWord();
+        }
+    };
+    const auto NewChild = [&Nodes, &Current] {
+        Nodes.push_back({});
+        Nodes.back().Parent = Current;
+        Nodes[std::size_t(Current)].Children.push_back(int(Nodes.size() - 1));
+        Current = int(Nodes.size() - 1);
+    };
+    for (;;) {
+        if (At >= Text.size()) {
+            ADD_FAILURE() << "no ';' at the end";
+            return {};
+        }
+        const char C = Text[At];
+        if (C == '(') {
+            ++At;
+            NewChild();
+        } else if (C == ',') {
+            ++At;
+            Current = Nodes[std::size_t(Current)].Parent;
+            if (Current < 0) {
+                ADD_FAILURE() << "',' outside brackets at " << At;
+                return {};
+            }
+            NewChild();
+        } else if (C == ')') {
+            ++At;
+            Current = Nodes[std::size_t(Current)].Parent;
+            if (Current < 0) {
+                ADD_FAILURE() << "')' without '(' at " << At;
+                return {};
+            }
+            Labels();
+        } else if (C == ';') {
+            EXPECT_EQ(Current, 0) << "unclosed '('";
+            EXPECT_EQ(Text.substr(At), ";\n");
+            return Nodes;
+        } else {
+            Labels();
+            if (At < Text.size() && std::string_view(",);").find(Text[At]) == std::string::npos) {
+                ADD_FAILURE() << "stray '" << Text[At] << "' at " << At;
+                return {};
+            }
+        }
+    }
+}
+
+struct TTreeCase {
+    const char* Label;
+    std::uint32_t Seed;
+    std::uint64_t Ticks;
+    bool KeepAll;
+    bool Starve; // no food energy after the new world: every line dies out
+};
+
+void PrintTo(const TTreeCase& Case, std::ostream* Out) {
+    *Out << Case.Label;
+}
+
+class PhylogenyExport : public testing::TestWithParam<TTreeCase> {
+protected:
+    void SetUp() override {
+        const TTreeCase& Case = GetParam();
+        Run.Randomize(Case.Seed);
+        Run.KeepLineage(true, Case.KeepAll);
+        Run.NewWorld();
+        if (Case.Starve) {
+            TConditions Hungry = Run.Conditions();
+            Hungry.FoodEnergy = 0;
+            Run.SetConditions(Hungry);
+        }
+        for (std::uint64_t T = 0; T < Case.Ticks; ++T)
+            Run.Step();
+        for (int Slot = 1; Run.World().Beasts.Occupied(Slot); ++Slot)
+            Living.insert(Run.Lineage()->IdAt(Slot));
+    }
+    const TLineage& Lineage() const { return *Run.Lineage(); }
+    TRun Run;
+    std::set<std::uint64_t> Living;
+};
+
+TEST_P(PhylogenyExport, CsvHasTheStandardsColumnsAndEveryNodeOnce) {
+    const std::vector<std::string> Lines = Split(PhylogenyCsv(Lineage()), '\n');
+    ASSERT_FALSE(Lines.empty());
+    const std::vector<std::string> Header = Split(Lines[0], ',');
+    EXPECT_EQ(Header,
+              (std::vector<std::string>{"id", "ancestor_list", "origin_time", "destruction_time",
+                                        "generation", "gene1", "gene2", "gene3", "gene4", "gene5",
+                                        "gene6", "origin_x", "origin_y", "origin_region"}));
+    ASSERT_EQ(Lines.size() - 1, Lineage().Nodes().size());
+    std::map<std::uint64_t, std::vector<std::string>> Rows;
+    for (std::size_t L = 1; L < Lines.size(); ++L) {
+        const std::vector<std::string> Row = Split(Lines[L], ',');
+        ASSERT_EQ(Row.size(), Header.size()) << Lines[L];
+        EXPECT_TRUE(Rows.emplace(std::stoull(Row[0]), Row).second) << "id twice: " << Lines[L];
+    }
+    for (const auto& [Id, Row] : Rows) {
+        const TLineageNode& Node = Lineage().Nodes().at(Id);
+        const std::string& Ancestors = Row[1];
+        ASSERT_TRUE(Ancestors.size() > 2 && Ancestors.front() == '[' && Ancestors.back() == ']')
+            << Ancestors;
+        const std::string Inside = Ancestors.substr(1, Ancestors.size() - 2);
+        if (Inside == "none") {
+            EXPECT_EQ(Row[4], "1");
+            EXPECT_EQ(Row[2], "0");
+        } else {
+            // The ancestor's row is in the file, one generation up, ended at this birth.
+            const auto Up = Rows.find(std::stoull(Inside));
+            ASSERT_NE(Up, Rows.end()) << "ancestor " << Inside << " missing";
+            EXPECT_EQ(std::stoi(Row[4]), std::stoi(Up->second[4]) + 1);
+            EXPECT_EQ(Row[2], Up->second[3]);
+        }
+        EXPECT_EQ(Row[3] == "none", Living.count(Id) == 1) << "id " << Id;
+        EXPECT_EQ(Row[2], std::to_string(Node.Origin));
+        for (int K = 1; K <= GeneCount; ++K)
+            EXPECT_EQ(Row[std::size_t(4 + K)], std::to_string(Node.Genes[K]));
+        EXPECT_EQ(Row[11], std::to_string(Node.X));
+        EXPECT_EQ(Row[12], std::to_string(Node.Y));
+        EXPECT_EQ(Row[13], Node.Garden ? "garden" : "field");
+    }
+}
+
+TEST_P(PhylogenyExport, NewickHasTheTipsAndTheLivesOfTheTree) {
+    const std::uint64_t Now = Run.Ticks();
+    const std::string Text = PhylogenyNewick(Lineage(), Now);
+    if (Lineage().Nodes().empty()) {
+        EXPECT_EQ(Text, ";\n");
+        return;
+    }
+    const std::vector<TNewickNode> Nodes = ParseNewick(Text);
+    ASSERT_FALSE(Nodes.empty()) << Text.substr(0, 200);
+    // Each labelled node once, with its beast's life as its branch length; only a root that
+    // joins several lines has no label.
+    std::set<std::uint64_t> Labels, Tips;
+    std::map<int, std::uint64_t> Depth; // ticks from tick 0 to the node's end
+    for (std::size_t I = 0; I < Nodes.size(); ++I) {
+        const TNewickNode& N = Nodes[I];
+        if (N.Label.empty()) {
+            EXPECT_EQ(I, 0u);
+            EXPECT_GT(N.Children.size(), 1u);
+            EXPECT_EQ(N.Length, "");
+            continue;
+        }
+        const std::uint64_t Id = std::stoull(N.Label);
+        EXPECT_TRUE(Labels.insert(Id).second) << "id " << Id << " twice";
+        const TLineageNode& Node = Lineage().Nodes().at(Id);
+        EXPECT_EQ(N.Length, std::to_string((Node.End ? *Node.End : Now) - Node.Origin));
+        if (N.Children.empty())
+            Tips.insert(Id);
+        const std::uint64_t Above =
+            N.Parent < 0 || Nodes[std::size_t(N.Parent)].Label.empty() ? 0 : Depth.at(N.Parent);
+        EXPECT_EQ(Above, Node.Origin) << "id " << Id;
+        Depth[int(I)] = Above + std::stoull(N.Length);
+    }
+    EXPECT_EQ(Labels.size(), Lineage().Nodes().size());
+    if (GetParam().KeepAll) {
+        // The tips are the living and the dead that left no descendants.
+        for (const std::uint64_t Id : Living)
+            EXPECT_EQ(Tips.count(Id), 1u) << "id " << Id;
+        for (const std::uint64_t Id : Tips)
+            EXPECT_TRUE(Living.count(Id) == 1 || Lineage().Nodes().at(Id).End);
+    } else {
+        EXPECT_EQ(Tips, Living);
+        EXPECT_EQ(Tips.size(), std::size_t(Run.World().CountBeasts()));
+    }
+    for (const auto& [Index, Ticks] : Depth) {
+        if (Living.count(std::stoull(Nodes[std::size_t(Index)].Label))) {
+            EXPECT_EQ(Ticks, Now); // the living reach the present
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, PhylogenyExport,
+                         testing::Values(TTreeCase{"Seeded", 7, 0, false, false},
+                                         TTreeCase{"Seed7After30000", 7, 30000, false, false},
+                                         TTreeCase{"Seed3After80000", 3, 80000, false, false},
+                                         TTreeCase{"KeepAllSeed5After20000", 5, 20000, true, false},
+                                         TTreeCase{"EveryLineDiedOut", 7, 3000, false, true},
+                                         TTreeCase{"EveryLineDiedOutAllKept", 7, 3000, true, true}),
+                         [](const testing::TestParamInfo<TTreeCase>& Info) {
+                             return Info.param.Label;
+                         });
+
+} // namespace
+} // namespace wimmelfeld::test

@@ -1,0 +1,224 @@
+// Ids and ancestry beside the table: through deaths that close a gap, divisions, a division
+// on a full table, and a long run whose pruned tree must hold exactly the ancestors of the
+// living; and nothing of it may change what the world does.
+#include "Run.h"
+#include "TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <ostream>
+#include <set>
+#include <vector>
+
+namespace wimmelfeld {
+namespace {
+
+using test::Beast;
+using test::Genes;
+using test::Place;
+
+// Id and ancestor of every node, ordered, for comparing whole trees.
+std::map<std::uint64_t, std::uint64_t> AncestorsOf(const TLineage& Lineage) {
+    std::map<std::uint64_t, std::uint64_t> Result;
+    for (const auto& [Id, Node] : Lineage.Nodes())
+        Result[Id] = Node.Ancestor;
+    return Result;
+}
+
+std::vector<std::uint64_t> SlotIds(const TWorld& World, const TLineage& Lineage) {
+    std::vector<std::uint64_t> Ids;
+    for (int Slot = 1; World.Beasts.Occupied(Slot); ++Slot)
+        Ids.push_back(Lineage.IdAt(Slot));
+    return Ids;
+}
+
+// ---- A small hand-built world ----
+
+struct TSmallCase {
+    const char* Label;
+    bool KeepAll;
+    // After the first beast starves and the second, moved down into its slot, divides.
+    std::map<std::uint64_t, std::uint64_t> AfterTick;
+    // After both halves of that division die as well.
+    std::map<std::uint64_t, std::uint64_t> AfterLineEnds;
+};
+
+void PrintTo(const TSmallCase& Case, std::ostream* Out) {
+    *Out << Case.Label;
+}
+
+class SmallLineage : public testing::TestWithParam<TSmallCase> {};
+
+TEST_P(SmallLineage, IdsFollowTheBeastsThroughADeathAndADivision) {
+    const TSmallCase& Case = GetParam();
+    TWorld World;
+    test::TScriptedRandom Script; // unscripted draws are 0: no food near the beasts
+    World.UseRandomSource(Script);
+    TLineage Lineage(Case.KeepAll);
+    World.KeepLineage(&Lineage);
+    Place(World, {Beast(200, 200, 1, 1),        // starves this tick
+                  Beast(300, 200, 1, 900, 801), // moves down into slot 1, divides there
+                  Beast(400, 200, 1, 500)});
+    Lineage.Seed(World.Beasts, 3, World.Conditions());
+    EXPECT_EQ(SlotIds(World, Lineage), (std::vector<std::uint64_t>{1, 2, 3}));
+
+    Lineage.SetTick(1);
+    World.StepWorld();
+    // The staying half keeps slot 1 and takes the first new id; the appended half the next.
+    ASSERT_EQ(World.CountBeasts(), 3);
+    EXPECT_EQ(SlotIds(World, Lineage), (std::vector<std::uint64_t>{4, 3, 5}));
+    EXPECT_EQ(AncestorsOf(Lineage), Case.AfterTick);
+    const TLineageNode& Divided = Lineage.Nodes().at(2);
+    EXPECT_EQ(Divided.End, std::optional<std::uint64_t>(1));
+    for (const std::uint64_t Half : {4u, 5u}) {
+        const TLineageNode& Node = Lineage.Nodes().at(Half);
+        EXPECT_EQ(Node.Origin, 1u);
+        EXPECT_FALSE(Node.End);
+        EXPECT_EQ(Node.Generation, 2);
+        EXPECT_EQ(Node.X, 300);
+        EXPECT_EQ(Node.Y, 200);
+        EXPECT_FALSE(Node.Garden);
+    }
+    EXPECT_EQ(Lineage.Nodes().at(4).Genes, World.Beasts[1].Genes);
+    EXPECT_EQ(Lineage.Nodes().at(5).Genes, World.Beasts[3].Genes);
+    EXPECT_NE(Lineage.Nodes().at(4).Genes, Lineage.Nodes().at(5).Genes); // each half mutated
+
+    // Slot 3 first, then slot 1: the third beast moves down between the two deaths.
+    Lineage.SetTick(7);
+    World.KillBeast(3);
+    World.KillBeast(1);
+    EXPECT_EQ(SlotIds(World, Lineage), (std::vector<std::uint64_t>{3}));
+    EXPECT_EQ(AncestorsOf(Lineage), Case.AfterLineEnds);
+    if (Case.KeepAll) {
+        EXPECT_EQ(Lineage.Nodes().at(5).End, std::optional<std::uint64_t>(7));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SmallLineage,
+    testing::Values(TSmallCase{"Pruned", false, {{2, 0}, {3, 0}, {4, 2}, {5, 2}}, {{3, 0}}},
+                    TSmallCase{"KeepAll",
+                               true,
+                               {{1, 0}, {2, 0}, {3, 0}, {4, 2}, {5, 2}},
+                               {{1, 0}, {2, 0}, {3, 0}, {4, 2}, {5, 2}}}),
+    [](const testing::TestParamInfo<TSmallCase>& Info) { return Info.param.Label; });
+
+TEST(FullTableLineage, ADivisionMakesNoIdsUntilASlotIsFree) {
+    TWorld World;
+    test::TScriptedRandom Script;
+    World.UseRandomSource(Script);
+    TLineage Lineage;
+    World.KeepLineage(&Lineage);
+    // A grid 30 pixels apart, away from where the unscripted showers fall.
+    std::vector<TBeast> Beasts;
+    for (int I = 0; I < MaxBeasts; ++I)
+        Beasts.push_back(Beast(20 + (I % 25) * 30, 20 + (I / 25) * 45, 1 + I % 6, 500, 0));
+    Beasts[0].Age = 800;
+    Beasts[0].Energy = 900;
+    Beasts[299].Energy = 1; // starves in the first tick, after slot 1 could not divide
+    Place(World, Beasts);
+    Lineage.Seed(World.Beasts, MaxBeasts, World.Conditions());
+
+    World.DivideBeast(150); // by hand, on the full table
+    Lineage.SetTick(1);
+    World.StepWorld();
+    EXPECT_EQ(Lineage.LastId(), std::uint64_t(MaxBeasts));
+    EXPECT_EQ(World.Beasts[1].Generation, 1);
+    EXPECT_EQ(Lineage.IdAt(1), 1u);
+    EXPECT_EQ(Lineage.IdAt(MaxBeasts), 0u);
+    EXPECT_EQ(Lineage.Nodes().count(MaxBeasts), 0u);
+    EXPECT_FALSE(Lineage.Nodes().at(1).End);
+
+    Lineage.SetTick(2);
+    World.StepWorld();
+    ASSERT_EQ(World.CountBeasts(), MaxBeasts);
+    EXPECT_EQ(Lineage.IdAt(1), std::uint64_t(MaxBeasts + 1));
+    EXPECT_EQ(Lineage.IdAt(MaxBeasts), std::uint64_t(MaxBeasts + 2));
+    EXPECT_EQ(Lineage.Nodes().at(MaxBeasts + 1).Ancestor, 1u);
+    EXPECT_EQ(Lineage.Nodes().at(MaxBeasts + 2).Ancestor, 1u);
+    EXPECT_EQ(Lineage.Nodes().at(1).End, std::optional<std::uint64_t>(2));
+}
+
+// ---- A long run ----
+
+// The ancestors of the living in a tree that keeps every node: the pruned tree by brute force.
+std::set<std::uint64_t> AncestryOfTheLiving(const TLineage& All) {
+    std::set<std::uint64_t> Kept;
+    for (const auto& [Id, Node] : All.Nodes())
+        if (!Node.End)
+            for (std::uint64_t Up = Id; Up != 0 && Kept.insert(Up).second;)
+                Up = All.Nodes().at(Up).Ancestor;
+    return Kept;
+}
+
+TEST(LongLineage, KeepsTheAncestorsOfTheLivingWithGenerationsAsDepthsAndChangesNothing) {
+    constexpr std::uint32_t Seed = 7;
+    TRun Plain(Seed), Pruned(Seed), All(Seed);
+    Pruned.KeepLineage(true);
+    All.KeepLineage(true, true);
+    for (TRun* Run : {&Plain, &Pruned, &All})
+        Run->NewWorld();
+    constexpr std::uint64_t Ticks = 60000, Every = 6000;
+    for (std::uint64_t Tick = 1; Tick <= Ticks; ++Tick) {
+        for (TRun* Run : {&Plain, &Pruned, &All})
+            Run->Step();
+        if (Tick % Every != 0)
+            continue;
+        SCOPED_TRACE("tick " + std::to_string(Tick));
+        // Nothing of the lineage draws or writes the table.
+        for (const TRun* Run : {&Pruned, &All}) {
+            const TWorld& W = Run->World();
+            for (int Slot = 1; Slot <= MaxBeasts; ++Slot)
+                ASSERT_EQ(W.Beasts[Slot], Plain.World().Beasts[Slot]) << "slot " << Slot;
+            ASSERT_TRUE(std::equal(W.Picture.NativeData(),
+                                   W.Picture.NativeData() + FieldWidth * FieldHeight,
+                                   Plain.World().Picture.NativeData()));
+        }
+        const TLineage& Tree = *Pruned.Lineage();
+        const TLineage& Whole = *All.Lineage();
+        // The living: one node each, distinct, without end, with the beast's genes and
+        // generation (genes change only in a division, which begins new nodes).
+        const TWorld& W = Pruned.World();
+        std::set<std::uint64_t> Living;
+        for (int Slot = 1; W.Beasts.Occupied(Slot); ++Slot) {
+            const TLineageNode& Node = Tree.Nodes().at(Tree.IdAt(Slot));
+            EXPECT_TRUE(Living.insert(Node.Id).second) << "id " << Node.Id << " twice";
+            EXPECT_FALSE(Node.End);
+            EXPECT_EQ(Node.Genes, W.Beasts[Slot].Genes);
+            EXPECT_EQ(Node.Generation, W.Beasts[Slot].Generation);
+            EXPECT_EQ(Whole.IdAt(Slot), Node.Id);
+        }
+        // Generation is the depth in the tree, the seeded at 1, in both trees.
+        for (const TLineage* Lineage : {&Tree, &Whole})
+            for (const auto& [Id, Node] : Lineage->Nodes()) {
+                int Depth = 1;
+                for (std::uint64_t Up = Node.Ancestor; Up != 0; ++Depth)
+                    Up = Lineage->Nodes().at(Up).Ancestor;
+                ASSERT_EQ(Node.Generation, Depth) << "id " << Id;
+                ASSERT_EQ(Node.End.has_value(), Living.count(Id) == 0) << "id " << Id;
+                if (Node.Ancestor != 0) {
+                    ASSERT_EQ(Node.Origin, Lineage->Nodes().at(Node.Ancestor).End) << "id " << Id;
+                }
+            }
+        // Pruning keeps exactly the ancestry of the living, with the same records.
+        const std::set<std::uint64_t> Expected = AncestryOfTheLiving(Whole);
+        std::set<std::uint64_t> Kept;
+        for (const auto& [Id, Node] : Tree.Nodes()) {
+            Kept.insert(Id);
+            const TLineageNode& Same = Whole.Nodes().at(Id);
+            EXPECT_EQ(Node.Origin, Same.Origin);
+            EXPECT_EQ(Node.End, Same.End);
+            EXPECT_EQ(Node.Genes, Same.Genes);
+            EXPECT_EQ(std::pair(Node.X, Node.Y), std::pair(Same.X, Same.Y));
+            EXPECT_EQ(Node.Garden, Same.Garden);
+        }
+        EXPECT_EQ(Kept, Expected);
+    }
+    // The run went on long enough to die out in places and to divide deep.
+    EXPECT_LT(Pruned.Lineage()->Nodes().size(), All.Lineage()->Nodes().size());
+}
+
+} // namespace
+} // namespace wimmelfeld

@@ -1,0 +1,70 @@
+// Who descends from whom: the ids of the beasts, kept beside the table as the lottery is, and
+// the tree of their ancestry. The world tells the lineage each seeding, death and division as
+// it makes them; nothing here draws from the random source or changes the table.
+#pragma once
+
+#include "Beast.h"
+#include "Conditions.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+
+namespace wimmelfeld {
+
+// One beast of the tree. A division ends the divided beast and begins two.
+struct TLineageNode {
+    std::uint64_t Id = 0;
+    std::uint64_t Ancestor = 0;       // 0: a seeded beast, without ancestor
+    std::uint64_t Origin = 0;         // tick of its birth (0 for the seeded)
+    std::optional<std::uint64_t> End; // tick of its death or division; none while alive
+    std::int32_t Generation = 1;      // its depth in the tree, the seeded at 1
+    TGenes Genes;                     // at birth
+    std::int32_t X = 0, Y = 0;        // at birth
+    bool Garden = false;              // at birth, by the conditions then in force
+    // The living beasts at or below this node (itself, while alive, and its kept children's
+    // counts): the node is dropped when it falls to 0, unless every node is kept.
+    std::int32_t Living = 0;
+};
+
+class TLineage {
+public:
+    // KeepAll keeps every node ever born; otherwise the lines that die out are dropped.
+    explicit TLineage(bool KeepAll = false) : FKeepAll(KeepAll) {}
+
+    // The tick that births and ends are recorded with: the run sets it before each tick.
+    void SetTick(std::uint64_t Tick) { FTick = Tick; }
+    std::uint64_t Tick() const { return FTick; }
+
+    // An empty tree, ids counted from 1 again.
+    void Clear();
+    // The beasts of slots 1..Count seeded: ids in slot order, without ancestors.
+    void Seed(const TBeastTable& Beasts, int Count, const TConditions& Conditions);
+    // The beast in Slot of a table of Count beasts dies; the ids behind it move down a slot
+    // as the table closes the gap.
+    void Kill(int Slot, int Count);
+    // The beast in Slot divided into itself and the beast appended in Child: both get new ids
+    // (Slot's first) with the divided beast as ancestor, which ends.
+    void Divide(const TBeastTable& Beasts, int Slot, int Child, const TConditions& Conditions);
+
+    // The id of the beast in Slot (1..MaxBeasts), 0 for an empty slot.
+    std::uint64_t IdAt(int Slot) const { return SlotIds[std::size_t(Slot - 1)]; }
+    const std::unordered_map<std::uint64_t, TLineageNode>& Nodes() const { return FNodes; }
+    bool KeepsAll() const { return FKeepAll; }
+    // The last id given, 0 before the first seeding.
+    std::uint64_t LastId() const { return FLastId; }
+
+private:
+    std::uint64_t Begin(const TBeast& Beast, std::uint64_t Ancestor, const TConditions& Conditions);
+    // Ends the living node Id and drops what no living beast descends from any more.
+    void Finish(std::uint64_t Id);
+
+    bool FKeepAll;
+    std::uint64_t FTick = 0;
+    std::uint64_t FLastId = 0;
+    std::array<std::uint64_t, MaxBeasts> SlotIds{};
+    std::unordered_map<std::uint64_t, TLineageNode> FNodes;
+};
+
+} // namespace wimmelfeld
