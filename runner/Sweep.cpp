@@ -51,8 +51,8 @@ void TSweep::RunWorld(TSeedRun& Slot) {
     // The history is kept only for --save, which writes it into the world file.
     auto Run = std::make_unique<TRun>(Slot.Seed);
     Run->KeepHistory(!Options.SavePath.empty());
-    // The lineage only for --phylogeny, which never comes with --load.
-    Run->KeepLineage(!Options.PhylogenyPath.empty(), Options.PhylogenyAll);
+    // The lineage gives each row its mrca_tick; --phylogeny-all keeps all of it.
+    Run->KeepLineage(true, Options.PhylogenyAll);
     const TConditionPlan& Plan = Options.Conditions;
     TConditions Start;
     if (Loaded) {

@@ -23,9 +23,12 @@ struct TLineageNode {
     TGenes Genes;                     // at birth
     std::int32_t X = 0, Y = 0;        // at birth
     bool Garden = false;              // at birth, by the conditions then in force
-    // The living beasts at or below this node (itself, while alive, and its kept children's
-    // counts): the node is dropped when it falls to 0, unless every node is kept.
+    // What lives at or below this node: 1 for itself while alive, and 1 for each of its
+    // halves with a living beast at or below it. The node is dropped when it falls to 0,
+    // unless every node is kept.
     std::int32_t Living = 0;
+    // The two halves it divided into, 0 before it divides and for a half that was dropped.
+    std::array<std::uint64_t, 2> Children{};
 };
 
 class TLineage {
@@ -54,6 +57,14 @@ public:
     bool KeepsAll() const { return FKeepAll; }
     // The last id given, 0 before the first seeding.
     std::uint64_t LastId() const { return FLastId; }
+    // The most recent common ancestor of all living beasts: the deepest node that every living
+    // beast is or descends from. None in an empty world and while the living descend from
+    // more than one seeded beast. Amortised constant time: the ancestor only moves down the
+    // tree while the world lives (births add descendants of the living), so the search goes on
+    // from where it last stopped.
+    std::optional<std::uint64_t> Mrca() const;
+    // The tick at which Mrca() was born.
+    std::optional<std::uint64_t> MrcaOrigin() const;
 
 private:
     std::uint64_t Begin(const TBeast& Beast, std::uint64_t Ancestor, const TConditions& Conditions);
@@ -63,6 +74,9 @@ private:
     bool FKeepAll;
     std::uint64_t FTick = 0;
     std::uint64_t FLastId = 0;
+    int FSeeded = 0;                 // beasts of the last seeding, ids 1..FSeeded
+    int FLivingRoots = 0;            // seeded beasts with a living beast at or below them
+    mutable std::uint64_t FMrca = 0; // where Mrca() last stopped, 0 before it found one
     std::array<std::uint64_t, MaxBeasts> SlotIds{};
     std::unordered_map<std::uint64_t, TLineageNode> FNodes;
 };

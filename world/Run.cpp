@@ -7,7 +7,9 @@
 
 namespace wimmelfeld {
 
-TRun::TRun(std::uint32_t Seed) : FWorld(Seed), FSeed(Seed) {}
+TRun::TRun(std::uint32_t Seed) : FWorld(Seed), FSeed(Seed) {
+    KeepLineage(true);
+}
 
 void TRun::Randomize(std::uint32_t Seed) {
     FWorld.Randomize(Seed);
@@ -32,6 +34,8 @@ const TConditions& TRun::ConditionsAt(std::uint64_t Tick) const {
 }
 
 void TRun::KeepLineage(bool Keep, bool KeepAll) {
+    FKeepLineage = Keep;
+    FKeepAllLineage = KeepAll;
     FWorld.KeepLineage(nullptr);
     FLineage.reset();
     if (Keep) {
@@ -41,6 +45,8 @@ void TRun::KeepLineage(bool Keep, bool KeepAll) {
 }
 
 void TRun::NewWorld() {
+    if (FKeepLineage && !FLineage) // dropped by a world taken over without ids
+        KeepLineage(true, FKeepAllLineage);
     if (FLineage)
         FLineage->SetTick(0);
     FWorld.NewWorld(); // ends with ShowCount
@@ -83,7 +89,9 @@ void TRun::TakeOver(std::uint32_t Seed, std::uint64_t Ticks, const THistory& His
 }
 
 void TRun::TakeOver(std::uint32_t Seed, std::uint64_t Ticks, const THistory& History) {
-    assert(!FLineage);
+    // The table's beasts came without ids: no tree fits them.
+    FWorld.KeepLineage(nullptr);
+    FLineage.reset();
     FSeed = Seed;
     FTicks = Ticks;
     FHistory = History;

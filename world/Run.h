@@ -42,9 +42,9 @@ public:
     // Whether the history takes its rows; on by default. A run that never shows or saves its
     // history (the runner without --save) saves the measurements.
     void KeepHistory(bool Keep) { FKeepHistory = Keep; }
-    // Whether the run keeps its lineage (ids and tree), from the next new world on; off by
-    // default. KeepAll keeps every beast ever born, not only the ancestors of the living. A
-    // world taken over from a file carries no ids: its run keeps no lineage (an assertion).
+    // Whether the run keeps its lineage (ids and tree), from the next new world on; on by
+    // default, pruned to the ancestors of the living. KeepAll keeps every beast ever born. A
+    // world taken over without ids keeps no lineage until its next new world.
     void KeepLineage(bool Keep, bool KeepAll = false);
     // The lineage, or nullptr when none is kept.
     const TLineage* Lineage() const { return FLineage ? &*FLineage : nullptr; }
@@ -99,6 +99,8 @@ private:
     bool FKeepHistory = true;
     TConditions FStartConditions;
     std::vector<TConditionChange> FChanges;
+    bool FKeepLineage = true;
+    bool FKeepAllLineage = false;
     std::optional<TLineage> FLineage;
 };
 

@@ -1,9 +1,12 @@
 #include "Statistics.h"
 
 #include "Conditions.h"
+#include "Lineage.h"
 #include "Rules.h"
 #include "Turning.h"
 #include "World.h"
+
+#include <algorithm>
 
 namespace wimmelfeld {
 
@@ -14,13 +17,36 @@ void AddShares(TTurnMeans& Sum, const TTurnLottery& Lottery) {
         Sum[K] += double(Lottery.Share[K]) / Lottery.Total * 100;
 }
 
-void Divide(TTurnMeans& Sum, int Count) {
+// Adds 1 beast's habit: its largest share, split equally among the turns that hold it.
+void AddHabit(THabitShares& Sum, const TTurnLottery& Lottery) {
+    const std::uint8_t Largest = *std::max_element(Lottery.Share.begin(), Lottery.Share.end());
+    int Tied = 0;
+    for (std::uint8_t Share : Lottery.Share)
+        Tied += Share == Largest;
+    for (std::size_t K = 0; K < GeneCount; ++K)
+        if (Lottery.Share[K] == Largest)
+            Sum[K] += 100.0 / Tied;
+}
+
+void Divide(std::array<double, GeneCount>& Sum, int Count) {
     if (Count > 0)
         for (double& Value : Sum)
             Value /= Count;
 }
 
 } // namespace
+
+TPooled PoolMirrors(const std::array<double, GeneCount>& Turns) {
+    return {Turns[0] + Turns[4], Turns[1] + Turns[3], Turns[2], Turns[5]};
+}
+
+double MeanTurningAngle(const TTurnMeans& Means) {
+    static constexpr std::array<double, GeneCount> Degrees{60, 120, 180, 120, 60, 0};
+    double Sum = 0;
+    for (std::size_t K = 0; K < GeneCount; ++K)
+        Sum += Means[K] * Degrees[K];
+    return Sum / 100;
+}
 
 bool InGarden(int X, int Y, const TConditions& Conditions) {
     // 64-bit: a beast written by hand may stand anywhere.
@@ -53,8 +79,10 @@ TStatistics MeasureWorld(const TWorld& World) {
         if (InGarden(B.X, B.Y, Conditions)) {
             ++Stats.InGarden;
             AddShares(Stats.GardenTurnMean, Lottery);
+            AddHabit(Stats.GardenHabit, Lottery);
         } else {
             AddShares(Stats.FieldTurnMean, Lottery);
+            AddHabit(Stats.FieldHabit, Lottery);
         }
     }
     if (Stats.Population > 0) {
@@ -64,6 +92,10 @@ TStatistics MeasureWorld(const TWorld& World) {
     Divide(Stats.TurnMean, Stats.Population);
     Divide(Stats.GardenTurnMean, Stats.InGarden);
     Divide(Stats.FieldTurnMean, Stats.OnField());
+    Divide(Stats.GardenHabit, Stats.InGarden);
+    Divide(Stats.FieldHabit, Stats.OnField());
+    if (const TLineage* Lineage = World.Lineage())
+        Stats.MrcaTick = Lineage->MrcaOrigin();
     return Stats;
 }
 

@@ -57,6 +57,7 @@ public:
     // default). It must outlive its use, and should be set before a new world: a beast seeded
     // before it has no id.
     void KeepLineage(TLineage* Lineage) { FLineage = Lineage; }
+    const TLineage* Lineage() const { return FLineage; }
 
     // Beast table.
     void ClearBeasts(); // empties the lineage too

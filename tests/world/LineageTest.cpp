@@ -153,6 +153,59 @@ std::set<std::uint64_t> AncestryOfTheLiving(const TLineage& All) {
     return Kept;
 }
 
+// The deepest node on the line of every living beast, searched the long way: none when the
+// lines reach different seeded beasts or nothing lives.
+std::optional<std::uint64_t> MrcaByLines(const TLineage& Lineage,
+                                         const std::set<std::uint64_t>& Living) {
+    std::optional<std::vector<std::uint64_t>> Common; // root first
+    for (const std::uint64_t Id : Living) {
+        std::vector<std::uint64_t> Line;
+        for (std::uint64_t Up = Id; Up != 0; Up = Lineage.Nodes().at(Up).Ancestor)
+            Line.insert(Line.begin(), Up);
+        if (!Common) {
+            Common = Line;
+            continue;
+        }
+        std::size_t Same = 0;
+        while (Same < Common->size() && Same < Line.size() && (*Common)[Same] == Line[Same])
+            ++Same;
+        Common->resize(Same);
+    }
+    if (!Common || Common->empty())
+        return std::nullopt;
+    return Common->back();
+}
+
+// Three seeded beasts coalesce soon: the common ancestor appears, moves down and is the one
+// the lines give at every row, in the pruned tree and in the whole one.
+TEST(LongLineage, FindsTheCommonAncestorStepByStep) {
+    TRun Pruned(7), All(7);
+    All.KeepLineage(true, true);
+    TConditions Few;
+    Few.SeedBeasts = 3;
+    std::set<std::uint64_t> Ancestors;
+    for (TRun* Run : {&Pruned, &All}) {
+        Run->SetConditions(Few);
+        Run->NewWorld();
+    }
+    for (std::uint64_t Tick = 1; Tick <= 40000; ++Tick) {
+        for (TRun* Run : {&Pruned, &All})
+            Run->Step();
+        if (Tick % 500 != 0)
+            continue;
+        SCOPED_TRACE("tick " + std::to_string(Tick));
+        std::set<std::uint64_t> Living;
+        for (int Slot = 1; Pruned.World().Beasts.Occupied(Slot); ++Slot)
+            Living.insert(Pruned.Lineage()->IdAt(Slot));
+        for (const TRun* Run : {&Pruned, &All})
+            ASSERT_EQ(Run->Lineage()->Mrca(), MrcaByLines(*Run->Lineage(), Living));
+        if (const auto Mrca = Pruned.Lineage()->Mrca())
+            Ancestors.insert(*Mrca);
+        ASSERT_EQ(Pruned.Measure().MrcaTick, Pruned.Lineage()->MrcaOrigin());
+    }
+    EXPECT_GE(Ancestors.size(), 2u) << "the common ancestor never moved";
+}
+
 TEST(LongLineage, KeepsTheAncestorsOfTheLivingWithGenerationsAsDepthsAndChangesNothing) {
     constexpr std::uint32_t Seed = 7;
     TRun Plain(Seed), Pruned(Seed), All(Seed);
@@ -190,6 +243,14 @@ TEST(LongLineage, KeepsTheAncestorsOfTheLivingWithGenerationsAsDepthsAndChangesN
             EXPECT_EQ(Node.Generation, W.Beasts[Slot].Generation);
             EXPECT_EQ(Whole.IdAt(Slot), Node.Id);
         }
+        // The common ancestor found step by step is the one the lines give.
+        for (const TLineage* Lineage : {&Tree, &Whole}) {
+            const std::optional<std::uint64_t> Mrca = MrcaByLines(*Lineage, Living);
+            ASSERT_EQ(Lineage->Mrca(), Mrca);
+            EXPECT_EQ(Lineage->MrcaOrigin(),
+                      Mrca ? std::optional(Lineage->Nodes().at(*Mrca).Origin) : std::nullopt);
+        }
+        EXPECT_EQ(Pruned.Measure().MrcaTick, Tree.MrcaOrigin());
         // Generation is the depth in the tree, the seeded at 1, in both trees.
         for (const TLineage* Lineage : {&Tree, &Whole})
             for (const auto& [Id, Node] : Lineage->Nodes()) {

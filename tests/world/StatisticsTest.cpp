@@ -121,5 +121,83 @@ INSTANTIATE_TEST_SUITE_P(
                                  (1700.0 / 102 + 800.0 / 99 + 300.0 / 101) / 3}}),
     [](const testing::TestParamInfo<TRegionCase>& Info) { return Info.param.Label; });
 
+// ---- Habits: each beast's most likely turn, ties shared ----
+
+struct THabitCase {
+    std::string Label;
+    std::vector<TBeast> Beasts;
+    THabitShares Garden; // zeros where the garden holds no beast
+    THabitShares Field;
+};
+
+void PrintTo(const THabitCase& Case, std::ostream* Stream) {
+    *Stream << Case.Label;
+}
+
+class HabitShares : public testing::TestWithParam<THabitCase> {};
+
+TEST_P(HabitShares, CountEachBeastToItsLargestTurnsEqually) {
+    const THabitCase& Case = GetParam();
+    TWorld World;
+    Place(World, Case.Beasts);
+    const TStatistics Stats = MeasureWorld(World);
+    EXPECT_TRUE(Stats.HabitsKnown);
+    for (std::size_t K = 0; K < GeneCount; ++K) {
+        SCOPED_TRACE("turn " + std::to_string(K + 1));
+        EXPECT_DOUBLE_EQ(Stats.GardenHabit[K], Case.Garden[K]);
+        EXPECT_DOUBLE_EQ(Stats.FieldHabit[K], Case.Field[K]);
+    }
+}
+
+// Genes 1 and 6 of equal weight above the rest: their shares tie (the lottery rounds equal
+// weights alike), so the beast counts half to each.
+const TGenes Split = Genes(1, 0, 0, 0, 0, 1);
+const double Sixth = 100.0 / 6;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HabitShares,
+    testing::Values(
+        THabitCase{"EmptyWorld", {}, {}, {}},
+        THabitCase{"OneRunnerInTheGarden", {Beast(100, 100, 1, 200, 0, Runner)}, {100}, {}},
+        THabitCase{"LargestShareWinsOnTheField",
+                   {Beast(700, 500, 1, 200, 0, Mixed)},
+                   {},
+                   {0, 100, 0, 0, 0, 0}},
+        THabitCase{"SixWayTie",
+                   {Beast(700, 500, 1, 200, 0, Even)},
+                   {},
+                   {Sixth, Sixth, Sixth, Sixth, Sixth, Sixth}},
+        THabitCase{"TwoWayTieBesideAWinner",
+                   {Beast(700, 500, 1, 200, 0, Split), Beast(600, 500, 1, 200, 0, Mixed)},
+                   {},
+                   {25, 50, 0, 0, 0, 25}},
+        THabitCase{"RegionsApart",
+                   {Beast(100, 100, 1, 200, 0, Even), Beast(700, 500, 1, 200, 0, Runner),
+                    Beast(51, 100, 1, 200, 0, Runner)},
+                   {50 + Sixth / 2, Sixth / 2, Sixth / 2, Sixth / 2, Sixth / 2, Sixth / 2},
+                   {100, 0, 0, 0, 0, 0}}),
+    [](const testing::TestParamInfo<THabitCase>& Info) { return Info.param.Label; });
+
+TEST(MirrorTurns, PoolEachTurnWithItsMirrorAndWeighTheirAngles) {
+    struct TCase {
+        TTurnMeans Means;
+        TPooled Pooled; // leichte Kurve, scharfe Kurve, Umkehr, geradeaus
+        double Angle;
+    };
+    const TCase Cases[] = {
+        {{0, 0, 0, 0, 0, 100}, {0, 0, 0, 100}, 0},
+        {{0, 0, 100, 0, 0, 0}, {0, 0, 100, 0}, 180},
+        {{30, 0, 0, 0, 70, 0}, {100, 0, 0, 0}, 60},
+        {{0, 40, 0, 60, 0, 0}, {0, 100, 0, 0}, 120},
+        {EvenShares, {2 * EvenShares[0], 2 * EvenShares[0], EvenShares[0], EvenShares[0]}, 90},
+    };
+    for (const TCase& Case : Cases) {
+        const TPooled Pooled = PoolMirrors(Case.Means);
+        for (std::size_t I = 0; I < PooledCount; ++I)
+            EXPECT_DOUBLE_EQ(Pooled[I], Case.Pooled[I]) << "pooled " << I;
+        EXPECT_NEAR(MeanTurningAngle(Case.Means), Case.Angle, 1e-9);
+    }
+}
+
 } // namespace
 } // namespace wimmelfeld::test
