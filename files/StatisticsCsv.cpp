@@ -6,20 +6,37 @@
 
 namespace wimmelfeld {
 
-const char StatisticsHeader[] =
-    "seed,tick,population,in_garden,generation_max,generation_mean,energy_mean,"
-    "turn1,turn2,turn3,turn4,turn5,turn6,"
-    "garden_turn1,garden_turn2,garden_turn3,garden_turn4,garden_turn5,garden_turn6,"
-    "field_turn1,field_turn2,field_turn3,field_turn4,field_turn5,field_turn6";
+// The columns of the earlier header, which the new one begins with, letter for letter.
+#define WIMMELFELD_TURN_COLUMNS                                                                    \
+    "seed,tick,population,in_garden,generation_max,generation_mean,energy_mean,"                   \
+    "turn1,turn2,turn3,turn4,turn5,turn6,"                                                         \
+    "garden_turn1,garden_turn2,garden_turn3,garden_turn4,garden_turn5,garden_turn6,"               \
+    "field_turn1,field_turn2,field_turn3,field_turn4,field_turn5,field_turn6"
+
+const char StatisticsHeader[] = WIMMELFELD_TURN_COLUMNS
+    ",garden_habit1,garden_habit2,garden_habit3,garden_habit4,garden_habit5,garden_habit6,"
+    "field_habit1,field_habit2,field_habit3,field_habit4,field_habit5,field_habit6,"
+    "garden_angle,field_angle,mrca_tick";
+
+const char StatisticsHeaderBeforeHabits[] = WIMMELFELD_TURN_COLUMNS;
+
+#undef WIMMELFELD_TURN_COLUMNS
 
 namespace {
 
-void AppendTurns(std::string& Row, const TTurnMeans& Means, bool Any) {
+// Six means or shares of a region, each empty unless Any.
+void AppendTurns(std::string& Row, const std::array<double, GeneCount>& Means, bool Any) {
     for (double Turn : Means) {
         Row += ',';
         if (Any)
             Row += FormatMean(Turn);
     }
+}
+
+void AppendAngle(std::string& Row, const TTurnMeans& Means, bool Any) {
+    Row += ',';
+    if (Any)
+        Row += FormatMean(MeanTurningAngle(Means));
 }
 
 } // namespace
@@ -48,6 +65,13 @@ std::string StatisticsRow(const TStatisticsRow& Row) {
     AppendTurns(Text, Stats.TurnMean, Any);
     AppendTurns(Text, Stats.GardenTurnMean, Stats.InGarden > 0);
     AppendTurns(Text, Stats.FieldTurnMean, Stats.OnField() > 0);
+    AppendTurns(Text, Stats.GardenHabit, Stats.HabitsKnown && Stats.InGarden > 0);
+    AppendTurns(Text, Stats.FieldHabit, Stats.HabitsKnown && Stats.OnField() > 0);
+    AppendAngle(Text, Stats.GardenTurnMean, Stats.InGarden > 0);
+    AppendAngle(Text, Stats.FieldTurnMean, Stats.OnField() > 0);
+    Text += ',';
+    if (Stats.MrcaTick)
+        Text += std::to_string(*Stats.MrcaTick);
     Text += '\n';
     return Text;
 }

@@ -12,15 +12,21 @@
 
 namespace wimmelfeld {
 
-// "seed,tick,population,...,turn6,garden_turn1,...,field_turn6" with no line end.
+// "seed,tick,population,...,turn6,garden_turn1,...,field_turn6,garden_habit1,...,
+// field_habit6,garden_angle,field_angle,mrca_tick" with no line end: 40 columns.
 extern const char StatisticsHeader[];
+// The 25 columns up to field_turn6 alone, the header of files written before the habit shares,
+// the angles and mrca_tick; StatisticsHeader begins with it.
+extern const char StatisticsHeaderBeforeHabits[];
 
 // A mean with two decimals, as printf("%.2f") in the C locale.
 std::string FormatMean(double Value);
 
 // One row with its LF. The means of a region that holds no beast are left empty: the
-// generation, energy and turn means of an empty world, the garden's turns without a beast in
-// the garden, the open field's turns without one outside it.
+// generation, energy and turn means of an empty world, the garden's turns, habit shares and
+// angle without a beast in the garden, the open field's without one outside it. The habit
+// shares are empty too where they are unknown (!HabitsKnown), mrca_tick where there is none.
+// The angles are MeanTurningAngle of the region's turn means, in degrees.
 std::string StatisticsRow(const TStatisticsRow& Row);
 inline std::string StatisticsRow(std::uint32_t Seed, std::uint64_t Tick, const TStatistics& Stats) {
     return StatisticsRow(TStatisticsRow{Seed, Tick, Stats});

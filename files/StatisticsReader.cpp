@@ -18,12 +18,23 @@ namespace wimmelfeld::plot {
 namespace {
 
 // seed, tick, population, in_garden, generation_max, generation_mean, energy_mean, then three
-// sets of GeneCount turn means: all beasts, the garden, the open field.
+// sets of GeneCount turn means: all beasts, the garden, the open field; the fields of files
+// written before the habit shares end there. Then two sets of GeneCount habit shares (the
+// garden, the open field), the garden's and the field's mean turning angle and mrca_tick.
 constexpr std::size_t CountColumns = 5;
-constexpr std::size_t FieldCount = CountColumns + 2 + 3 * GeneCount;
 constexpr std::size_t TurnColumn = CountColumns + 2;
+constexpr std::size_t FieldCountBeforeHabits = TurnColumn + 3 * GeneCount;
+constexpr std::size_t HabitColumn = FieldCountBeforeHabits;
+constexpr std::size_t AngleColumn = HabitColumn + 2 * GeneCount;
+constexpr std::size_t MrcaColumn = AngleColumn + 2;
+constexpr std::size_t FieldCount = MrcaColumn + 1;
 // Today's fields and at most one column per condition.
 constexpr std::size_t MostFields = FieldCount + ConditionCount;
+
+// How far a mean turning angle may lie from the one its region's turn means give, in degrees:
+// each of the six means is rounded to two decimals (0.005 at most, weighted by 60, 120, 180,
+// 120, 60 and 0 degrees / 100: 0.027 at most), and so is the angle (0.005).
+constexpr double AngleSlack = 0.05;
 
 // Column names of the header, for the messages.
 std::array<std::string_view, FieldCount> ColumnNames() {
@@ -99,8 +110,9 @@ private:
     std::string Reason;
 };
 
-// Reads the means of one region: all present when Any, else all empty.
-bool ReadMeans(TRowParser& Parser, std::size_t First, bool Any, TTurnMeans& Means) {
+// Reads the means (or habit shares) of one region: all present when Any, else all empty.
+bool ReadMeans(TRowParser& Parser, std::size_t First, bool Any,
+               std::array<double, GeneCount>& Means) {
     for (std::size_t K = 0; K < GeneCount; ++K) {
         const std::size_t Column = First + K;
         if (!Any) {
@@ -112,6 +124,34 @@ bool ReadMeans(TRowParser& Parser, std::size_t First, bool Any, TTurnMeans& Mean
         if (!Parser.Mean(Column, Means[K], MaxTurnChance))
             return false;
     }
+    return true;
+}
+
+// Whether the twelve habit shares of the row are all empty: a row whose shares are unknown
+// (HabitsKnown false, a history from a world file of a version before them, saved again).
+bool HabitsEmpty(const TRowParser& Parser) {
+    for (std::size_t Column = HabitColumn; Column < AngleColumn; ++Column)
+        if (!Parser.Empty(Column))
+            return false;
+    return true;
+}
+
+// Reads the mean turning angle of a region, empty unless Any, which must agree with the angle
+// of the region's turn means Means (as read) within AngleSlack: the angle is written from the
+// means, never apart from them.
+bool ReadAngle(TRowParser& Parser, std::size_t Column, bool Any, const TTurnMeans& Means) {
+    if (!Any)
+        return Parser.Empty(Column) ||
+               Parser.Fail(Column, "must be empty: its region holds no beast");
+    double Angle = 0;
+    // Turn means of 100 at most give 540 degrees at most; a sound row's means sum to 100.
+    if (!Parser.Mean(Column, Angle, 540))
+        return false;
+    const double Expected = MeanTurningAngle(Means);
+    if (std::abs(Angle - Expected) > AngleSlack)
+        return Parser.Fail(Column, QuoteShortened(Parser.Field(Column)) +
+                                       " does not fit the turn means of its region, which give " +
+                                       FormatMean(Expected));
     return true;
 }
 
@@ -139,16 +179,50 @@ std::optional<std::string> ReadCondition(std::string_view Text, const TCondition
     return std::nullopt;
 }
 
+// The habit shares, the angles and mrca_tick of a row whose counts and turn means Row holds.
+// The shares of a region are present exactly where it holds beasts, like its turn means,
+// except in a row whose twelve shares are all empty: its shares are unknown. A share is a
+// percentage, 0 to 100; that the six of a region sum to 100 is not asked, as of the turn means.
+std::optional<std::string> ReadHabitsAndAncestor(TRowParser& Parser, TStatisticsRow& Row) {
+    TStatistics& Stats = Row.Stats;
+    Stats.HabitsKnown = Stats.Population == 0 || !HabitsEmpty(Parser);
+    if (Stats.HabitsKnown &&
+        (!ReadMeans(Parser, HabitColumn, Stats.InGarden > 0, Stats.GardenHabit) ||
+         !ReadMeans(Parser, HabitColumn + GeneCount, Stats.OnField() > 0, Stats.FieldHabit)))
+        return Parser.Fault();
+    if (!ReadAngle(Parser, AngleColumn, Stats.InGarden > 0, Stats.GardenTurnMean) ||
+        !ReadAngle(Parser, AngleColumn + 1, Stats.OnField() > 0, Stats.FieldTurnMean))
+        return Parser.Fault();
+    if (Parser.Empty(MrcaColumn))
+        return std::nullopt;
+    if (Stats.Population == 0) {
+        Parser.Fail(MrcaColumn, "must be empty: population is 0");
+        return Parser.Fault();
+    }
+    std::uint64_t Mrca = 0;
+    if (!Parser.Whole(MrcaColumn, Mrca, std::numeric_limits<std::uint64_t>::max()))
+        return Parser.Fault();
+    if (Mrca > Row.Tick)
+        return "mrca_tick " + std::to_string(Mrca) + " is after the row's tick " +
+               std::to_string(Row.Tick);
+    Stats.MrcaTick = Mrca;
+    return std::nullopt;
+}
+
 // Columns: the condition columns of the header, indices into ConditionTable; Conditions gets
-// their values, the other conditions their defaults.
-std::optional<std::string> ReadRow(std::string_view Line, const std::vector<std::size_t>& Columns,
-                                   TStatisticsRow& Row, TConditions& Conditions) {
+// their values, the other conditions their defaults. Habits: the header has the columns of the
+// habit shares, the angles and mrca_tick; without them the row's HabitsKnown is false and it
+// has no MrcaTick.
+std::optional<std::string> ReadRow(std::string_view Line, bool Habits,
+                                   const std::vector<std::size_t>& Columns, TStatisticsRow& Row,
+                                   TConditions& Conditions) {
     TRowParser Parser(Line);
     if (Line.empty())
         return "empty line";
-    if (Parser.FieldsFound() != FieldCount + Columns.size())
+    const std::size_t Statistics = Habits ? FieldCount : FieldCountBeforeHabits;
+    if (Parser.FieldsFound() != Statistics + Columns.size())
         return "has " + std::to_string(Parser.FieldsFound()) + " fields, expected " +
-               std::to_string(FieldCount + Columns.size());
+               std::to_string(Statistics + Columns.size());
     TStatistics& Stats = Row.Stats;
     constexpr int MaxCount = std::numeric_limits<int>::max();
     if (!Parser.Whole(0, Row.Seed, std::numeric_limits<std::uint32_t>::max()) ||
@@ -175,28 +249,47 @@ std::optional<std::string> ReadRow(std::string_view Line, const std::vector<std:
         !ReadMeans(Parser, TurnColumn + GeneCount, Stats.InGarden > 0, Stats.GardenTurnMean) ||
         !ReadMeans(Parser, TurnColumn + 2 * GeneCount, Stats.OnField() > 0, Stats.FieldTurnMean))
         return Parser.Fault();
+    if (Habits) {
+        if (auto Fault = ReadHabitsAndAncestor(Parser, Row))
+            return Fault;
+    } else
+        Stats.HabitsKnown = false;
 
     Conditions = TConditions();
     for (std::size_t I = 0; I < Columns.size(); ++I) {
         const TConditionInfo& Info = ConditionTable[Columns[I]];
-        if (auto Fault = ReadCondition(Parser.Field(FieldCount + I), Info, Conditions.*Info.Field))
+        if (auto Fault = ReadCondition(Parser.Field(Statistics + I), Info, Conditions.*Info.Field))
             return Fault;
     }
     return std::nullopt;
 }
 
-// Whether Line is a header of the runner's: StatisticsHeader alone or with condition columns.
-bool IsHeader(std::string_view Line) {
-    const std::string_view Header = StatisticsHeader;
+// Whether Line starts with Header, alone or followed by more columns.
+bool StartsWithHeader(std::string_view Line, std::string_view Header) {
     return Line.starts_with(Header) && (Line.size() == Header.size() || Line[Header.size()] == ',');
 }
 
-// The condition columns named after StatisticsHeader in Line (IsHeader), as indices into
-// ConditionTable; or why they are none that wimmelfeld-run writes.
-std::optional<std::string> ReadConditionColumns(std::string_view Line,
+// The statistics columns that Line, a header of the runner's, starts with: StatisticsHeader, or
+// that of a file written before the habit shares; none when Line is no header of the runner's.
+std::optional<std::string_view> HeaderOf(std::string_view Line) {
+    const std::string_view Header = StatisticsHeader, Before = StatisticsHeaderBeforeHabits;
+    if (StartsWithHeader(Line, Header))
+        return Header;
+    // Today's header begins with the earlier one: a line that goes on with today's first column
+    // after it is today's header cut or changed, not an earlier one with condition columns.
+    const std::string_view FirstNew =
+        Header.substr(Before.size(), Header.find(',', Before.size() + 1) - Before.size());
+    if (StartsWithHeader(Line, Before) && !Line.substr(Before.size()).starts_with(FirstNew))
+        return Before;
+    return std::nullopt;
+}
+
+// The condition columns named after the statistics columns Header in Line (HeaderOf), as
+// indices into ConditionTable; or why they are none that wimmelfeld-run writes.
+std::optional<std::string> ReadConditionColumns(std::string_view Line, std::string_view Header,
                                                 std::vector<std::size_t>& Columns) {
     Columns.clear();
-    Line.remove_prefix(std::string_view(StatisticsHeader).size());
+    Line.remove_prefix(Header.size());
     while (!Line.empty()) {
         Line.remove_prefix(1); // the comma
         const std::size_t Comma = Line.find(',');
@@ -310,11 +403,12 @@ bool TStatisticsReader::ReadLine(std::string_view Line) {
     // Runs written one after the other (the runner without --no-header, files put together
     // with cat) repeat the header: it starts no new kind of data, but may name other condition
     // columns (a run at the defaults has none).
-    if (Number == 1 || IsHeader(Line))
-        return ReadHeader(Line);
+    const std::optional<std::string_view> Header = HeaderOf(Line);
+    if (Number == 1 || Header)
+        return ReadHeader(Line, Header);
     TStatisticsRow Row;
     TConditions Conditions;
-    if (const auto Fault = ReadRow(Line, Columns, Row, Conditions))
+    if (const auto Fault = ReadRow(Line, Habits, Columns, Row, Conditions))
         return Refuse(Number, *Fault);
     const TStatisticsRow* Previous = Result.Rows.empty() ? nullptr : &Result.Rows.back();
     // The same seed with its tick going back: a new run where the conditions differ from this
@@ -361,10 +455,11 @@ bool TStatisticsReader::ReadLine(std::string_view Line) {
     return true;
 }
 
-bool TStatisticsReader::ReadHeader(std::string_view Line) {
-    if (Number == 1 && !IsHeader(Line))
+bool TStatisticsReader::ReadHeader(std::string_view Line, std::optional<std::string_view> Header) {
+    if (!Header)
         return Refuse(1, NotTheHeader());
-    if (const auto Fault = ReadConditionColumns(Line, Columns))
+    Habits = Header->size() == std::string_view(StatisticsHeader).size();
+    if (const auto Fault = ReadConditionColumns(Line, *Header, Columns))
         return Refuse(Number, *Fault);
     AnyColumns = AnyColumns || !Columns.empty();
     if (Number > 1)

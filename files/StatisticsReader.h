@@ -55,9 +55,11 @@ const TConditions& ConditionsOf(const TReadResult& Read, std::size_t Row);
 // Reads the input piece by piece as it arrives, cut anywhere, keeping the rows but not the text.
 // The input must start with the header line: StatisticsHeader, followed by the names of condition
 // columns if any (each a name of ConditionTable, at most once, in the table's order, as
-// TConditionColumns writes them), then rows of 25 fields and one more per condition column, an
+// TConditionColumns writes them), then rows of 40 fields and one more per condition column, an
 // integer within the condition's range (and the garden within the field, CheckConditions). A
-// condition without a column holds its default.
+// condition without a column holds its default. The header of earlier versions,
+// StatisticsHeaderBeforeHabits (25 fields, up to field_turn6), is read too: its rows have
+// HabitsKnown false and no MrcaTick.
 //
 // The rows may hold several runs side by side: each run's rows together, the runs in any order,
 // ticks rising from row to row within a run. A run is a seed's rows under the conditions of its
@@ -70,8 +72,13 @@ const TConditions& ConditionsOf(const TReadResult& Read, std::size_t Row);
 // Lines end in LF or CRLF (a file that passed through a spreadsheet or a Windows editor); the last
 // LF may be missing. Numbers are read as the runner writes them, whatever the locale: decimal
 // digits, '.' as the decimal point, no sign except '-' in a mean, no blanks. A mean is empty
-// exactly where its region holds no beast. A header without rows is not an error: it reads as no
-// rows. More than MaxSize bytes, or a line of more than MaxLineSize, is refused.
+// exactly where its region holds no beast; so are a region's habit shares (0 to 100), except in a
+// row whose twelve shares are all empty, which has HabitsKnown false (a history saved from a world
+// of an earlier version). A mean turning angle is empty where its region holds no beast and
+// agrees with the region's turn means (MeanTurningAngle, within their rounding) elsewhere;
+// mrca_tick is empty or a tick not after the row's, and empty in an empty world. A header without
+// rows is not an error: it reads as no rows. More than MaxSize bytes, or a line of more than
+// MaxLineSize, is refused.
 class TStatisticsReader {
 public:
     explicit TStatisticsReader(std::uint64_t MaxSize = MaxInputSize) : MaxSize(MaxSize) {}
@@ -84,7 +91,7 @@ public:
 
 private:
     bool ReadLine(std::string_view Line);
-    bool ReadHeader(std::string_view Line);
+    bool ReadHeader(std::string_view Line, std::optional<std::string_view> Header);
     bool Refuse(std::size_t Line, std::string Reason);
     std::string RunName(std::uint32_t Seed, const TConditions& Conditions) const;
 
@@ -95,6 +102,9 @@ private:
     std::size_t Number = 0; // lines read
     // The columns of the last header: indices into ConditionTable, rising.
     std::vector<std::size_t> Columns;
+    // The last header has the habit shares, the angles and mrca_tick; else it is that of a
+    // file written before them.
+    bool Habits = true;
     bool AnyColumns = false; // some header named condition columns
     // Runs whose rows have ended, by seed and conditions of their first row (the values of
     // ConditionTable in its order), with the line of their last row: their rows must not come

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <utility>
 #include <vector>
@@ -34,6 +35,10 @@ void ExpectSameRow(const TStatisticsRow& Read, const TStatisticsRow& Written) {
     EXPECT_EQ(R.TurnMean, W.TurnMean);
     EXPECT_EQ(R.GardenTurnMean, W.GardenTurnMean);
     EXPECT_EQ(R.FieldTurnMean, W.FieldTurnMean);
+    EXPECT_EQ(R.HabitsKnown, W.HabitsKnown);
+    EXPECT_EQ(R.GardenHabit, W.GardenHabit);
+    EXPECT_EQ(R.FieldHabit, W.FieldHabit);
+    EXPECT_EQ(R.MrcaTick, W.MrcaTick);
 }
 
 TEST(ReadStatistics, ReadsBackWhatTheWriterWritesWithEmptyRegions) {
@@ -72,9 +77,8 @@ TEST(ReadStatistics, ReadsAHeaderWithoutRowsAsNoRows) {
     EXPECT_TRUE(Result.Rows.empty());
 }
 
-// A valid row of the runner's with field Column replaced by Value.
-std::string WithField(const TStatisticsRow& Row, std::size_t Column, const std::string& Value) {
-    std::string Line = StatisticsRow(Row);
+// Line, a row with its LF, with field Column replaced by Value.
+std::string WithField(std::string Line, std::size_t Column, const std::string& Value) {
     Line.pop_back();
     std::size_t Start = 0;
     for (std::size_t I = 0; I < Column; ++I)
@@ -82,6 +86,11 @@ std::string WithField(const TStatisticsRow& Row, std::size_t Column, const std::
     const std::size_t End = Line.find(',', Start);
     return Line.replace(Start, (End == std::string::npos ? Line.size() : End) - Start, Value) +
            '\n';
+}
+
+// A valid row of the runner's with field Column replaced by Value.
+std::string WithField(const TStatisticsRow& Row, std::size_t Column, const std::string& Value) {
+    return WithField(StatisticsRow(Row), Column, Value);
 }
 
 const std::string Header = std::string(StatisticsHeader) + '\n';
@@ -179,15 +188,15 @@ INSTANTIATE_TEST_SUITE_P(
         TBadInput{"EmptyLine", Header + Good + "\n" + Later, 3, "empty line"},
         // a line is read up to MaxLineSize bytes, and refused beyond without being held whole
         TBadInput{"LongestLine", Header + std::string(MaxLineSize, '7') + "\n", 2,
-                  "has 1 fields, expected 25"},
+                  "has 1 fields, expected 40"},
         TBadInput{"LineTooLong", Header + Good + std::string(MaxLineSize + 1, '7'), 3,
                   "longer than 64 KiB, which no row of wimmelfeld-run is"},
         TBadInput{"NoLineEnd", std::string(MaxLineSize + 1, '\0'), 1,
                   "not the statistics CSV of wimmelfeld-run..."},
         TBadInput{"ShortRow", Header + Good.substr(0, Good.rfind(',')) + "\n", 2,
-                  "has 24 fields, expected 25"},
+                  "has 39 fields, expected 40"},
         TBadInput{"LongRow", Header + Good.substr(0, Good.size() - 1) + ",1\n", 2,
-                  "has 26 fields, expected 25"},
+                  "has 41 fields, expected 40"},
         TBadInput{"SeedNotANumber", Header + WithField(Both, 0, "x7"), 2,
                   "seed 'x7' is not a whole number"},
         TBadInput{"SeedBeyond32Bits", Header + WithField(Both, 0, "4294967296"), 2,
@@ -260,6 +269,154 @@ INSTANTIATE_TEST_SUITE_P(
         TBadInput{"OneSeedTwiceOneFileAfterTheOther", Header + Good + Later + Header + Good, 5,
                   "tick 0 is not after the previous row's tick 100 (seed 7 again after the header "
                   "on line 4: two runs of one seed cannot be drawn together)"}),
+    [](const testing::TestParamInfo<TBadInput>& Info) { return std::string(Info.param.Name); });
+
+// ---- Habit shares, angles and the common ancestor ----
+
+// Row with habit shares that differ from turn to turn and from region to region (where it holds
+// beasts: the others stay 0, as MeasureWorld leaves them), and its common ancestor born at Mrca.
+TStatisticsRow WithHabits(TStatisticsRow Row, std::optional<std::uint64_t> Mrca,
+                          bool Known = true) {
+    TStatistics& S = Row.Stats;
+    if (S.InGarden > 0)
+        S.GardenHabit = {50, 0, 12.5, 0, 0, 37.5};
+    if (S.OnField() > 0)
+        S.FieldHabit = {0.25, 99.75, 0, 0, 0, 0};
+    S.HabitsKnown = Known;
+    if (!Known)
+        S.GardenHabit = S.FieldHabit = {};
+    S.MrcaTick = Mrca;
+    return Row;
+}
+
+// A file of today's read back: shares known or not, regions empty or not, a common ancestor or
+// none, the ancestor's tick at 0 and at the row's tick.
+TEST(ReadStatistics, ReadsBackTheHabitsAndTheCommonAncestor) {
+    const std::vector<TStatisticsRow> Rows{
+        WithHabits(MakeRow(0, 20, 2), 0),
+        WithHabits(MakeRow(100, 18, 0), 40),
+        WithHabits(MakeRow(200, 5, 5), 200),
+        WithHabits(MakeRow(300, 5, 2), std::nullopt),
+        WithHabits(MakeRow(400, 5, 2), 300, false), // a history restored from an older world
+        WithHabits(MakeRow(500, 5, 0), 300, false),
+        WithHabits(MakeRow(600, 0, 0), std::nullopt),
+        WithHabits(MakeRow(18446744073709551615u, 2147483647, 3), 18446744073709551615u),
+    };
+    const TReadResult Result = ReadStatistics(CsvText(Rows));
+    ASSERT_FALSE(Result.Error) << Result.Error->Line << ": " << Result.Error->Reason;
+    ASSERT_EQ(Result.Rows.size(), Rows.size());
+    for (std::size_t I = 0; I < Rows.size(); ++I) {
+        SCOPED_TRACE(I);
+        ExpectSameRow(Result.Rows[I], Rows[I]);
+    }
+}
+
+// Line without the columns after field_turn6, as versions before them wrote it.
+std::string BeforeHabits(const std::string& Line) {
+    std::size_t End = 0;
+    for (int Comma = 0; Comma < 25; ++Comma)
+        End = Line.find(',', End) + 1;
+    return Line.substr(0, End - 1) + '\n';
+}
+
+// The rows of files written before the habit shares: their means as today, their habits unknown,
+// no common ancestor; with condition columns, and put together with a file of today's.
+TEST(ReadStatistics, ReadsFilesOfEarlierVersions) {
+    const std::string OldHeader = std::string(StatisticsHeaderBeforeHabits) + '\n';
+    const TStatisticsRow First = MakeRow(0, 4, 1, 11.25, 22.5, 16.75), Second = MakeRow(10, 3, 0);
+    const TStatisticsRow Third = WithHabits(MakeRow(20, 3, 1), 10);
+    const std::string Old = OldHeader + BeforeHabits(StatisticsRow(First)) +
+                            BeforeHabits(StatisticsRow(Second)) + Header + StatisticsRow(Third);
+    TReadResult Result = ReadStatistics(Old);
+    ASSERT_FALSE(Result.Error) << Result.Error->Line << ": " << Result.Error->Reason;
+    ASSERT_EQ(Result.Rows.size(), 3u);
+    for (const auto& [Read, Written] :
+         {std::pair{&Result.Rows[0], First}, {&Result.Rows[1], Second}, {&Result.Rows[2], Third}}) {
+        TStatisticsRow Expected = Written;
+        if (Read != &Result.Rows[2])
+            Expected.Stats.HabitsKnown = false;
+        ExpectSameRow(*Read, Expected);
+    }
+
+    std::string Line = BeforeHabits(StatisticsRow(First));
+    Line.insert(Line.size() - 1, ",20");
+    Result = ReadStatistics(std::string(StatisticsHeaderBeforeHabits) + ",garden-radius\n" + Line);
+    ASSERT_FALSE(Result.Error) << Result.Error->Line << ": " << Result.Error->Reason;
+    ASSERT_EQ(Result.Rows.size(), 1u);
+    EXPECT_FALSE(Result.Rows[0].Stats.HabitsKnown);
+    EXPECT_EQ(ConditionsOf(Result, 0).GardenRadius, 20);
+}
+
+const TStatisticsRow Known = WithHabits(MakeRow(200, 4, 1), 150); // angles 64.80 and 118.80
+const TStatisticsRow KnownNoGarden = WithHabits(NoGarden, 150);
+const TStatisticsRow KnownNoField = WithHabits(NoField, 150);
+constexpr std::size_t GardenHabit1 = 25, FieldHabit1 = 31, GardenAngle = 37, FieldAngle = 38,
+                      Mrca = 39;
+const std::string OldHeader = std::string(StatisticsHeaderBeforeHabits) + '\n';
+
+// Known with Count fields from First on left empty.
+std::string KnownWithEmpty(std::size_t First, std::size_t Count) {
+    std::string Line = StatisticsRow(Known);
+    for (std::size_t Column = First; Column < First + Count; ++Column)
+        Line = WithField(Line, Column, "");
+    return Line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HabitCases, GoodInput,
+    testing::Values(
+        // 0.04 degrees from the means' 64.80: within what rounding them can make
+        TGoodInput{"AngleWithinTheRoundingOfItsMeans",
+                   Header + WithField(Known, GardenAngle, "64.84"),
+                   {{7, 200}}},
+        TGoodInput{"TwelveSharesEmpty", Header + KnownWithEmpty(GardenHabit1, 12), {{7, 200}}},
+        TGoodInput{"OldFileAfterANewOne",
+                   Header + Good + OldHeader + BeforeHabits(Later),
+                   {{7, 0}, {7, 100}}}),
+    [](const testing::TestParamInfo<TGoodInput>& Info) { return std::string(Info.param.Name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    HabitCases, BadInput,
+    testing::Values(
+        TBadInput{"ShareAboveAHundred", Header + WithField(Known, GardenHabit1, "100.01"), 2,
+                  "garden_habit1 '100.01' is out of range"},
+        TBadInput{"ShareNegative", Header + WithField(Known, FieldHabit1 + 1, "-1.00"), 2,
+                  "field_habit2 '-1.00' is out of range"},
+        TBadInput{"ShareNotANumber", Header + WithField(Known, GardenHabit1 + 2, "1e2"), 2,
+                  "garden_habit3 '1e2' is not a decimal number"},
+        TBadInput{"HalfTheSharesOfARegionEmpty", Header + KnownWithEmpty(GardenHabit1 + 3, 3), 2,
+                  "garden_habit4 is empty, but its region holds beasts"},
+        TBadInput{"ARegionWithBeastsWithoutSharesBesideOneWithThem",
+                  Header + KnownWithEmpty(FieldHabit1, 6), 2,
+                  "field_habit1 is empty, but its region holds beasts"},
+        TBadInput{"ShareWithoutBeasts", Header + WithField(KnownNoGarden, GardenHabit1, "0.00"), 2,
+                  "garden_habit1 must be empty: its region holds no beast"},
+        TBadInput{"AngleNotFittingItsMeans", Header + WithField(Known, GardenAngle, "64.86"), 2,
+                  "garden_angle '64.86' does not fit the turn means of its region, which give "
+                  "64.80"},
+        TBadInput{"AngleNegative", Header + WithField(Known, FieldAngle, "-1.00"), 2,
+                  "field_angle '-1.00' is out of range"},
+        TBadInput{"AngleNotANumber", Header + WithField(Known, FieldAngle, "118.8x"), 2,
+                  "field_angle '118.8x' is not a decimal number"},
+        TBadInput{"AngleEmptyWithBeasts", Header + WithField(Known, FieldAngle, ""), 2,
+                  "field_angle is empty, but its region holds beasts"},
+        TBadInput{"AngleWithoutBeasts", Header + WithField(KnownNoField, FieldAngle, "118.80"), 2,
+                  "field_angle must be empty: its region holds no beast"},
+        TBadInput{"MrcaAfterTheTick", Header + WithField(Known, Mrca, "201"), 2,
+                  "mrca_tick 201 is after the row's tick 200"},
+        TBadInput{"MrcaNotWhole", Header + WithField(Known, Mrca, "1.5"), 2,
+                  "mrca_tick '1.5' is not a whole number"},
+        TBadInput{"MrcaNegative", Header + WithField(Known, Mrca, "-1"), 2,
+                  "mrca_tick '-1' is not a whole number"},
+        TBadInput{"MrcaInAnEmptyWorld", Header + WithField(WithHabits(Nobody, {}), Mrca, "0"), 2,
+                  "mrca_tick must be empty: population is 0"},
+        TBadInput{"OldRowUnderTodaysHeader", Header + BeforeHabits(StatisticsRow(Known)), 2,
+                  "has 25 fields, expected 40"},
+        TBadInput{"TodaysRowUnderAnOldHeader", OldHeader + StatisticsRow(Known), 2,
+                  "has 40 fields, expected 25"},
+        TBadInput{"HeaderCutAfterTheTurns",
+                  std::string(StatisticsHeaderBeforeHabits) + ",garden_habit1\n", 1,
+                  "not the statistics CSV of wimmelfeld-run..."}),
     [](const testing::TestParamInfo<TBadInput>& Info) { return std::string(Info.param.Name); });
 
 // ---- Condition columns ----
@@ -431,11 +588,11 @@ INSTANTIATE_TEST_SUITE_P(
                   Header + Good + std::string(StatisticsHeader) + ",garden-radius,x\n", 3,
                   "column 'x' is no condition of wimmelfeld-run (the nearest is garden-x)"},
         TBadInput{"ValueMissing", RadiusAndStep + ConditionLine("20"), 2,
-                  "has 26 fields, expected 27"},
+                  "has 41 fields, expected 42"},
         TBadInput{"ValueTooMany", RadiusAndStep + ConditionLine("20,1,1"), 2,
-                  "has 28 fields, expected 27"},
+                  "has 43 fields, expected 42"},
         TBadInput{"RowOfTodayUnderConditionColumns", RadiusAndStep + Good, 2,
-                  "has 25 fields, expected 27"},
+                  "has 40 fields, expected 42"},
         TBadInput{"ValueEmpty", RadiusAndStep + ConditionLine(",1"), 2, "garden-radius is empty"},
         TBadInput{"ValueNotWhole", RadiusAndStep + ConditionLine("20,1.5"), 2,
                   "mutation-step '1.5' is not a whole number"},
