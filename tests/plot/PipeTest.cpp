@@ -79,7 +79,7 @@ TEST(Pipe, BadInputStopsThePlotterWithStatus2) {
 }
 
 // More rows than the memory the system grants end in one line and status 1, not in an abort.
-// 3 million rows of an empty world, 36 bytes each in the CSV and 192 in memory (576 MB), under
+// 3 million rows of an empty world, 51 bytes each in the CSV and 312 in memory (936 MB), under
 // a limit of 400 MB of address space, which the program needs well under half of to start.
 // AddressSanitizer reserves terabytes of address space, and reports rather than throws.
 #ifndef WIMMELFELD_SANITIZED
@@ -87,7 +87,7 @@ TEST(Pipe, RowsBeyondTheMemoryGrantedEndInAMessage) {
     TScratchDir Dir;
     const std::string Rows = "awk 'BEGIN { print \"" + std::string(StatisticsHeader) +
                              "\"; for (t = 0; t < 3000000; t++) print \"1,\" t \",0,0,0" +
-                             std::string(20, ',') + "\" }'";
+                             std::string(35, ',') + "\" }'";
     const TRunResult Result = RunShell("ulimit -v 400000 && " + Rows + " | " + Plotter + " -o " +
                                        ShellQuote(Dir / "a.svg"));
     EXPECT_EQ(Result.Status, 1);

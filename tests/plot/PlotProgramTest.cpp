@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"-o", "DIR/out.png", "-"},
                  Header + "7,0,1\n",
                  2,
-                 "wimmelfeld-plot: standard input, line 2: has 3 fields, expected 25"},
+                 "wimmelfeld-plot: standard input, line 2: has 3 fields, expected 40"},
         TRefusal{"TicksBackwards",
                  {"-o", "DIR/out.pdf"},
                  CsvText(std::vector{MakeRow(5, 1, 1), MakeRow(9, 1, 1), MakeRow(9, 1, 1)}),
@@ -227,7 +227,7 @@ TEST(PlotProgram, NamesTheInputFileAndLineOfABadRow) {
     ASSERT_FALSE(WriteFileAtomically(Csv, Header + "7,0,1\n"));
     const TRunResult Result = PlotInProcess({"-o", Dir / "x.svg", Csv});
     EXPECT_EQ(Result.Status, 2);
-    EXPECT_EQ(Result.Err, "wimmelfeld-plot: '" + Csv + "', line 2: has 3 fields, expected 25\n");
+    EXPECT_EQ(Result.Err, "wimmelfeld-plot: '" + Csv + "', line 2: has 3 fields, expected 40\n");
     EXPECT_EQ(Dir.Entries(), std::vector<std::string>{"run.csv"});
 }
 

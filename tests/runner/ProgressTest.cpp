@@ -107,7 +107,7 @@ TEST_P(ProgressBar, ShowsOnATerminalOnlyAfterItsDelay) {
     std::fflush(Out);
     std::rewind(Out);
     // The bar goes to stderr only: stdout starts with the header, unbroken.
-    char Line[400] = {};
+    char Line[1024] = {}; // the header takes some 460 bytes
     ASSERT_NE(std::fgets(Line, sizeof Line, Out), nullptr);
     EXPECT_EQ(std::string(Line), std::string(StatisticsHeader) + '\n');
     std::fclose(Out);

@@ -19,7 +19,10 @@ const std::string Header =
     "seed,tick,population,in_garden,generation_max,generation_mean,energy_mean,"
     "turn1,turn2,turn3,turn4,turn5,turn6,"
     "garden_turn1,garden_turn2,garden_turn3,garden_turn4,garden_turn5,garden_turn6,"
-    "field_turn1,field_turn2,field_turn3,field_turn4,field_turn5,field_turn6";
+    "field_turn1,field_turn2,field_turn3,field_turn4,field_turn5,field_turn6,"
+    "garden_habit1,garden_habit2,garden_habit3,garden_habit4,garden_habit5,garden_habit6,"
+    "field_habit1,field_habit2,field_habit3,field_habit4,field_habit5,field_habit6,"
+    "garden_angle,field_angle,mrca_tick";
 
 struct TSchedule {
     std::uint64_t Ticks;
@@ -49,7 +52,7 @@ TEST_P(RowSchedule, RowsAfterTheNewWorldEveryNthAndTheLastTickOnce) {
     std::vector<std::uint64_t> Ticks;
     for (std::size_t I = 1; I < Rows.size(); ++I) {
         const std::vector<std::string> Columns = Fields(Rows[I]);
-        ASSERT_EQ(Columns.size(), 25u) << Rows[I];
+        ASSERT_EQ(Columns.size(), 40u) << Rows[I];
         EXPECT_EQ(Columns[0], "3") << Rows[I];
         Ticks.push_back(std::stoull(Columns[1]));
     }
