@@ -145,6 +145,10 @@ struct TTreeContinuation {
     const char* Name;
 };
 
+void PrintTo(const TTreeContinuation& Case, std::ostream* Stream) {
+    *Stream << Case.Label;
+}
+
 class SavedTree : public testing::TestWithParam<TTreeContinuation> {};
 
 TEST_P(SavedTree, GoesOnAsTheTreeOfTheRunThatNeverStopped) {
