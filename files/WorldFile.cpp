@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <stdexcept>
@@ -28,8 +29,13 @@ constexpr std::string_view FormatName = "wimmelfeld-world";
 // Version 2 is version 1 with the run's conditions: a run at the defaults still writes
 // version 1, byte for byte as before conditions, and a build that knows no conditions refuses
 // a file with them instead of running on under the defaults.
+// Version 3 adds the ids and the tree of descent (null for a run that keeps none), and each
+// history row's habit shares and common ancestor; its conditions are there when they leave the
+// defaults, as between versions 1 and 2. Every file is written as version 3; versions 1 and 2
+// are read as before, without a tree and with the rows' habits unknown.
 constexpr std::int64_t PlainVersion = 1;
 constexpr std::int64_t ConditionsVersion = 2;
+constexpr std::int64_t LineageVersion = 3;
 
 // The beast record as one array: Alive, X, Y, OldX, OldY, Direction, Age, Generation, Energy,
 // then the genes 1..6.
@@ -37,6 +43,12 @@ constexpr std::size_t BeastFields = 9 + GeneCount;
 // A history row as one array: Seed, Tick, Population, InGarden, GenerationMax,
 // GenerationMean, EnergyMean, then TurnMean, GardenTurnMean and FieldTurnMean for turns 1..6.
 constexpr std::size_t RowFields = 7 + 3 * GeneCount;
+// Version 3's row: those, then GardenHabit and FieldHabit for turns 1..6 (all 12 null where the
+// habits are unknown) and MrcaTick (null for none). The angles and pooled turns are derived.
+constexpr std::size_t LineageRowFields = RowFields + 2 * GeneCount + 1;
+// A node of the tree as one array: Id, Ancestor (0 for a seeded beast), Origin, End (null
+// while alive), Generation, the genes 1..6 at birth, X, Y, Garden (0 or 1).
+constexpr std::size_t NodeFields = 5 + GeneCount + 3;
 
 // ---- Refusals ----
 
@@ -177,6 +189,7 @@ TJson BeastJson(const TBeast& B) {
 
 // ---- The history ----
 
+// A row as version 3 writes it.
 TJson RowJson(const TStatisticsRow& Row) {
     const TStatistics& S = Row.Stats;
     TJson Entry = TJson::array({Row.Seed, Row.Tick, S.Population, S.InGarden, S.GenerationMax,
@@ -184,11 +197,34 @@ TJson RowJson(const TStatisticsRow& Row) {
     for (const TTurnMeans* Means : {&S.TurnMean, &S.GardenTurnMean, &S.FieldTurnMean})
         for (double Mean : *Means)
             Entry.push_back(Mean);
+    for (const THabitShares* Shares : {&S.GardenHabit, &S.FieldHabit})
+        for (double Share : *Shares)
+            Entry.push_back(S.HabitsKnown ? TJson(Share) : TJson(nullptr));
+    Entry.push_back(S.MrcaTick ? TJson(*S.MrcaTick) : TJson(nullptr));
     return Entry;
 }
 
+// Version 3's fields of a row after RowFields: the habit shares, all numbers or all null, and
+// the common ancestor's tick or null.
+void ReadLineageFields(const TJson& Entry, const std::string& What, TStatistics& S) {
+    std::size_t F = RowFields;
+    const bool Unknown = Entry[F].is_null();
+    S.HabitsKnown = !Unknown;
+    for (THabitShares* Shares : {&S.GardenHabit, &S.FieldHabit})
+        for (double& Share : *Shares) {
+            const TJson& Value = Entry[F++];
+            if (Unknown != Value.is_null())
+                Refuse(TWorldFault::BadState, What + ": habit shares both known and unknown");
+            Share = Unknown ? 0 : RealOf(Value, What + " habit share");
+        }
+    const TJson& Mrca = Entry[F];
+    if (!Mrca.is_null())
+        S.MrcaTick = UnsignedOf(Mrca, What + " common ancestor's tick");
+}
+
 void ReadHistory(const TJson& Object, std::uint64_t Ticks, const TBeastLimits& Limits,
-                 THistory& History) {
+                 std::int64_t Version, THistory& History) {
+    const std::size_t Fields = Version >= LineageVersion ? LineageRowFields : RowFields;
     if (!Object.is_object())
         Refuse(TWorldFault::BadState, "\"history\" is not an object");
     const std::uint64_t Stride = UnsignedOf(Member(Object, "stride"), "history stride");
@@ -202,7 +238,7 @@ void ReadHistory(const TJson& Object, std::uint64_t Ticks, const TBeastLimits& L
     std::vector<TStatisticsRow> Rows(Table.size());
     for (std::size_t I = 0; I < Table.size(); ++I) {
         const std::string What = "history row " + std::to_string(I + 1);
-        const TJson& Entry = ArrayOf(Table[I], What, RowFields);
+        const TJson& Entry = ArrayOf(Table[I], What, Fields);
         TStatisticsRow& Row = Rows[I];
         TStatistics& S = Row.Stats;
         Row.Seed = std::uint32_t(IntegerIn(Entry[0], What + " seed", 0, UINT32_MAX));
@@ -217,8 +253,13 @@ void ReadHistory(const TJson& Object, std::uint64_t Ticks, const TBeastLimits& L
         for (TTurnMeans* Means : {&S.TurnMean, &S.GardenTurnMean, &S.FieldTurnMean})
             for (double& Mean : *Means)
                 Mean = RealOf(Entry[F++], What + " turn chance");
+        // Rows of the versions before habits were measured: shares unknown, no ancestor.
+        S.HabitsKnown = false;
+        if (Version >= LineageVersion)
+            ReadLineageFields(Entry, What, S);
         std::string Why;
-        if (!CheckHistoryRow(Row, Ticks, Limits, JsonText, Why))
+        if (!CheckHistoryRow(Row, Ticks, Limits, JsonText, Why) ||
+            (S.HabitsKnown && !CheckHabitsAndAncestor(Row, JsonText, Why)))
             Refuse(TWorldFault::BadHistory, What + ": " + Why);
     }
     std::string Why;
@@ -271,8 +312,11 @@ void ReadConditions(const TJson& State, std::int64_t Version, TWorldRun& Run) {
             Refuse(TWorldFault::BadState, "a version 1 state with \"conditions\"");
         return;
     }
-    if (Found == State.end())
-        Refuse(TWorldFault::BadState, "no field \"conditions\" in a version 2 state");
+    if (Found == State.end()) {
+        if (Version == ConditionsVersion)
+            Refuse(TWorldFault::BadState, "no field \"conditions\" in a version 2 state");
+        return; // version 3 at the defaults
+    }
     const TJson& Record = *Found;
     if (!Record.is_object() || Record.size() != 2)
         Refuse(TWorldFault::BadState, "\"conditions\" is not an object of \"start\" and "
@@ -295,6 +339,94 @@ void ReadConditions(const TJson& State, std::int64_t Version, TWorldRun& Run) {
         Refuse(TWorldFault::BadConditions, Why);
 }
 
+// ---- The lineage ----
+
+TJson LineageJson(const TLineage& Lineage) {
+    TJson Slots = TJson::array();
+    for (int Slot = 1; Slot <= MaxBeasts; ++Slot)
+        Slots.push_back(Lineage.IdAt(Slot));
+    // In the order of the ids: the map's order depends on the library and on its history, and
+    // loading and saving again must give the same bytes.
+    std::vector<const TLineageNode*> Sorted;
+    Sorted.reserve(Lineage.Nodes().size());
+    for (const auto& Entry : Lineage.Nodes())
+        Sorted.push_back(&Entry.second);
+    std::sort(Sorted.begin(), Sorted.end(),
+              [](const TLineageNode* A, const TLineageNode* B) { return A->Id < B->Id; });
+    TJson Nodes = TJson::array();
+    for (const TLineageNode* Node : Sorted) {
+        TJson Entry =
+            TJson::array({Node->Id, Node->Ancestor, Node->Origin,
+                          Node->End ? TJson(*Node->End) : TJson(nullptr), Node->Generation});
+        for (int K = 1; K <= GeneCount; ++K)
+            Entry.push_back(Node->Genes[K]);
+        Entry.push_back(Node->X);
+        Entry.push_back(Node->Y);
+        Entry.push_back(Node->Garden ? 1 : 0);
+        Nodes.push_back(std::move(Entry));
+    }
+    return TJson::object({{"keepAll", Lineage.KeepsAll()},
+                          {"lastId", Lineage.LastId()},
+                          {"slots", std::move(Slots)},
+                          {"nodes", std::move(Nodes)}});
+}
+
+// The tree of a version 3 state, for the table Beasts at tick Ticks; none where it is null and
+// in the versions before.
+void ReadLineage(const TJson& State, std::int64_t Version, const TBeastTable& Beasts,
+                 std::uint64_t Ticks, TWorldRun& Run) {
+    const auto Found = State.find("lineage");
+    if (Version < LineageVersion) {
+        if (Found != State.end())
+            Refuse(TWorldFault::BadState,
+                   "a version " + std::to_string(Version) + " state with \"lineage\"");
+        return;
+    }
+    if (Found == State.end())
+        Refuse(TWorldFault::BadState, "no field \"lineage\" in a version 3 state");
+    const TJson& Object = *Found;
+    if (Object.is_null())
+        return; // a run that kept none
+    if (!Object.is_object() || Object.size() != 4)
+        Refuse(TWorldFault::BadState, "\"lineage\" is not an object of \"keepAll\", "
+                                      "\"lastId\", \"slots\" and \"nodes\"");
+    TSavedLineage Saved;
+    const TJson& KeepAll = Member(Object, "keepAll");
+    if (!KeepAll.is_boolean())
+        Refuse(TWorldFault::BadState, "the lineage's \"keepAll\" is not true or false");
+    Saved.KeepAll = KeepAll.get<bool>();
+    Saved.LastId = UnsignedOf(Member(Object, "lastId"), "the lineage's last id");
+    const TJson& Slots = ArrayOf(Member(Object, "slots"), "the lineage's slots", MaxBeasts);
+    for (std::size_t I = 0; I < Saved.SlotIds.size(); ++I)
+        Saved.SlotIds[I] = UnsignedOf(Slots[I], "the id of slot " + std::to_string(I + 1));
+    const TJson& Nodes = Member(Object, "nodes");
+    if (!Nodes.is_array())
+        Refuse(TWorldFault::BadState, "the lineage's nodes are not an array");
+    Saved.Nodes.reserve(Nodes.size());
+    for (std::size_t I = 0; I < Nodes.size(); ++I) {
+        const std::string What = "lineage node " + std::to_string(I + 1);
+        const TJson& Entry = ArrayOf(Nodes[I], What, NodeFields);
+        TLineageNode Node;
+        Node.Id = UnsignedOf(Entry[0], What + " id");
+        Node.Ancestor = UnsignedOf(Entry[1], What + " ancestor");
+        Node.Origin = UnsignedOf(Entry[2], What + " origin");
+        if (!Entry[3].is_null())
+            Node.End = UnsignedOf(Entry[3], What + " end");
+        Node.Generation = std::int32_t(IntegerIn(Entry[4], What + " generation", 1, INT32_MAX));
+        for (int K = 1; K <= GeneCount; ++K)
+            Node.Genes[K] =
+                std::int32_t(IntegerIn(Entry[std::size_t(4 + K)],
+                                       What + " gene " + std::to_string(K), INT32_MIN, INT32_MAX));
+        Node.X = std::int32_t(IntegerIn(Entry[5 + GeneCount], What + " X", INT32_MIN, INT32_MAX));
+        Node.Y = std::int32_t(IntegerIn(Entry[6 + GeneCount], What + " Y", INT32_MIN, INT32_MAX));
+        Node.Garden = IntegerIn(Entry[7 + GeneCount], What + " garden", 0, 1) == 1;
+        Saved.Nodes.push_back(Node);
+    }
+    Run.Lineage.emplace();
+    if (std::string Why; !Run.Lineage->Restore(Saved, Beasts, Ticks, Why))
+        Refuse(TWorldFault::BadLineage, Why);
+}
+
 // ---- The whole state ----
 
 void ReadState(const std::string& Text, TLoadedWorld& Loaded) {
@@ -309,10 +441,10 @@ void ReadState(const std::string& Text, TLoadedWorld& Loaded) {
     if (!Format.is_string() || Format.get<std::string>() != FormatName)
         Refuse(TWorldFault::BadState, "the format is not \"" + std::string(FormatName) + "\"");
     const std::int64_t Version = IntegerOf(Member(State, "version"), "the version");
-    if (Version != PlainVersion && Version != ConditionsVersion)
+    if (Version < PlainVersion || Version > LineageVersion)
         Refuse(TWorldFault::UnknownVersion,
                "version " + std::to_string(Version) + ", this program reads versions " +
-                   std::to_string(PlainVersion) + " and " + std::to_string(ConditionsVersion));
+                   std::to_string(PlainVersion) + " to " + std::to_string(LineageVersion));
 
     const TJson& Saved = Member(State, "pictureDigest");
     if (!Saved.is_string())
@@ -347,7 +479,9 @@ void ReadState(const std::string& Text, TLoadedWorld& Loaded) {
                "not 624 words below 2^32 and an index 0 to 624, or all zero");
     Loaded.RandomState = Random.get<std::string>();
 
-    ReadHistory(Member(State, "history"), Loaded.Run.Ticks, Limits, Loaded.Run.History);
+    ReadHistory(Member(State, "history"), Loaded.Run.Ticks, Limits, Version, Loaded.Run.History);
+
+    ReadLineage(State, Version, Loaded.Beasts, Loaded.Run.Ticks, Loaded.Run);
 }
 
 // The fault of a world file for the fault of its PNG.
@@ -380,6 +514,12 @@ TDecodedWorld Decode(std::string_view Bytes) {
 
 std::string EncodeWorldFile(const TRun& Run) {
     const TWorld& World = Run.World();
+    const bool AtDefaults = Run.StartConditions() == TConditions{} && Run.Changes().empty();
+    // A lineage begun after its world was seeded (KeepLineage on a peopled world) holds no id
+    // of its beasts: saved as none, as it cannot be restored.
+    const TLineage* Lineage = Run.Lineage();
+    if (Lineage && World.Beasts.Occupied(1) && Lineage->IdAt(1) == 0)
+        Lineage = nullptr;
     TJson Beasts = TJson::array();
     for (int Slot = 1; Slot <= MaxBeasts; ++Slot)
         Beasts.push_back(BeastJson(World.Beasts[Slot]));
@@ -388,7 +528,7 @@ std::string EncodeWorldFile(const TRun& Run) {
         Rows.push_back(RowJson(Row));
     TJson State = {
         {"format", FormatName},
-        {"version", PlainVersion},
+        {"version", LineageVersion},
         {"seed", Run.Seed()},
         {"ticks", Run.Ticks()},
         {"pictureDigest", PictureDigest(World.Picture)},
@@ -400,15 +540,15 @@ std::string EncodeWorldFile(const TRun& Run) {
         {"history", {{"stride", Run.History().Stride()}, {"rows", std::move(Rows)}}},
     };
     // Only when needed: a run at the defaults keeps the bytes of a file from before conditions.
-    if (!(Run.StartConditions() == TConditions{}) || !Run.Changes().empty()) {
+    if (!AtDefaults) {
         TJson Changes = TJson::array();
         for (const TConditionChange& Change : Run.Changes())
             Changes.push_back(TJson::object(
                 {{"tick", Change.Tick}, {"conditions", ConditionsJson(Change.Conditions)}}));
         State["conditions"] = TJson::object(
             {{"start", ConditionsJson(Run.StartConditions())}, {"changes", std::move(Changes)}});
-        State["version"] = ConditionsVersion;
     }
+    State["lineage"] = Lineage ? LineageJson(*Lineage) : TJson(nullptr);
     // dump writes each double in the shortest form that reads back to the same bits.
     const std::string Text = State.dump();
     return EncodePng(World.Picture, TPngChunk{ChunkName, Text});
@@ -438,7 +578,7 @@ void ApplyWorldFile(const TLoadedWorld& Loaded, TRun& Run) {
     if (!World.SetRandomState(Loaded.RandomState))
         throw std::invalid_argument("ApplyWorldFile: the random state was not checked");
     Run.TakeOver(Loaded.Run.Seed, Loaded.Run.Ticks, Loaded.Run.History, Loaded.Run.StartConditions,
-                 Loaded.Run.Changes);
+                 Loaded.Run.Changes, Loaded.Run.Lineage ? &*Loaded.Run.Lineage : nullptr);
     World.ShowCount();
 }
 
@@ -486,6 +626,9 @@ std::string TWorldFileError::Message() const {
         break;
     case TWorldFault::BadConditions:
         Kind = "the saved conditions are outside the rules";
+        break;
+    case TWorldFault::BadLineage:
+        Kind = "the saved tree of descent does not fit the world";
         break;
     }
     std::string Text = Fault == TWorldFault::BadBeast ? "beast " + std::to_string(Slot) : Kind;

@@ -1,9 +1,10 @@
 // A saved world: the field as an ordinary 800 x 600 8-bit RGB PNG, the very bytes that
 // wimmelfeld-run --picture writes, so that any image viewer shows it, and the whole state in a
 // private ancillary chunk beside the pixels: the beast table (every slot), the last turn, the
-// random source's state, the seed, the ticks since the new world, the history and, for a run
-// that did not keep every condition at its default, the start conditions and every change with
-// its tick. Loading it and running on gives the same bytes as a run that never stopped.
+// random source's state, the seed, the ticks since the new world, the history, for a run that
+// did not keep every condition at its default, the start conditions and every change with its
+// tick, and, for a run that keeps a lineage, the beasts' ids and the tree of descent. Loading
+// it and running on gives the same bytes, rows and tree as a run that never stopped.
 #pragma once
 
 #include "FieldPicture.h"
@@ -30,6 +31,9 @@ struct TWorldRun {
     // defaults and none in a file that does not name them.
     TConditions StartConditions;
     std::vector<TConditionChange> Changes;
+    // The ids and the tree, checked against the table and the ticks; none in a file of a run
+    // that kept no lineage (and in every file of versions 1 and 2).
+    std::optional<TLineage> Lineage;
 };
 
 // The world file's bytes for Run. Throws std::runtime_error when libpng fails (in practice
@@ -53,6 +57,7 @@ enum class TWorldFault {
     BadHistory,     // the history's rows or stride do not fit the run
     BadTicks,       // more ticks than a run counts (MaxTicks): no room to run on
     BadConditions,  // a condition out of its range, or changes out of order or after the ticks
+    BadLineage,     // the ids or the tree of descent do not fit the table or the ticks
 };
 
 struct TWorldFileError {
@@ -89,8 +94,8 @@ std::optional<TReadError> ReadWorldFile(const std::string& Path, std::string& By
 TDecodedWorld DecodeWorldFile(std::string_view Bytes);
 
 // Puts a checked state into Run: picture, table, last turn, random source, seed, ticks,
-// history and conditions (the file's start conditions and changes, and those in force). After
-// it, Run runs on exactly as the saved run would have.
+// history, conditions (the file's start conditions and changes, and those in force) and the
+// lineage (the file's, or none). After it, Run runs on exactly as the saved run would have.
 void ApplyWorldFile(const TLoadedWorld& Loaded, TRun& Run);
 
 } // namespace wimmelfeld

@@ -1,7 +1,10 @@
 // Writes the fuzzing seed corpus into the folder given: small world files (a flat field
-// compresses to a few kilobytes), some of a run under other conditions changed on the way, and
-// three broken ones. Run by hand when the format changes:
+// compresses to a few kilobytes), some of a run under other conditions changed on the way, some
+// with the tree of descent, and four broken ones. Run by hand when the format changes:
 //   world-file-make-corpus fuzz/corpus
+// The corpus keeps two files of the versions before the tree, written by the writers of then
+// (version-1-young-world.png, version-2-changed-conditions.png); this program does not remake
+// them.
 #include "Conditions.h"
 #include "FieldPicture.h"
 #include "History.h"
@@ -35,10 +38,13 @@ struct TStep {
 
 // A flat field with the twenty seeded beasts (no new world's rain, which would not compress),
 // run for Ticks with a history as the window keeps it, under Start and then each change of
-// Changes after its tick.
+// Changes after its tick; with Tree, the beasts' ids and tree from the seeding on (pruned, or
+// whole with KeepAll).
 std::string YoungWorld(std::uint32_t Seed, std::uint64_t Ticks, bool WithBeasts,
-                       const TConditions& Start = {}, const std::vector<TStep>& Changes = {}) {
+                       const TConditions& Start = {}, const std::vector<TStep>& Changes = {},
+                       bool Tree = false, bool KeepAll = false) {
     TRun Run(Seed);
+    Run.KeepLineage(true, KeepAll);
     TWorld& World = Run.World();
     World.SetConditions(Start); // for the seeding: the last beast starts at the garden
     World.Picture.BrushColor = FieldColor;
@@ -47,7 +53,9 @@ std::string YoungWorld(std::uint32_t Seed, std::uint64_t Ticks, bool WithBeasts,
     if (WithBeasts)
         World.SeedBeasts();
     World.DrawBeasts();
-    Run.TakeOver(Seed, 0, THistory(), Start, {}); // a history with its row at tick 0
+    const TLineage Seeded = *Run.Lineage();
+    // A history with its row at tick 0.
+    Run.TakeOver(Seed, 0, THistory(), Start, {}, Tree ? &Seeded : nullptr);
     for (std::uint64_t Tick = 0;; ++Tick) {
         for (const TStep& Change : Changes)
             if (Change.Tick == Tick)
@@ -106,15 +114,27 @@ int main(int Argc, char** Argv) {
     const std::string Tick0Change = YoungWorld(5, 0, true, {}, {{0, NoGarden}});
     // The first change moved after the second: refused, a step from being taken.
     const std::string OutOfOrder = Replaced(Changed, "\"tick\":100", "\"tick\":160");
-    const bool Written = Write(Folder + "/empty-world.png", Empty) &&
-                         Write(Folder + "/changed-conditions.png", Changed) &&
-                         Write(Folder + "/change-at-tick-0.png", Tick0Change) &&
-                         !OutOfOrder.empty() &&
-                         Write(Folder + "/changes-out-of-order.png", OutOfOrder) &&
-                         Write(Folder + "/young-world.png", Young) &&
-                         Write(Folder + "/tick-0-world.png", YoungWorld(3, 0, true)) &&
-                         Write(Folder + "/cut-short.png", Young.substr(0, Young.size() / 2)) &&
-                         Write(Folder + "/flipped-byte.png", Flipped);
+    // Trees: pruned, whole, and under changed conditions (the garden at birth by the conditions
+    // then); one whole tree read as pruned, refused for its dead lines.
+    const std::string Tree = YoungWorld(17, 1500, true, {}, {}, true);
+    const std::string WholeTree = YoungWorld(19, 1500, true, {}, {}, true, true);
+    const std::string ChangedTree =
+        YoungWorld(23, 400, true, Start, {{100, Edges}, {150, Later}}, true);
+    const std::string PrunedWholeTree =
+        Replaced(WholeTree, "\"keepAll\":true", "\"keepAll\":false");
+    const bool Written =
+        Write(Folder + "/tree.png", Tree) && Write(Folder + "/whole-tree.png", WholeTree) &&
+        Write(Folder + "/tree-under-changed-conditions.png", ChangedTree) &&
+        !PrunedWholeTree.empty() &&
+        Write(Folder + "/whole-tree-read-as-pruned.png", PrunedWholeTree) &&
+        Write(Folder + "/empty-world.png", Empty) &&
+        Write(Folder + "/changed-conditions.png", Changed) &&
+        Write(Folder + "/change-at-tick-0.png", Tick0Change) && !OutOfOrder.empty() &&
+        Write(Folder + "/changes-out-of-order.png", OutOfOrder) &&
+        Write(Folder + "/young-world.png", Young) &&
+        Write(Folder + "/tick-0-world.png", YoungWorld(3, 0, true)) &&
+        Write(Folder + "/cut-short.png", Young.substr(0, Young.size() / 2)) &&
+        Write(Folder + "/flipped-byte.png", Flipped);
     if (!Written) {
         std::fprintf(stderr, "world-file-make-corpus: cannot write into %s\n", Folder.c_str());
         return 1;

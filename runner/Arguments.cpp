@@ -192,10 +192,6 @@ TParsed ParseArguments(std::span<const std::string_view> Args) {
     Line.Excludes(Seeds, Load,
                   "cannot be given with --load (one world is loaded; --reseed N branches it)");
     Line.Needs(Reseed, Load, "only with --load (a new world takes --seed)");
-    // A world file does not yet carry the ids and the tree, so a loaded world has no lineage.
-    Line.Excludes(Phylogeny, Load,
-                  "cannot be given with --load (a world file does not carry "
-                  "the lineage yet)");
     Line.Needs(PhylogenyAll, Phylogeny, "only with --phylogeny (it keeps every beast in its tree)");
 
     Result.Command = Line.Parse(Args, Result.Message);
@@ -245,9 +241,11 @@ std::string HelpText() {
            "  --phylogeny FILE\n"
            "                  after the last tick, write the tree of the living beasts and their\n"
            "                  ancestors to FILE: Newick when FILE ends in .nwk (branch lengths\n"
-           "                  in ticks), else the ALife phylogeny CSV; not with --load\n"
+           "                  in ticks), else the ALife phylogeny CSV; with --load, the tree goes\n"
+           "                  on from the one the world file carries\n"
            "  --phylogeny-all with --phylogeny: keep every beast ever born in the tree, not only\n"
-           "                  the ancestors of the living (memory grows with the run)\n"
+           "                  the ancestors of the living (memory grows with the run); with\n"
+           "                  --load, only for a world saved with it\n"
            "  --load FILE     go on from a world written by --save (or saved in the window)\n"
            "                  instead of a new world; the ticks count on from the saved ones,\n"
            "                  and the first row is the loaded world's\n"

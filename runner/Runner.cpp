@@ -112,6 +112,20 @@ int RunProgram(std::span<const std::string_view> Args, std::FILE* Out, std::FILE
             return ExitBadArguments;
         }
         Loaded = std::move(Decoded.World);
+        // The tree goes on from the file's; a world saved without one has no ids to go on from.
+        if (!Options.PhylogenyPath.empty() && !Loaded->Run.Lineage) {
+            Complain(Err, "--phylogeny: " + QuoteShortened(Options.LoadPath) +
+                              " carries no tree of descent (saved by an older version or by a "
+                              "run without a lineage); start a new world to write one");
+            return ExitFileError;
+        }
+        // A pruned tree has dropped the lines that died out: they cannot be kept any more.
+        if (Options.PhylogenyAll && !Loaded->Run.Lineage->KeepsAll()) {
+            Complain(Err, "--phylogeny-all: the tree of " + QuoteShortened(Options.LoadPath) +
+                              " keeps only the ancestors of the living (save the world with "
+                              "--phylogeny-all to keep every beast)");
+            return ExitFileError;
+        }
         // A world file holds at most MaxTicks, so the run's end must stay within it too.
         if (Options.Ticks > MaxTicks - Loaded->Run.Ticks) {
             Complain(Err, "--ticks: " + std::to_string(Options.Ticks) + " more ticks after tick " +

@@ -51,7 +51,8 @@ void TSweep::RunWorld(TSeedRun& Slot) {
     // The history is kept only for --save, which writes it into the world file.
     auto Run = std::make_unique<TRun>(Slot.Seed);
     Run->KeepHistory(!Options.SavePath.empty());
-    // The lineage gives each row its mrca_tick; --phylogeny-all keeps all of it.
+    // The lineage gives each row its mrca_tick; --phylogeny-all keeps all of it. A loaded world
+    // brings its own tree, or none.
     Run->KeepLineage(true, Options.PhylogenyAll);
     const TConditionPlan& Plan = Options.Conditions;
     TConditions Start;
@@ -60,7 +61,7 @@ void TSweep::RunWorld(TSeedRun& Slot) {
         if (Options.Reseed) {
             Run->Randomize(*Options.Reseed);
             // Every row from the loaded tick on names the new seed, a history started there too.
-            Run->TakeOver(*Options.Reseed, Run->Ticks(), Loaded->Run.History);
+            Run->TakeOver(*Options.Reseed, Run->Ticks(), Loaded->Run.History, Run->Lineage());
         }
         // Put in force after the first row, the loaded world's own: a change after its tick.
         Start = Plan.Start(Run->Conditions(), Slot.Combination);

@@ -139,6 +139,10 @@ QString WorldFileRefusal(const QString& Path, const wimmelfeld::TWorldFileError&
         Reason = QStringLiteral("die gespeicherten Bedingungen liegen außerhalb ihrer Grenzen oder "
                                 "ihre Änderungen passen nicht zum Lauf");
         break;
+    case TWorldFault::BadLineage:
+        Reason = QStringLiteral("der gespeicherte Stammbaum passt nicht zu den Tieren der Welt "
+                                "oder zu ihren Takten");
+        break;
     }
     // No default above: a new kind without a text is a compiler warning, not a silent gap.
     Q_ASSERT(!Reason.isEmpty());

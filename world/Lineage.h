@@ -9,7 +9,9 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace wimmelfeld {
 
@@ -31,6 +33,15 @@ struct TLineageNode {
     std::array<std::uint64_t, 2> Children{};
 };
 
+// A tree as a world file holds it: what cannot be derived. Each node's Living and Children,
+// and the counts of seeded beasts and of living lines, follow from the nodes and the slots.
+struct TSavedLineage {
+    bool KeepAll = false;
+    std::uint64_t LastId = 0;
+    std::array<std::uint64_t, MaxBeasts> SlotIds{}; // slot 1 first; 0 for an empty slot
+    std::vector<TLineageNode> Nodes;                // in any order; Living and Children unread
+};
+
 class TLineage {
 public:
     // KeepAll keeps every node ever born; otherwise the lines that die out are dropped.
@@ -50,6 +61,17 @@ public:
     // The beast in Slot divided into itself and the beast appended in Child: both get new ids
     // (Slot's first) with the divided beast as ancestor, which ends.
     void Divide(const TBeastTable& Beasts, int Slot, int Child, const TConditions& Conditions);
+
+    // Puts back the tree of Saved for the table Beasts at tick Tick, refusing what the steps
+    // cannot have made: an id twice, above the last id, or for an empty slot; an ancestor that
+    // is missing, that was born after its half or that had not ended at its half's birth; a
+    // generation other than the depth in the tree; a birth or an end after Tick; a living beast
+    // without a node, with an ended node or with another generation or genes than its node; a
+    // node alive without a beast; a line with nothing living in a pruned tree, a missing beast
+    // or a lone half in one that keeps all. True when taken (the tree is then Saved's, Mrca()
+    // included); otherwise false with the reason in plain English in Why, the tree unchanged.
+    bool Restore(const TSavedLineage& Saved, const TBeastTable& Beasts, std::uint64_t Tick,
+                 std::string& Why);
 
     // The id of the beast in Slot (1..MaxBeasts), 0 for an empty slot.
     std::uint64_t IdAt(int Slot) const { return SlotIds[std::size_t(Slot - 1)]; }

@@ -45,8 +45,11 @@ void TRun::KeepLineage(bool Keep, bool KeepAll) {
 }
 
 void TRun::NewWorld() {
-    if (FKeepLineage && !FLineage) // dropped by a world taken over without ids
-        KeepLineage(true, FKeepAllLineage);
+    // A world taken over drops the lineage or brings its own, pruned or whole as it was
+    // saved: a new world keeps the run's own again.
+    if (FKeepLineage != FLineage.has_value() ||
+        (FLineage && FLineage->KeepsAll() != FKeepAllLineage))
+        KeepLineage(FKeepLineage, FKeepAllLineage);
     if (FLineage)
         FLineage->SetTick(0);
     FWorld.NewWorld(); // ends with ShowCount
@@ -78,20 +81,30 @@ TStatistics TRun::Measure() const {
 }
 
 void TRun::TakeOver(std::uint32_t Seed, std::uint64_t Ticks, const THistory& History,
-                    const TConditions& Start, const std::vector<TConditionChange>& Changes) {
+                    const TConditions& Start, const std::vector<TConditionChange>& Changes,
+                    const TLineage* Lineage) {
     [[maybe_unused]] std::string Why;
     assert(CheckConditionRecord(Start, Changes, Ticks, Why));
     // First, so that a history row measured below sees the garden in force.
     FStartConditions = Start;
     FChanges = Changes;
     FWorld.SetConditions(Changes.empty() ? Start : Changes.back().Conditions);
-    TakeOver(Seed, Ticks, History);
+    TakeOver(Seed, Ticks, History, Lineage);
 }
 
-void TRun::TakeOver(std::uint32_t Seed, std::uint64_t Ticks, const THistory& History) {
-    // The table's beasts came without ids: no tree fits them.
+void TRun::TakeOver(std::uint32_t Seed, std::uint64_t Ticks, const THistory& History,
+                    const TLineage* Lineage) {
+    // Copied before the run's own is dropped: Lineage may be it.
+    std::optional<TLineage> Kept;
+    if (Lineage)
+        Kept.emplace(*Lineage);
+    // Without a tree, the table's beasts came without ids: no tree fits them.
     FWorld.KeepLineage(nullptr);
-    FLineage.reset();
+    FLineage = std::move(Kept);
+    if (FLineage) {
+        FLineage->SetTick(Ticks);
+        FWorld.KeepLineage(&*FLineage);
+    }
     FSeed = Seed;
     FTicks = Ticks;
     FHistory = History;

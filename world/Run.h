@@ -44,7 +44,8 @@ public:
     void KeepHistory(bool Keep) { FKeepHistory = Keep; }
     // Whether the run keeps its lineage (ids and tree), from the next new world on; on by
     // default, pruned to the ancestors of the living. KeepAll keeps every beast ever born. A
-    // world taken over without ids keeps no lineage until its next new world.
+    // world taken over without ids keeps no lineage until its next new world; one taken over
+    // with its tree keeps that tree, pruned or whole as it was saved, until then.
     void KeepLineage(bool Keep, bool KeepAll = false);
     // The lineage, or nullptr when none is kept.
     const TLineage* Lineage() const { return FLineage ? &*FLineage : nullptr; }
@@ -83,13 +84,19 @@ public:
     // World() from a saved one: its seed, ticks and history. A history without rows (a world
     // saved before its first "Neu") starts anew as "Neu" starts one, with a row at Ticks when
     // one is due there. The conditions, their start and their changes stay as they are.
-    void TakeOver(std::uint32_t Seed, std::uint64_t Ticks, const THistory& History);
+    // With Lineage (the saved run's ids and tree, restored for this table at Ticks: the world
+    // file's reader checks a file's), the run keeps a copy of it and its ids and tree go on;
+    // without, the table's beasts have no ids and the run keeps no lineage until its next new
+    // world.
+    void TakeOver(std::uint32_t Seed, std::uint64_t Ticks, const THistory& History,
+                  const TLineage* Lineage = nullptr);
     // The same with the saved run's record of conditions: Start becomes the start conditions,
     // Changes the changes since, and the last change's conditions (or Start) those in force.
     // The record must pass CheckConditionRecord for Ticks (an assertion: the world file's
     // reader checks a file's).
     void TakeOver(std::uint32_t Seed, std::uint64_t Ticks, const THistory& History,
-                  const TConditions& Start, const std::vector<TConditionChange>& Changes);
+                  const TConditions& Start, const std::vector<TConditionChange>& Changes,
+                  const TLineage* Lineage = nullptr);
 
 private:
     TWorld FWorld;

@@ -203,6 +203,43 @@ bool CheckHistoryRow(const TStatisticsRow& Row, std::uint64_t Ticks, const TBeas
     return false;
 }
 
+bool CheckHabitsAndAncestor(const TStatisticsRow& Row, TRealText RealText, std::string& Why) {
+    const TStatistics& S = Row.Stats;
+    // Each share is a sum of 100 / ties over the region's beasts divided by their count: off
+    // 100 by rounding only, far below this.
+    constexpr double SumTolerance = 1e-6;
+    const std::pair<const THabitShares*, int> Regions[] = {{&S.GardenHabit, S.InGarden},
+                                                           {&S.FieldHabit, S.OnField()}};
+    for (const auto& [Shares, Count] : Regions) {
+        const char* Name = Shares == &S.GardenHabit ? "garden" : "field";
+        double Sum = 0;
+        for (double Share : *Shares) {
+            if (!MeanInRange(Share, MaxTurnChance)) {
+                Why = std::string(Name) + " habit share " + RealText(Share) + ", allowed 0 to " +
+                      RealText(MaxTurnChance);
+                return false;
+            }
+            Sum += Share;
+        }
+        const double Expected = Count > 0 ? 100 : 0;
+        if (std::abs(Sum - Expected) > SumTolerance) {
+            Why = std::string(Name) + " habit shares sum to " + RealText(Sum) + " for " +
+                  std::to_string(Count) + " beasts, not " + RealText(Expected);
+            return false;
+        }
+    }
+    if (S.MrcaTick && S.Population == 0) {
+        Why = "a common ancestor in an empty world";
+        return false;
+    }
+    if (S.MrcaTick && *S.MrcaTick > Row.Tick) {
+        Why = "common ancestor born at tick " + std::to_string(*S.MrcaTick) + ", after the row's " +
+              std::to_string(Row.Tick);
+        return false;
+    }
+    return true;
+}
+
 bool CheckTicks(std::uint64_t Ticks, std::string& Why) {
     if (Ticks <= MaxTicks)
         return true;

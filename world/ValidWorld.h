@@ -95,6 +95,12 @@ bool CheckStatistics(const TStatistics& Stats, const TBeastLimits& Limits, TReal
 bool CheckHistoryRow(const TStatisticsRow& Row, std::uint64_t Ticks, const TBeastLimits& Limits,
                      TRealText RealText, std::string& Why);
 
+// What MeasureWorld measures of habits and ancestry, in a row whose HabitsKnown is true: each
+// region's habit shares in 0..100, summing to 100 where the region holds a beast (to rounding)
+// and all 0 where it holds none; a common ancestor born not after the row's tick, and none in
+// an empty world.
+bool CheckHabitsAndAncestor(const TStatisticsRow& Row, TRealText RealText, std::string& Why);
+
 // The ticks a run has counted: at most MaxTicks, where a run stops, so that it can run on.
 bool CheckTicks(std::uint64_t Ticks, std::string& Why);
 

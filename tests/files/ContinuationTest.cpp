@@ -92,6 +92,9 @@ TEST_P(Continuation, RunsOnAsTheWorldThatNeverStopped) {
     EXPECT_EQ(LoadedRun.History().Stride(), StraightRun.History().Stride());
     EXPECT_TRUE(SameRows(LoadedRun.History().Rows(), StraightRun.History().Rows()));
     EXPECT_EQ(LoadedRun.History().Rows().size(), StraightRun.History().Rows().size());
+    // The same ids and tree (none for the full table, whose beasts were placed by hand).
+    EXPECT_EQ(Case.Start == TStart::FullTable, StraightRun.Lineage() == nullptr);
+    EXPECT_EQ(LineageDifference(LoadedRun.Lineage(), StraightRun.Lineage()), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Continuation,
@@ -315,6 +318,28 @@ const std::vector<TConditionsCase> ConditionsCases = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ContinuationUnderConditions, testing::ValuesIn(ConditionsCases));
 
+// A tree that keeps every beast goes on whole from the file, into a run that would prune its
+// own: the same tree, rows and bytes as the run that never stopped.
+TEST(WorldFile, GoesOnWithTheWholeTreeOfARunThatKeepsEveryBeast) {
+    TRun SavedRun(1), StraightRun(1), LoadedRun(5);
+    for (TRun* Run : {&SavedRun, &StraightRun}) {
+        Run->KeepLineage(true, true);
+        StartRun(*Run, 12);
+    }
+    Advance(SavedRun, 700);
+    Advance(StraightRun, 1200);
+    const TDecodedWorld Decoded = DecodeWorldFile(EncodeWorldFile(SavedRun));
+    ASSERT_TRUE(Decoded.World) << Decoded.Error.Message();
+    ApplyWorldFile(*Decoded.World, LoadedRun);
+    Advance(LoadedRun, 500);
+    ASSERT_NE(LoadedRun.Lineage(), nullptr);
+    EXPECT_TRUE(LoadedRun.Lineage()->KeepsAll());
+    EXPECT_EQ(LoadedRun.Lineage()->Nodes().size(), LoadedRun.Lineage()->LastId());
+    EXPECT_EQ(LineageDifference(LoadedRun.Lineage(), StraightRun.Lineage()), "");
+    EXPECT_TRUE(SameRows(LoadedRun.History().Rows(), StraightRun.History().Rows()));
+    EXPECT_TRUE(EncodeWorldFile(LoadedRun) == EncodeWorldFile(StraightRun));
+}
+
 // A new world's seeded beasts stand anywhere in columns 5..799 and rows 5..599, beyond the
 // borders that a move keeps: the check must take every new world. 40 seeds see some 4 beasts
 // in the outer two columns or rows.
@@ -346,13 +371,13 @@ TEST(WorldFile, IsThePictureFileWithTheStateBeforeTheEnd) {
     EXPECT_TRUE(std::islower(Name[0]) && std::islower(Name[1])); // ancillary, private
     EXPECT_TRUE(std::isupper(Name[2]) && std::isupper(Name[3])); // reserved bit, unsafe to copy
     const TJson State = StateOf(File);
-    EXPECT_EQ(State["version"], 1);
+    EXPECT_EQ(State["version"], 3);
     EXPECT_EQ(State["beasts"].size(), std::size_t(MaxBeasts));
 }
 
-// A run that kept every condition at its default writes the state it wrote before there were
-// conditions: the seed corpus's files (fuzz/MakeCorpus.cpp) again, a flat field with seeded
-// beasts run for some ticks.
+// A run that kept every condition at its default writes the state of the seed corpus's files
+// (fuzz/MakeCorpus.cpp) again, a flat field with seeded beasts run for some ticks, taken over
+// without a tree.
 TEST(WorldFile, AtTheDefaultsWritesTheStateOfTheCommittedCorpus) {
     for (const auto& [Name, Seed, Ticks, WithBeasts] :
          {std::tuple{"empty-world.png", 7u, 0, false}, std::tuple{"tick-0-world.png", 3u, 0, true},
@@ -377,6 +402,31 @@ TEST(WorldFile, AtTheDefaultsWritesTheStateOfTheCommittedCorpus) {
         };
         ASSERT_FALSE(StateChunkOf(Committed).empty()) << Name;
         EXPECT_TRUE(StateChunkOf(EncodeWorldFile(Run)) == StateChunkOf(Committed)) << Name;
+    }
+}
+
+// The corpus's files of the versions before the tree, written by the writers of then, load as
+// before: no tree, the rows' habits unknown and no common ancestor; saved again, version 3.
+TEST(WorldFile, LoadsTheCommittedFilesOfVersions1And2) {
+    for (const auto& [Name, Version] : {std::pair{"version-1-young-world.png", 1},
+                                        std::pair{"version-2-changed-conditions.png", 2}}) {
+        const std::string File = ReadFile(std::string(WIMMELFELD_CORPUS_DIR) + "/" + Name);
+        EXPECT_EQ(StateOf(File)["version"], Version) << Name;
+        const TDecodedWorld Decoded = DecodeWorldFile(File);
+        ASSERT_TRUE(Decoded.World) << Name << ": " << Decoded.Error.Message();
+        EXPECT_FALSE(Decoded.World->Run.Lineage) << Name;
+        ASSERT_FALSE(Decoded.World->Run.History.Rows().empty()) << Name;
+        for (const TStatisticsRow& Row : Decoded.World->Run.History.Rows()) {
+            EXPECT_FALSE(Row.Stats.HabitsKnown) << Name << " tick " << Row.Tick;
+            EXPECT_FALSE(Row.Stats.MrcaTick) << Name << " tick " << Row.Tick;
+        }
+        TRun Run(1);
+        ApplyWorldFile(*Decoded.World, Run);
+        EXPECT_EQ(Run.Lineage(), nullptr) << Name;
+        const TDecodedWorld Again = DecodeWorldFile(EncodeWorldFile(Run));
+        ASSERT_TRUE(Again.World) << Name << ": " << Again.Error.Message();
+        EXPECT_TRUE(SameRows(Again.World->Run.History.Rows(), Run.History().Rows())) << Name;
+        EXPECT_EQ(StateOf(EncodeWorldFile(Run))["version"], 3) << Name;
     }
 }
 

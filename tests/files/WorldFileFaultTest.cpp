@@ -19,7 +19,9 @@ namespace {
 // Fields of a slot's array in the state.
 enum { FAlive, FX, FY, FOldX, FOldY, FDirection, FAge, FGeneration, FEnergy, FGene1 };
 
-// A young world after its first divisions, with a history of 11 rows.
+// A young world after its first divisions, with a history of 11 rows, as version 1 wrote it:
+// the cases below change the table alone (a tree would tie the genes and generations to it),
+// and version 3's tree and rows have cases of their own.
 struct TBase {
     std::string File;
     int Living = 0;
@@ -27,7 +29,7 @@ struct TBase {
         TRun Run(21);
         StartRun(Run, 21);
         Advance(Run, 1000);
-        File = EncodeWorldFile(Run);
+        File = AsVersion(EncodeWorldFile(Run), 1);
         Living = Run.World().CountBeasts();
     }
 };
@@ -38,10 +40,10 @@ const TBase& Base() {
 }
 
 const char* FaultName(TWorldFault Fault) {
-    static const char* Names[] = {"NotPng",         "Damaged",      "WrongPicture",   "NoState",
-                                  "UnknownVersion", "BadState",     "Altered",        "NotPacked",
-                                  "TooManyBeasts",  "BadBeast",     "BadRandomState", "BadHistory",
-                                  "BadTicks",       "BadConditions"};
+    static const char* Names[] = {"NotPng",         "Damaged",       "WrongPicture",   "NoState",
+                                  "UnknownVersion", "BadState",      "Altered",        "NotPacked",
+                                  "TooManyBeasts",  "BadBeast",      "BadRandomState", "BadHistory",
+                                  "BadTicks",       "BadConditions", "BadLineage"};
     return Names[int(Fault)];
 }
 
@@ -106,7 +108,8 @@ using F = TWorldFault;
 const std::vector<TStateCase> StateCases = {
     // Format and version.
     {"other format", [](TJson& S, int) { S["format"] = "other"; }, F::BadState},
-    {"version 3", [](TJson& S, int) { S["version"] = 3; }, F::UnknownVersion},
+    {"version 4", [](TJson& S, int) { S["version"] = 4; }, F::UnknownVersion},
+    {"version 3 without a lineage", [](TJson& S, int) { S["version"] = 3; }, F::BadState},
     {"version 2 without conditions", [](TJson& S, int) { S["version"] = 2; }, F::BadState},
     {"version 0", [](TJson& S, int) { S["version"] = 0; }, F::UnknownVersion},
     {"version as text", [](TJson& S, int) { S["version"] = "1"; }, F::BadState},
@@ -375,7 +378,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, StateTaken, testing::ValuesIn(TakenCases));
 
 // A run of other conditions from its new world on, changed twice: a larger garden elsewhere
 // and richer food from the start; a raised energy cap and a larger mutation step after tick
-// 400; more drops and an earlier division after tick 700. Saved at tick 1000.
+// 400; more drops and an earlier division after tick 700. Saved at tick 1000, as version 2
+// wrote it.
 struct TConditionsBase {
     std::string File;
     TConditionsBase() {
@@ -396,7 +400,7 @@ struct TConditionsBase {
         Conditions.DivisionEnergy = 600;
         Run.SetConditions(Conditions);
         Advance(Run, 300);
-        File = EncodeWorldFile(Run);
+        File = AsVersion(EncodeWorldFile(Run), 2);
     }
 };
 
@@ -633,6 +637,363 @@ TEST(WorldFileConditions, AtTheDefaultsAreLeftOutAndReadAsDefaults) {
     EXPECT_TRUE(Named.World->Run.Changes.empty());
 }
 
+// ---- The lineage: ids, tree and the rows' habits and ancestors ----
+
+// Fields of a node's array in the lineage, and of a version 3 history row beyond version 1's.
+enum { NId, NAncestor, NOrigin, NEnd, NGeneration, NGene1, NX = NGene1 + 6, NY, NGarden };
+enum { RGardenHabit1 = 25, RFieldHabit1 = 31, RMrca = 37 };
+
+// A run saved as every run is now, with its tree: pruned at seed 21 and tick 1000 as Base(),
+// and one of seed 22 that keeps every beast, at tick 3000 when born beasts have died too.
+struct TLineageBase {
+    std::string File;
+    int Living = 0;
+    explicit TLineageBase(std::uint32_t Seed, bool KeepAll) {
+        TRun Run(Seed);
+        Run.KeepLineage(true, KeepAll);
+        StartRun(Run, Seed);
+        Advance(Run, KeepAll ? 3000 : 1000);
+        File = EncodeWorldFile(Run);
+        Living = Run.World().CountBeasts();
+    }
+};
+
+const TLineageBase& PrunedBase() {
+    static const TLineageBase Instance(21, false);
+    return Instance;
+}
+
+const TLineageBase& KeepAllBase() {
+    static const TLineageBase Instance(22, true);
+    return Instance;
+}
+
+TJson& Nodes(TJson& S) {
+    return S["lineage"]["nodes"];
+}
+
+TJson& Slots(TJson& S) {
+    return S["lineage"]["slots"];
+}
+
+// The node of Id; the test fails when there is none.
+TJson& NodeOf(TJson& S, std::uint64_t Id) {
+    for (TJson& Node : Nodes(S))
+        if (Node[NId] == Id)
+            return Node;
+    ADD_FAILURE() << "no node " << Id;
+    static TJson None;
+    return None;
+}
+
+// The node of the first living beast that a division made (not a seeded one), and its
+// ancestor's.
+TJson& Born(TJson& S) {
+    for (std::size_t Slot = 0; Slot < std::size_t(MaxBeasts); ++Slot) {
+        TJson& Node = NodeOf(S, Slots(S)[Slot].get<std::uint64_t>());
+        if (Node[NAncestor] != 0)
+            return Node;
+    }
+    ADD_FAILURE() << "no living beast was born";
+    static TJson None;
+    return None;
+}
+
+TJson& BornAncestor(TJson& S) {
+    return NodeOf(S, Born(S)[NAncestor].get<std::uint64_t>());
+}
+
+// The slot of Born(S), 1..MaxBeasts.
+int BornSlot(TJson& S) {
+    const TJson Id = Born(S)[NId];
+    for (std::size_t Slot = 0; Slot < std::size_t(MaxBeasts); ++Slot)
+        if (Slots(S)[Slot] == Id)
+            return int(Slot + 1);
+    return 0;
+}
+
+// A dead beast of a tree that keeps every beast, born of a division: ended, and no one's
+// ancestor.
+TJson DeadLeafId(TJson& S) {
+    for (const TJson& Node : Nodes(S)) {
+        if (Node[NEnd].is_null() || Node[NAncestor] == 0)
+            continue;
+        bool Divided = false;
+        for (const TJson& Other : Nodes(S))
+            Divided = Divided || Other[NAncestor] == Node[NId];
+        if (!Divided)
+            return Node[NId];
+    }
+    ADD_FAILURE() << "no beast died";
+    return 0;
+}
+
+std::uint64_t LargestId(TJson& S) {
+    std::uint64_t Largest = 0;
+    for (const TJson& Node : Nodes(S))
+        Largest = std::max(Largest, Node[NId].get<std::uint64_t>());
+    return Largest;
+}
+
+// The last living beast taken off the table, its slot emptied; its node stays as it was.
+void TakeOffLast(TJson& S, int Living) {
+    Field(S, Living, FAlive) = 0;
+    Slots(S)[std::size_t(Living - 1)] = 0;
+}
+
+struct TLineageCase {
+    const char* Name;
+    std::function<void(TJson& State, int Living)> Change;
+    TWorldFault Fault;
+    const char* Detail; // a part of the refusal's detail
+    bool KeepAll = false;
+};
+
+void PrintTo(const TLineageCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
+class LineageRefused : public testing::TestWithParam<TLineageCase> {};
+
+TEST_P(LineageRefused, WithTheRightFaultAndDetail) {
+    const TLineageCase& Case = GetParam();
+    const TLineageBase& Base = Case.KeepAll ? KeepAllBase() : PrunedBase();
+    TJson State = StateOf(Base.File);
+    ASSERT_TRUE(State["lineage"].is_object());
+    ASSERT_EQ(State["lineage"]["keepAll"], Case.KeepAll);
+    Case.Change(State, Base.Living);
+    const std::string File = WithState(Base.File, State);
+    ExpectRefused(File, Case.Fault, 0);
+    const TDecodedWorld Decoded = DecodeWorldFile(File);
+    ASSERT_FALSE(Decoded.World);
+    EXPECT_NE(Decoded.Error.Detail.find(Case.Detail), std::string::npos) << Decoded.Error.Detail;
+}
+
+const std::vector<TLineageCase> LineageRefusedCases = {
+    // Ids.
+    {"an id twice", [](TJson& S, int) { Nodes(S).push_back(Nodes(S).back()); }, F::BadLineage,
+     " twice"},
+    {"id 0", [](TJson& S, int) { Nodes(S).back()[NId] = 0; }, F::BadLineage,
+     "node 0: id outside 1 to the last id"},
+    {"an id above the last id", [](TJson& S, int) { S["lineage"]["lastId"] = LargestId(S) - 1; },
+     F::BadLineage, "id outside 1 to the last id"},
+    {"a slot id for an empty slot", [](TJson& S, int) { Slots(S)[299] = Slots(S)[0]; },
+     F::BadLineage, "slot 300 is empty but has id "},
+    {"a living beast without an id", [](TJson& S, int) { Slots(S)[0] = 0; }, F::BadLineage,
+     "the beast in slot 1 has no id"},
+    {"one id in two slots", [](TJson& S, int) { Slots(S)[1] = Slots(S)[0]; }, F::BadLineage,
+     " in two slots"},
+    // Ancestors and generations.
+    {"an ancestor that is missing",
+     [](TJson& S, int) {
+         const TJson Id = BornAncestor(S)[NId];
+         auto& All = Nodes(S);
+         All.erase(std::find_if(All.begin(), All.end(),
+                                [&Id](const TJson& Node) { return Node[NId] == Id; }));
+     },
+     F::BadLineage, " is missing"},
+    {"an ancestor with a later id", [](TJson& S, int) { Born(S)[NAncestor] = Born(S)[NId]; },
+     F::BadLineage, " has a later id"},
+    {"an ancestor alive at its half's birth",
+     [](TJson& S, int) { BornAncestor(S)[NEnd] = nullptr; }, F::BadLineage, " lives"},
+    {"an origin before the ancestor's end",
+     [](TJson& S, int) { Born(S)[NOrigin] = Born(S)[NOrigin].get<std::uint64_t>() - 1; },
+     F::BadLineage, " divided at tick "},
+    {"a generation above the depth",
+     [](TJson& S, int) { Born(S)[NGeneration] = Born(S)[NGeneration].get<int>() + 1; },
+     F::BadLineage, ", its depth in the tree is "},
+    {"a seeded beast of generation 2", [](TJson& S, int) { Nodes(S)[0][NGeneration] = 2; },
+     F::BadLineage, "seeded, but of generation 2"},
+    {"a seeded beast born at tick 5", [](TJson& S, int) { Nodes(S)[0][NOrigin] = 5; },
+     F::BadLineage, "seeded, but born at tick 5"},
+    // Times after the run's tick.
+    {"an origin after the run's tick", [](TJson& S, int) { Born(S)[NOrigin] = 1001; },
+     F::BadLineage, "born at tick 1001, after the world's tick 1000"},
+    {"an end after the run's tick", [](TJson& S, int) { BornAncestor(S)[NEnd] = 1001; },
+     F::BadLineage, "ended at tick 1001, after the world's tick 1000"},
+    {"an end before the origin",
+     [](TJson& S, int) { Born(S)[NEnd] = Born(S)[NOrigin].get<std::uint64_t>() - 1; },
+     F::BadLineage, ", before its birth at tick "},
+    // The living beasts and their nodes.
+    {"a living beast without a node",
+     [](TJson& S, int) {
+         const TJson Id = Born(S)[NId];
+         auto& All = Nodes(S);
+         All.erase(std::find_if(All.begin(), All.end(),
+                                [&Id](const TJson& Node) { return Node[NId] == Id; }));
+     },
+     F::BadLineage, ", which has no node"},
+    {"a living beast whose node ended", [](TJson& S, int) { Born(S)[NEnd] = 1000; }, F::BadLineage,
+     ", which ended at tick 1000"},
+    {"genes other than its node's",
+     [](TJson& S, int) { Born(S)[NGene1 + 2] = Born(S)[NGene1 + 2].get<int>() + 1; }, F::BadLineage,
+     " has other genes than node "},
+    {"a generation other than its node's",
+     [](TJson& S, int) {
+         const int Slot = BornSlot(S);
+         Field(S, Slot, FGeneration) = Field(S, Slot, FGeneration).get<int>() + 1;
+     },
+     F::BadLineage, " of generation "},
+    {"a living node in no slot", TakeOffLast, F::BadLineage, " lives, but no slot holds it"},
+    {"a line with nothing living in a pruned tree",
+     [](TJson& S, int Living) {
+         NodeOf(S, Slots(S)[std::size_t(Living - 1)].get<std::uint64_t>())[NEnd] = 1000;
+         TakeOffLast(S, Living);
+     },
+     F::BadLineage, "nothing of its line lives"},
+    {"a birth outside the field", [](TJson& S, int) { Born(S)[NX] = 800; }, F::BadLineage,
+     "outside the field"},
+    // A tree that keeps every beast.
+    {"a kept-all tree without a beast",
+     [](TJson& S, int) { S["lineage"]["lastId"] = S["lineage"]["lastId"].get<int>() + 1; },
+     F::BadLineage, "a tree that keeps every beast holds ", true},
+    {"a kept-all tree with a lone half",
+     [](TJson& S, int) {
+         const TJson Id = DeadLeafId(S);
+         auto& All = Nodes(S);
+         All.erase(std::find_if(All.begin(), All.end(),
+                                [&Id](const TJson& Node) { return Node[NId] == Id; }));
+     },
+     F::BadLineage, "one half, in a tree that keeps every beast", true},
+    {"a kept-all tree read as pruned", [](TJson& S, int) { S["lineage"]["keepAll"] = false; },
+     F::BadLineage, "nothing of its line lives", true},
+    // The structure.
+    {"no lineage", [](TJson& S, int) { S.erase("lineage"); }, F::BadState,
+     "no field \"lineage\" in a version 3 state"},
+    {"a lineage in a version 1 state",
+     [](TJson& S, int) {
+         S["version"] = 1;
+         for (TJson& Row : S["history"]["rows"])
+             Row.erase(Row.begin() + RGardenHabit1, Row.end());
+     },
+     F::BadState, "a version 1 state with \"lineage\""},
+    {"lineage a list", [](TJson& S, int) { S["lineage"] = TJson::array(); }, F::BadState,
+     "\"lineage\" is not an object"},
+    {"lineage without nodes", [](TJson& S, int) { S["lineage"].erase("nodes"); }, F::BadState,
+     "\"lineage\" is not an object"},
+    {"keepAll a number", [](TJson& S, int) { S["lineage"]["keepAll"] = 1; }, F::BadState,
+     "\"keepAll\""},
+    {"299 slot ids", [](TJson& S, int) { Slots(S).erase(299); }, F::BadState,
+     "the lineage's slots"},
+    {"a slot id -1", [](TJson& S, int) { Slots(S)[0] = -1; }, F::BadState, "slot 1"},
+    {"a node of 13 fields", [](TJson& S, int) { Nodes(S)[0].erase(NGarden); }, F::BadState,
+     "lineage node 1"},
+    {"a node's end as text", [](TJson& S, int) { BornAncestor(S)[NEnd] = "500"; }, F::BadState,
+     " end"},
+    {"a node's garden 2", [](TJson& S, int) { Nodes(S)[0][NGarden] = 2; }, F::BadState, " garden"},
+    {"a node's generation 0", [](TJson& S, int) { Nodes(S)[0][NGeneration] = 0; }, F::BadState,
+     " generation"},
+    // The rows' habit shares and common ancestor.
+    {"a habit share of 100.5", SetRow(3, RGardenHabit1, 100.5), F::BadHistory,
+     "garden habit share 100.5"},
+    {"habit shares that do not sum to 100",
+     [](TJson& S, int) {
+         for (int K = 0; K < 6; ++K)
+             S["history"]["rows"][3][RFieldHabit1 + K] = 0.0;
+     },
+     F::BadHistory, "field habit shares sum to 0.0"},
+    {"habit shares half unknown", SetRow(3, RFieldHabit1 + 1, nullptr), F::BadState,
+     "both known and unknown"},
+    {"a common ancestor after the row's tick", SetRow(3, RMrca, 301), F::BadHistory,
+     "common ancestor born at tick 301, after the row's 300"},
+    {"a common ancestor's tick -1", SetRow(3, RMrca, -1), F::BadState, "common ancestor"},
+    {"a row of version 1's length", [](TJson& S, int) { S["history"]["rows"][2].erase(37); },
+     F::BadState, "history row 3"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, LineageRefused, testing::ValuesIn(LineageRefusedCases));
+
+// Files that must still be taken: the versions before the tree, without one; a tree that keeps
+// every beast; the tree of a world whose beasts all died; and version 3 of a run without a
+// lineage. Each is read as written (saved again, the same bytes) and runs on.
+struct TTakenFile {
+    const char* Name;
+    std::function<std::string()> File;
+    bool Lineage;     // whether the run keeps one after loading
+    bool HabitsKnown; // whether the first row has its shares
+};
+
+void PrintTo(const TTakenFile& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
+// A run of seed 9 whose beasts all died at tick 0 and that then ran for 300 ticks.
+std::string DiedOut() {
+    TRun Run(9);
+    StartRun(Run, 9);
+    while (Run.World().CountBeasts() > 0)
+        Run.World().KillBeast(1);
+    Advance(Run, 300);
+    return EncodeWorldFile(Run);
+}
+
+// The version 1 file loaded, run on past the next row, and saved again.
+std::string FromVersion1() {
+    const TDecodedWorld Decoded = DecodeWorldFile(Base().File);
+    TRun Run(3);
+    ApplyWorldFile(*Decoded.World, Run);
+    Advance(Run, 150);
+    return EncodeWorldFile(Run);
+}
+
+class LineageTaken : public testing::TestWithParam<TTakenFile> {};
+
+TEST_P(LineageTaken, AsWrittenAndRunsOn) {
+    const TTakenFile& Case = GetParam();
+    const std::string File = Case.File();
+    const TDecodedWorld Decoded = DecodeWorldFile(File);
+    ASSERT_TRUE(Decoded.World) << Decoded.Error.Message();
+    TRun Run(3);
+    ApplyWorldFile(*Decoded.World, Run);
+    EXPECT_EQ(Run.Lineage() != nullptr, Case.Lineage);
+    const auto& Rows = Run.History().Rows();
+    ASSERT_FALSE(Rows.empty());
+    EXPECT_EQ(Rows.front().Stats.HabitsKnown, Case.HabitsKnown);
+    if (!Case.Lineage) {
+        for (const TStatisticsRow& Row : Rows)
+            EXPECT_FALSE(Row.Stats.MrcaTick) << "tick " << Row.Tick;
+    }
+    if (Case.Lineage) {
+        EXPECT_EQ(LineageDifference(Run.Lineage(), &*Decoded.World->Run.Lineage), "");
+        // The rows' common ancestor is the tree's: MeasureWorld's at the saved tick.
+        if (Rows.back().Tick == Run.Ticks()) {
+            EXPECT_EQ(Rows.back().Stats.MrcaTick, Run.Lineage()->MrcaOrigin());
+        }
+    }
+    const std::string Again = EncodeWorldFile(Run);
+    if (StateOf(File)["version"] == 3) {
+        EXPECT_TRUE(Again == File) << "saved again, other bytes";
+    }
+    for (int Tick = 0; Tick < 20; ++Tick)
+        Run.Step();
+    // "Neu" brings the run's own lineage back.
+    Run.NewWorld();
+    EXPECT_NE(Run.Lineage(), nullptr);
+    EXPECT_EQ(Run.Lineage()->KeepsAll(), false);
+    EXPECT_EQ(Run.Lineage()->LastId(), std::uint64_t(SeedCount));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineageTaken,
+    testing::Values(TTakenFile{"version 1", [] { return Base().File; }, false, false},
+                    TTakenFile{"version 2", [] { return ConditionsBase().File; }, false, false},
+                    TTakenFile{"pruned tree", [] { return PrunedBase().File; }, true, true},
+                    TTakenFile{"kept-all tree", [] { return KeepAllBase().File; }, true, true},
+                    TTakenFile{"an empty world's tree", DiedOut, true, true},
+                    TTakenFile{"version 3 without a tree", FromVersion1, false, false}));
+
+// Rows of a version 1 file loaded and saved again keep their shares unknown, and those measured
+// since keep theirs.
+TEST(WorldFileLineage, KeepsTheHabitsOfTheRowsMeasuredAfterAnOldFile) {
+    const TDecodedWorld Decoded = DecodeWorldFile(FromVersion1());
+    ASSERT_TRUE(Decoded.World) << Decoded.Error.Message();
+    const auto& Rows = Decoded.World->Run.History.Rows();
+    ASSERT_EQ(Rows.size(), 12u); // ticks 0 to 1100
+    EXPECT_FALSE(Rows[10].Stats.HabitsKnown);
+    EXPECT_TRUE(Rows[11].Stats.HabitsKnown);
+    EXPECT_FALSE(Rows[11].Stats.MrcaTick); // no tree, no common ancestor
+}
+
 // ---- Changes to the bytes ----
 
 struct TBytesCase {
@@ -807,7 +1168,9 @@ INSTANTIATE_TEST_SUITE_P(
         TMessageCase{{F::BadConditions, 0, "change 2 at tick 500 before change 1 at tick 900"},
                      "the saved conditions are outside the rules: change 2 at tick "
                      "500 before change 1 at tick 900"},
-        TMessageCase{{F::BadConditions, 0, ""}, "the saved conditions are outside the rules"}));
+        TMessageCase{{F::BadConditions, 0, ""}, "the saved conditions are outside the rules"},
+        TMessageCase{{F::BadLineage, 0, "node 7 twice"},
+                     "the saved tree of descent does not fit the world: node 7 twice"}));
 
 // A refusal from a real file names the beast, the field and the range.
 TEST(WorldFileMessage, NamesTheBeastAndTheRange) {

@@ -6,6 +6,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <stdexcept>
 
@@ -142,9 +143,54 @@ bool SameRows(const std::vector<TStatisticsRow>& A, const std::vector<TStatistic
                S.InGarden == T.InGarden && S.GenerationMax == T.GenerationMax &&
                S.GenerationMean == T.GenerationMean && S.EnergyMean == T.EnergyMean &&
                S.TurnMean == T.TurnMean && S.GardenTurnMean == T.GardenTurnMean &&
-               S.FieldTurnMean == T.FieldTurnMean;
+               S.FieldTurnMean == T.FieldTurnMean && S.GardenHabit == T.GardenHabit &&
+               S.FieldHabit == T.FieldHabit && S.HabitsKnown == T.HabitsKnown &&
+               S.MrcaTick == T.MrcaTick;
     };
     return std::equal(A.begin(), A.end(), B.begin(), B.end(), Same);
+}
+
+std::string AsVersion(const std::string& File, int Version) {
+    TJson State = StateOf(File);
+    State.erase("lineage");
+    constexpr std::size_t OldRowFields = 7 + 3 * GeneCount;
+    for (TJson& Row : State["history"]["rows"])
+        Row.erase(Row.begin() + OldRowFields, Row.end());
+    State["version"] = Version;
+    return WithState(File, State);
+}
+
+std::string LineageDifference(const TLineage* A, const TLineage* B) {
+    if (!A || !B)
+        return A == B ? "" : A ? "only the first has a lineage" : "only the second has a lineage";
+    if (A->LastId() != B->LastId())
+        return "last id " + std::to_string(A->LastId()) + " and " + std::to_string(B->LastId());
+    if (A->KeepsAll() != B->KeepsAll())
+        return "one keeps all";
+    for (int Slot = 1; Slot <= MaxBeasts; ++Slot)
+        if (A->IdAt(Slot) != B->IdAt(Slot))
+            return "slot " + std::to_string(Slot);
+    if (A->Nodes().size() != B->Nodes().size())
+        return std::to_string(A->Nodes().size()) + " and " + std::to_string(B->Nodes().size()) +
+               " nodes";
+    for (const auto& [Id, N] : A->Nodes()) {
+        const auto Found = B->Nodes().find(Id);
+        if (Found == B->Nodes().end())
+            return "node " + std::to_string(Id) + " only in the first";
+        const TLineageNode& M = Found->second;
+        auto Halves = [](const TLineageNode& Node) {
+            auto Sorted = Node.Children;
+            std::sort(Sorted.begin(), Sorted.end());
+            return Sorted;
+        };
+        if (N.Ancestor != M.Ancestor || N.Origin != M.Origin || N.End != M.End ||
+            N.Generation != M.Generation || !(N.Genes == M.Genes) || N.X != M.X || N.Y != M.Y ||
+            N.Garden != M.Garden || N.Living != M.Living || Halves(N) != Halves(M))
+            return "node " + std::to_string(Id);
+    }
+    if (A->Mrca() != B->Mrca())
+        return "common ancestor";
+    return "";
 }
 
 } // namespace wimmelfeld::test

@@ -34,6 +34,9 @@ std::string WithState(const std::string& File, const TJson& State);
 std::string WithStateText(const std::string& File, const std::string& Text);
 // File without its state chunk.
 std::string WithoutState(const std::string& File);
+// File as the writer of Version 1 or 2 wrote it: no lineage, history rows without the habit
+// shares and the common ancestor. The conditions stay as they are (version 2 needs them).
+std::string AsVersion(const std::string& File, int Version);
 
 // A PNG of any size and format with an optional state chunk (Text), written with libpng.
 std::string OtherPng(int Width, int Height, int Depth, int ColourType, bool Interlaced,
@@ -47,5 +50,10 @@ void StartRun(TRun& Run, std::uint32_t Seed);
 
 // Exact equality of rows (doubles bit for bit through ==; none is NaN).
 bool SameRows(const std::vector<TStatisticsRow>& A, const std::vector<TStatisticsRow>& B);
+
+// Where two lineages differ ("" where they do not): the last id, the mode, the slots' ids,
+// every node's fields, its halves (as a set: a restored lone half may sit in either place)
+// and its living count, and the common ancestor. Two absent lineages are the same.
+std::string LineageDifference(const TLineage* A, const TLineage* B);
 
 } // namespace wimmelfeld::test

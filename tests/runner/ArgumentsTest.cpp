@@ -137,13 +137,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "--picture: './x4' is the same file as --table 'x4' (give two different "
                  "files)"}));
 
-// The lineage's file: not for a loaded world, and named per run in a sweep like the others.
+// The lineage's file: named per run in a sweep like the others. With --load, whether the
+// file carries a tree is the runner's to say, once it has read it (SavedWorldTest).
 INSTANTIATE_TEST_SUITE_P(
     Lineage, RefusedArguments,
     testing::Values(
-        TRefusal{{"--load", "w.png", "--phylogeny", "t.csv"},
-                 "--phylogeny: cannot be given with --load (a world file does not carry the "
-                 "lineage yet)"},
         TRefusal{{"--phylogeny-all"},
                  "--phylogeny-all: only with --phylogeny (it keeps every beast in its tree)"},
         TRefusal{{"--phylogeny="}, "--phylogeny: empty file name"},

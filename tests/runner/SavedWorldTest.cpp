@@ -136,6 +136,59 @@ TEST(SavedRun, SweepSavesEachSeedsWorld) {
     }
 }
 
+// The tree goes on from the world file: N ticks, --save, --load and M more write the tree of
+// N + M ticks, pruned or whole as the saved run kept it.
+struct TTreeContinuation {
+    const char* Label;
+    bool AllBefore; // --phylogeny-all in the saved run
+    bool AllAfter;  // and in the loaded one
+    const char* Name;
+};
+
+void PrintTo(const TTreeContinuation& Case, std::ostream* Stream) {
+    *Stream << Case.Label;
+}
+
+class SavedTree : public testing::TestWithParam<TTreeContinuation> {};
+
+TEST_P(SavedTree, GoesOnAsTheTreeOfTheRunThatNeverStopped) {
+    const TTreeContinuation& Case = GetParam();
+    TScratchDir Dir;
+    const auto All = [](bool On) {
+        return On ? std::vector<std::string>{"--phylogeny-all"} : std::vector<std::string>{};
+    };
+    const auto With = [](std::vector<std::string> Args, const std::vector<std::string>& More) {
+        Args.insert(Args.end(), More.begin(), More.end());
+        return Args;
+    };
+    const TRunResult Whole = RunBinary(With(
+        {"--seed", "7", "--ticks", "3000", "--phylogeny", Dir / ("whole" + std::string(Case.Name))},
+        All(Case.AllBefore)));
+    const TRunResult First =
+        RunBinary(With({"--seed", "7", "--ticks", "1200", "--save", Dir / "past.png", "--phylogeny",
+                        Dir / ("first" + std::string(Case.Name))},
+                       All(Case.AllBefore)));
+    const TRunResult Second =
+        RunBinary(With({"--load", Dir / "past.png", "--ticks", "1800", "--phylogeny",
+                        Dir / ("second" + std::string(Case.Name))},
+                       All(Case.AllAfter)));
+    ASSERT_EQ(Whole.Status, 0) << Whole.Err;
+    ASSERT_EQ(First.Status, 0) << First.Err;
+    ASSERT_EQ(Second.Status, 0) << Second.Err;
+    const std::string Tree = ReadFile(Dir / ("whole" + std::string(Case.Name)));
+    EXPECT_FALSE(Tree.empty());
+    EXPECT_NE(ReadFile(Dir / ("first" + std::string(Case.Name))), Tree);
+    EXPECT_TRUE(ReadFile(Dir / ("second" + std::string(Case.Name))) == Tree);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SavedTree,
+                         testing::Values(TTreeContinuation{"Pruned", false, false, ".csv"},
+                                         TTreeContinuation{"Whole", true, true, ".nwk"},
+                                         TTreeContinuation{"WholeAsSaved", true, false, ".csv"}),
+                         [](const testing::TestParamInfo<TTreeContinuation>& Info) {
+                             return Info.param.Label;
+                         });
+
 struct TLoadFault {
     std::string Label;
     std::vector<std::string> Args; // "@" stands for the scratch directory
@@ -160,6 +213,15 @@ TEST_P(RefusedLoad, NamesTheReasonAndRunsNothing) {
     std::ofstream(Dir / "short.png", std::ios::binary)
         << ReadFile(Dir / "world.png").substr(0, 3000);
     ASSERT_EQ(mkfifo((Dir / "pipe.png").c_str(), 0600), 0) << std::strerror(errno);
+    // A world saved by a run that kept no lineage: no tree to go on from.
+    {
+        TRun Run(2);
+        Run.KeepLineage(false);
+        Run.NewWorld();
+        for (int T = 0; T < 100; ++T)
+            Run.Step();
+        std::ofstream(Dir / "no-tree.png", std::ios::binary) << EncodeWorldFile(Run);
+    }
     // A sparse file: its length without the disk space.
     std::ofstream(Dir / "huge.png").close();
     std::filesystem::resize_file(std::filesystem::path(Dir / "huge.png"), std::uintmax_t(65) << 20);
@@ -181,74 +243,85 @@ TEST_P(RefusedLoad, NamesTheReasonAndRunsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedLoad,
-    testing::Values(TLoadFault{"WithSeed",
-                               {"--load", "@/world.png", "--seed", "3"},
-                               2,
-                               "--seed: a loaded world goes on with its own random source"},
-                    TLoadFault{"WithSeeds",
-                               {"--seeds", "1-2", "--load", "@/world.png"},
-                               2,
-                               "--seeds: cannot be given with --load"},
-                    TLoadFault{"ReseedAlone", {"--reseed", "3"}, 2, "--reseed: only with --load"},
-                    TLoadFault{"Missing",
-                               {"--load", "@/none.png"},
-                               1,
-                               "cannot read '",
-                               "none.png': No such file or directory"},
-                    TLoadFault{"Directory", {"--load", "@/"}, 1, "cannot read '", "Is a directory"},
-                    TLoadFault{"PlainPicture",
-                               {"--load", "@/plain.png"},
-                               2,
-                               "--load: '",
-                               "plain.png': the PNG holds no saved world"},
-                    TLoadFault{"CutShort",
-                               {"--load", "@/short.png"},
-                               2,
-                               "--load: '",
-                               "short.png': the PNG file is damaged"},
-                    TLoadFault{"NoEnd",
-                               {"--load", "/dev/zero"},
-                               1,
-                               "cannot read '/dev/zero': a device, not a regular file"},
-                    TLoadFault{"NamedPipe",
-                               {"--load", "@/pipe.png"},
-                               1,
-                               "cannot read '",
-                               "pipe.png': a named pipe, not a regular file"},
-                    // the conditions of a loaded world: none changes in its past, none of
-                    // a new world's applies, and they keep the garden in the field
-                    TLoadFault{"ChangeInThePast",
-                               {"--load", "@/world.png", "--change", "99:food-energy=3"},
-                               2,
-                               "--change: tick 99 has already passed (the loaded world is at "
-                               "tick 100)"},
-                    TLoadFault{
-                        "ChangeAfterTheEnd",
-                        {"--load", "@/world.png", "--ticks", "50", "--change", "151:food-energy=3"},
-                        2,
-                        "--change: tick 151 is after the run's last tick 150, so the "
-                        "change would never be made"},
-                    TLoadFault{"SetNewWorld",
-                               {"--load", "@/world.png", "--set", "food-energy=3,showers=5"},
-                               2,
-                               "--set: showers is a new world's condition, which a loaded world "
-                               "never reads"},
-                    TLoadFault{"VaryNewWorld",
-                               {"--vary", "seed-beasts=5,6", "--load", "@/world.png"},
-                               2,
-                               "--vary: seed-beasts is a new world's condition, which a loaded "
-                               "world never reads"},
-                    TLoadFault{"GardenOutside",
-                               {"--load", "@/world.png", "--set", "garden-radius=120"},
-                               2,
-                               "--set: garden-x 100, allowed 120 to 679 with garden-radius 120: "
-                               "the garden and the last seeded beast's box must lie inside the "
-                               "field"},
-                    TLoadFault{"TooLarge",
-                               {"--load", "@/huge.png"},
-                               1,
-                               "cannot read '",
-                               "huge.png': larger than any world file (64 MiB)"}),
+    testing::Values(
+        TLoadFault{"WithSeed",
+                   {"--load", "@/world.png", "--seed", "3"},
+                   2,
+                   "--seed: a loaded world goes on with its own random source"},
+        TLoadFault{"WithSeeds",
+                   {"--seeds", "1-2", "--load", "@/world.png"},
+                   2,
+                   "--seeds: cannot be given with --load"},
+        TLoadFault{"ReseedAlone", {"--reseed", "3"}, 2, "--reseed: only with --load"},
+        TLoadFault{"Missing",
+                   {"--load", "@/none.png"},
+                   1,
+                   "cannot read '",
+                   "none.png': No such file or directory"},
+        TLoadFault{"Directory", {"--load", "@/"}, 1, "cannot read '", "Is a directory"},
+        TLoadFault{"PlainPicture",
+                   {"--load", "@/plain.png"},
+                   2,
+                   "--load: '",
+                   "plain.png': the PNG holds no saved world"},
+        TLoadFault{"CutShort",
+                   {"--load", "@/short.png"},
+                   2,
+                   "--load: '",
+                   "short.png': the PNG file is damaged"},
+        TLoadFault{"NoEnd",
+                   {"--load", "/dev/zero"},
+                   1,
+                   "cannot read '/dev/zero': a device, not a regular file"},
+        TLoadFault{"NamedPipe",
+                   {"--load", "@/pipe.png"},
+                   1,
+                   "cannot read '",
+                   "pipe.png': a named pipe, not a regular file"},
+        // the conditions of a loaded world: none changes in its past, none of
+        // a new world's applies, and they keep the garden in the field
+        TLoadFault{"ChangeInThePast",
+                   {"--load", "@/world.png", "--change", "99:food-energy=3"},
+                   2,
+                   "--change: tick 99 has already passed (the loaded world is at "
+                   "tick 100)"},
+        TLoadFault{"ChangeAfterTheEnd",
+                   {"--load", "@/world.png", "--ticks", "50", "--change", "151:food-energy=3"},
+                   2,
+                   "--change: tick 151 is after the run's last tick 150, so the "
+                   "change would never be made"},
+        TLoadFault{"SetNewWorld",
+                   {"--load", "@/world.png", "--set", "food-energy=3,showers=5"},
+                   2,
+                   "--set: showers is a new world's condition, which a loaded world "
+                   "never reads"},
+        TLoadFault{"VaryNewWorld",
+                   {"--vary", "seed-beasts=5,6", "--load", "@/world.png"},
+                   2,
+                   "--vary: seed-beasts is a new world's condition, which a loaded "
+                   "world never reads"},
+        TLoadFault{"GardenOutside",
+                   {"--load", "@/world.png", "--set", "garden-radius=120"},
+                   2,
+                   "--set: garden-x 100, allowed 120 to 679 with garden-radius 120: "
+                   "the garden and the last seeded beast's box must lie inside the "
+                   "field"},
+        // a tree to go on from: --phylogeny needs one, --phylogeny-all a whole one
+        TLoadFault{"PhylogenyWithoutTree",
+                   {"--load", "@/no-tree.png", "--phylogeny", "@/t.csv"},
+                   1,
+                   "--phylogeny: '",
+                   "no-tree.png' carries no tree of descent"},
+        TLoadFault{"PhylogenyAllOfAPrunedTree",
+                   {"--load", "@/world.png", "--phylogeny", "@/t.csv", "--phylogeny-all"},
+                   1,
+                   "--phylogeny-all: the tree of '",
+                   "world.png' keeps only the ancestors of the living"},
+        TLoadFault{"TooLarge",
+                   {"--load", "@/huge.png"},
+                   1,
+                   "cannot read '",
+                   "huge.png': larger than any world file (64 MiB)"}),
     [](const testing::TestParamInfo<TLoadFault>& Info) { return Info.param.Label; });
 
 } // namespace

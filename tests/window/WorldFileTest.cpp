@@ -439,7 +439,7 @@ void WorldFileTest::everyRefusalIsNamedInGerman() {
           TWorldFault::NoState, TWorldFault::UnknownVersion, TWorldFault::BadState,
           TWorldFault::Altered, TWorldFault::NotPacked, TWorldFault::TooManyBeasts,
           TWorldFault::BadBeast, TWorldFault::BadRandomState, TWorldFault::BadHistory,
-          TWorldFault::BadTicks, TWorldFault::BadConditions}) {
+          TWorldFault::BadTicks, TWorldFault::BadConditions, TWorldFault::BadLineage}) {
         const QString Text = WorldFileRefusal(Path, {Fault, 0, std::string()});
         QVERIFY2(Text.startsWith(QStringLiteral("Die Datei „/tmp/welt.png“ wurde nicht geladen: ")),
                  qPrintable(Text));
