@@ -73,7 +73,8 @@ public:
     bool Restore(const TSavedLineage& Saved, const TBeastTable& Beasts, std::uint64_t Tick,
                  std::string& Why);
 
-    // The id of the beast in Slot (1..MaxBeasts), 0 for an empty slot.
+    // The id of the beast in Slot (1..MaxBeasts), 0 for an empty slot and for a beast put
+    // into the table by hand after the seeding (its line is unknown, and so are its halves').
     std::uint64_t IdAt(int Slot) const { return SlotIds[std::size_t(Slot - 1)]; }
     const std::unordered_map<std::uint64_t, TLineageNode>& Nodes() const { return FNodes; }
     bool KeepsAll() const { return FKeepAll; }

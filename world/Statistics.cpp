@@ -65,8 +65,11 @@ TStatistics MeasureWorld(const TWorld& World) {
     const TConditions& Conditions = World.Conditions();
     std::int64_t GenerationSum = 0;
     std::int64_t EnergySum = 0;
+    const TLineage* Lineage = World.Lineage();
+    bool Unknown = false; // a beast put in by hand, without id: its line is unknown
     for (int Slot = 1; World.Beasts.Occupied(Slot); ++Slot) {
         const TBeast& B = World.Beasts[Slot];
+        Unknown = Unknown || (Lineage && Lineage->IdAt(Slot) == 0);
         ++Stats.Population;
         if (B.Generation > Stats.GenerationMax)
             Stats.GenerationMax = B.Generation;
@@ -94,7 +97,7 @@ TStatistics MeasureWorld(const TWorld& World) {
     Divide(Stats.FieldTurnMean, Stats.OnField());
     Divide(Stats.GardenHabit, Stats.InGarden);
     Divide(Stats.FieldHabit, Stats.OnField());
-    if (const TLineage* Lineage = World.Lineage())
+    if (Lineage && !Unknown)
         Stats.MrcaTick = Lineage->MrcaOrigin();
     return Stats;
 }

@@ -141,6 +141,31 @@ TEST(FullTableLineage, ADivisionMakesNoIdsUntilASlotIsFree) {
     EXPECT_EQ(Lineage.Nodes().at(1).End, std::optional<std::uint64_t>(2));
 }
 
+// Beasts put in by hand, as tests and tools do, came from no seeding: they and their halves
+// stay without ids through a division and a death, and no common ancestor is claimed for a
+// world that holds them.
+TEST(HandPlacedLineage, BeastsWithoutIdsDivideAndDieWithoutIds) {
+    TWorld World;
+    test::TScriptedRandom Script;
+    World.UseRandomSource(Script);
+    TLineage Lineage;
+    World.KeepLineage(&Lineage);
+    Place(World, {Beast(200, 200, 1, 500)});
+    Lineage.Seed(World.Beasts, 1, World.Conditions());
+    test::PlaceBeast(World, Beast(300, 200, 1, 900, 801)); // divides this tick
+    test::PlaceBeast(World, Beast(400, 200, 1, 1));        // starves this tick
+    World.DrawBeasts();
+    EXPECT_FALSE(MeasureWorld(World).MrcaTick);
+
+    Lineage.SetTick(1);
+    World.StepWorld();
+    ASSERT_EQ(World.CountBeasts(), 3);
+    EXPECT_EQ(SlotIds(World, Lineage), (std::vector<std::uint64_t>{1, 0, 0}));
+    EXPECT_EQ(Lineage.LastId(), 1u);
+    EXPECT_EQ(AncestorsOf(Lineage), (std::map<std::uint64_t, std::uint64_t>{{1, 0}}));
+    EXPECT_FALSE(MeasureWorld(World).MrcaTick);
+}
+
 // ---- A long run ----
 
 // The ancestors of the living in a tree that keeps every node: the pruned tree by brute force.
