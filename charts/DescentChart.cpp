@@ -18,12 +18,17 @@ namespace {
 // title and two rows of legend below.
 constexpr qreal Left = 36;
 constexpr qreal Right = 12;
-constexpr qreal Top = 8;
+constexpr qreal Top = 22; // the strip of the region at birth above the plot
+constexpr qreal StripTop = 6;
+constexpr qreal StripHeight = 10;
 constexpr qreal Bottom = 76;
 constexpr qreal LegendRowHeight = 17;
 constexpr int MostTickSteps = 4; // labels such as "300 000" keep apart in a narrow plot
 
-inline const QColor IntoGarden = BluishGreen; // the garden's colour in the population panel
+// Born in the garden: the garden's colour in the population panel; on the open field a grey
+// between the grid's and the axes'.
+inline const QColor GardenBorn = BluishGreen;
+inline const QColor FieldBorn(0xAA, 0xAA, 0xAA);
 
 } // namespace
 
@@ -152,15 +157,13 @@ void TDescentChart::paintEvent(QPaintEvent*) {
         X += 17 + Metrics.horizontalAdvance(Name);
     }
     Painter.drawText(QPointF(X, LegendTop + 8 + Metrics.capHeight() / 2), QStringLiteral("Grad"));
-    const qreal MoveTop = LegendTop + LegendRowHeight;
+    const qreal RegionTop = LegendTop + LegendRowHeight;
     X = Area.left();
     for (const bool Garden : {true, false}) {
-        QPen Pen(Garden ? IntoGarden : Black, 1.5, Garden ? Qt::SolidLine : Qt::DashLine);
-        Painter.setPen(Pen);
-        Painter.drawLine(QPointF(X + 4, MoveTop + 1), QPointF(X + 4, MoveTop + 15));
-        Painter.setPen(Black);
-        const QString Name = Garden ? QStringLiteral("in den Garten") : QStringLiteral("aufs Feld");
-        Painter.drawText(QPointF(X + 11, MoveTop + 8 + Metrics.capHeight() / 2), Name);
+        Painter.fillRect(QRectF(X, RegionTop + 3, 10, 10), Garden ? GardenBorn : FieldBorn);
+        const QString Name =
+            Garden ? QStringLiteral("im Garten geboren") : QStringLiteral("auf dem Feld");
+        Painter.drawText(QPointF(X + 14, RegionTop + 8 + Metrics.capHeight() / 2), Name);
         X += 26 + Metrics.horizontalAdvance(Name);
     }
     if (!Line)
@@ -172,13 +175,17 @@ void TDescentChart::paintEvent(QPaintEvent*) {
         return Area.bottom() - Percent / PercentTop * Area.height();
     };
     const std::vector<wimmelfeld::TDescentStep>& Steps = Line->Steps;
-    for (const std::size_t Move : Line->Moves()) {
-        const bool Garden = Steps[Move].Garden;
-        Painter.setPen(
-            QPen(Garden ? IntoGarden : Black, 1.5, Garden ? Qt::SolidLine : Qt::DashLine));
-        const qreal At = XOf(double(Steps[Move].Origin));
-        Painter.drawLine(QPointF(At, Area.top()), QPointF(At, Area.bottom()));
+    // The region at birth in a strip above the plot: where its colour changes, the line moved
+    // between the garden and the open field. A move every few generations is common, too
+    // many for lines through the plot.
+    Painter.setClipping(false);
+    for (std::size_t I = 0; I < Steps.size(); ++I) {
+        const qreal From = XOf(double(Steps[I].Origin));
+        const qreal To = XOf(I + 1 < Steps.size() ? double(Steps[I + 1].Origin) : Last);
+        Painter.fillRect(QRectF(From, StripTop, std::max(To - From, 0.5), StripHeight),
+                         Steps[I].Garden ? GardenBorn : FieldBorn);
     }
+    Painter.setClipRect(Area);
     // Steps: each chance level from its birth to the next, the last to Now.
     for (int K = 0; K < wimmelfeld::GeneCount; ++K) {
         QPainterPath Path;

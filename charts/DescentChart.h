@@ -1,8 +1,9 @@
 // The small chart of a beast's line of descent: the six turn chances of each of its ancestors
 // at birth, over the ticks of their births, as steps in the turn colours of the evolution
 // chart (a chance holds from one birth to the next, the beast's own up to the tick shown);
-// a line at each birth on the other side of the garden's edge (green into the garden, dashed
-// out onto the field) and one at the ancestor under the mouse.
+// above them a strip of the region each was born in (green the garden, grey the open field),
+// whose changes of colour mark where the line moved between the two; and a line at the
+// ancestor under the mouse.
 #pragma once
 
 #include "Descent.h"

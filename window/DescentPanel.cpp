@@ -13,6 +13,12 @@ QString BeastName(std::uint64_t Id) {
 
 } // namespace
 
+QString NoLineageNote() {
+    return QStringLiteral(
+        "Für diese Welt ist keine Abstammung bekannt: sie wurde aus einer Datei geladen, die "
+        "keine Ahnen ihrer Tiere enthält. Nach „Neu“ zeichnet das Programm sie wieder auf.");
+}
+
 TDescentPanel::TDescentPanel(QWidget* Parent)
     : QWidget(Parent), ui(std::make_unique<Ui::TDescentPanel>()) {
     ui->setupUi(this);
@@ -37,6 +43,9 @@ void TDescentPanel::ShowLine(wimmelfeld::TDescent Line, std::uint64_t At) {
         Line.Ancestor() == 0
             ? QStringLiteral("Vorfahr: keiner, eines der Tiere, mit denen die Welt begann")
             : QStringLiteral("Vorfahr: ") + BeastName(Line.Ancestor()));
+    // Texts set here rather than in the definition: a label of a window never shown keeps a
+    // default size, too small for them.
+    ui->ChartTitle->setText(QStringLiteral("Drehchancen der Vorfahren bei ihrer Geburt"));
     ui->DescentChart->SetDescent(std::move(Line), At);
     ui->LineBox->setVisible(true);
     ui->UnknownLabel->setVisible(false);
@@ -48,6 +57,7 @@ void TDescentPanel::ShowUnknown() {
     Now = 0;
     ui->DescentChart->SetDescent(std::nullopt, 0);
     ui->LineBox->setVisible(false);
+    ui->UnknownLabel->setText(NoLineageNote());
     ui->UnknownLabel->setVisible(true);
     show();
 }

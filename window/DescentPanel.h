@@ -6,6 +6,7 @@
 
 #include "Descent.h"
 
+#include <QString>
 #include <QWidget>
 
 #include <cstddef>
@@ -15,6 +16,10 @@
 namespace Ui {
 class TDescentPanel;
 }
+
+// What a run without lineage (a world loaded from a file that carries no ids) says instead of
+// a line or a tree.
+QString NoLineageNote();
 
 class TDescentPanel : public QWidget {
     Q_OBJECT

@@ -56,11 +56,6 @@ std::optional<QString> Write(const QString& Path, const std::string& Bytes) {
 // any image viewer shows.
 const QString WorldFilter = QStringLiteral("Gespeicherte Welten (*.png);;Alle Dateien (*)");
 
-// What a run without lineage (a world loaded from a file without one) says for its tree.
-const QString NoLineage = QStringLiteral(
-    "Für diese Welt ist keine Abstammung bekannt: sie wurde aus einer Datei geladen, die keine "
-    "Ahnen ihrer Tiere enthält. Nach „Neu“ zeichnet das Programm sie wieder auf.");
-
 } // namespace
 
 QString ShownPath(const QString& Path) {
@@ -244,7 +239,7 @@ std::optional<QString> THistoryWindow::SaveWorldTo(const QString& Path) const {
 std::optional<QString> THistoryWindow::SaveTreeTo(const QString& Path) const {
     const wimmelfeld::TLineage* Lineage = Run.Lineage();
     if (Lineage == nullptr)
-        return NoLineage;
+        return NoLineageNote();
     return Write(Path, Path.endsWith(QLatin1String(".nwk"), Qt::CaseInsensitive)
                            ? wimmelfeld::PhylogenyNewick(*Lineage, Run.Ticks())
                            : wimmelfeld::PhylogenyCsv(*Lineage));

@@ -4,6 +4,7 @@
 // and "Stammbaum speichern", which writes what the runner's --phylogeny writes.
 #include "WindowTest.h"
 
+#include "ChartPanel.h"
 #include "ChartScale.h"
 #include "Descent.h"
 #include "DescentChart.h"
@@ -75,6 +76,7 @@ private slots:
     void noLineWithTheHistoryWindowClosedOrAfterNeu();
     void aRunWithoutLineageShowsANote();
     void commonAncestorLabelAndMarks();
+    void lineageRowAndLineFitTheSmallestWindow();
     void savesTheTreeInBothFormats();
     void unwritableTreePathsLeaveNothingBehind_data();
     void unwritableTreePathsLeaveNothingBehind();
@@ -227,6 +229,47 @@ void DescentTest::commonAncestorLabelAndMarks() {
     const auto FirstWith =
         std::find_if(Rows.begin(), Rows.end(), [](const auto& Row) { return Row.Stats.MrcaTick; });
     QCOMPARE(Marks.front(), FirstWith->Tick);
+    // The saved chart marks them as the window does, named in the legend.
+    QTemporaryDir Dir;
+    const QString Svg = Dir.filePath(QStringLiteral("verlauf.svg"));
+    QCOMPARE(History.SaveChartTo(Svg), std::nullopt);
+    QFile SvgFile(Svg);
+    QVERIFY(SvgFile.open(QIODevice::ReadOnly));
+    QVERIFY(SvgFile.readAll().contains("samer Vorfahr"));
+}
+
+// The row of the common ancestor and "Stammbaum speichern" holds the longest tick there is, and
+// the line beside the chart leaves the chart its least width, at the window's smallest size.
+void DescentTest::lineageRowAndLineFitTheSmallestWindow() {
+    TForm1 Form;
+    RunTo(Form, 2000);
+    Form.Button8Click();
+    THistoryWindow& History = Form.HistoryWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(&History));
+    History.ShowDescent(1);
+    History.resize(History.minimumSize());
+    QTRY_COMPARE(History.size(), History.minimumSize());
+    QCoreApplication::processEvents();
+    const auto* Label = Control<QLabel>(History, "MrcaLabel");
+    const auto* Button = Control<QPushButton>(History, "SaveTreeButton");
+    const QString Longest =
+        QStringLiteral("Gemeinsamer Vorfahr: Takt ") + GroupedNumber(~std::uint64_t(0));
+    QVERIFY(History.rect().contains(Button->geometry()));
+    QVERIFY(Button->width() >= Button->sizeHint().width());
+    QVERIFY2(Label->x() + Label->fontMetrics().horizontalAdvance(Longest) < Button->x(),
+             qPrintable(QStringLiteral("%1 px from %2 to the button at %3")
+                            .arg(Label->fontMetrics().horizontalAdvance(Longest))
+                            .arg(Label->x())
+                            .arg(Button->x())));
+    const auto* Chart = Control(History, "Chart");
+    const auto* Panel = Control(History, "DescentPanel");
+    QVERIFY(Panel->isVisible());
+    QVERIFY(History.rect().contains(Panel->geometry()));
+    QVERIFY(Chart->geometry().right() < Panel->x());
+    // The figure's least width: its bands of labels and legends and its least plot.
+    using namespace wimmelfeld::charts;
+    QVERIFY2(Chart->width() >= LeftBand + LeastPlotWidth + RightBand,
+             qPrintable(QString::number(Chart->width())));
 }
 
 void DescentTest::savesTheTreeInBothFormats() {
