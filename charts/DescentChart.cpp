@@ -144,7 +144,7 @@ void TDescentChart::paintEvent(QPaintEvent*) {
     Painter.drawText(QRectF(Area.left(), Area.bottom() + 20, Area.width(), 18), Qt::AlignHCenter,
                      XTitle);
 
-    // Legend: the six turns in their colours, then the two kinds of move.
+    // Legend: the six turns in their colours, then the two regions of birth.
     Painter.setFont(PixelFont(LabelPixels));
     const qreal LegendTop = Area.bottom() + 40;
     qreal X = Area.left();
@@ -169,16 +169,10 @@ void TDescentChart::paintEvent(QPaintEvent*) {
     if (!Line)
         return;
 
-    Painter.setClipRect(Area);
-    Painter.setRenderHint(QPainter::Antialiasing);
-    const auto YOf = [&Area](int Percent) {
-        return Area.bottom() - Percent / PercentTop * Area.height();
-    };
     const std::vector<wimmelfeld::TDescentStep>& Steps = Line->Steps;
     // The region at birth in a strip above the plot: where its colour changes, the line moved
     // between the garden and the open field. A move every few generations is common, too
     // many for lines through the plot.
-    Painter.setClipping(false);
     for (std::size_t I = 0; I < Steps.size(); ++I) {
         const qreal From = XOf(double(Steps[I].Origin));
         const qreal To = XOf(I + 1 < Steps.size() ? double(Steps[I + 1].Origin) : Last);
@@ -186,6 +180,10 @@ void TDescentChart::paintEvent(QPaintEvent*) {
                          Steps[I].Garden ? GardenBorn : FieldBorn);
     }
     Painter.setClipRect(Area);
+    Painter.setRenderHint(QPainter::Antialiasing);
+    const auto YOf = [&Area](int Percent) {
+        return Area.bottom() - Percent / PercentTop * Area.height();
+    };
     // Steps: each chance level from its birth to the next, the last to Now.
     for (int K = 0; K < wimmelfeld::GeneCount; ++K) {
         QPainterPath Path;

@@ -21,7 +21,6 @@
 #include <QMessageBox>
 #include <QShortcut>
 
-#include <cassert>
 #include <cerrno>
 #include <cstring>
 
@@ -132,17 +131,22 @@ void THistoryWindow::ShowDescent(int Slot) {
         ui->DescentPanel->ShowUnknown();
         return;
     }
-    // A living beast's line is whole: the tree keeps every ancestor of the living.
+    // A living beast's line is whole: the tree keeps every ancestor of the living. Only a table
+    // written past the lineage (as tests place beasts) leaves a slot without one.
     std::optional<wimmelfeld::TDescent> Line = wimmelfeld::DescentOf(*Lineage, Lineage->IdAt(Slot));
-    assert(Line);
-    ui->DescentPanel->ShowLine(std::move(*Line), Run.Ticks());
+    if (Line)
+        ui->DescentPanel->ShowLine(std::move(*Line), Run.Ticks());
+    else
+        ui->DescentPanel->ShowUnknown();
 }
 
 void THistoryWindow::Refresh() {
     // A new world starts at tick 0 and a loaded one without lineage has none to show: the
-    // line shown is of a world gone.
-    if (ui->DescentPanel->ShowsLine() &&
-        (Run.Ticks() < ui->DescentPanel->Tick() || Run.Lineage() == nullptr))
+    // line shown is of a world gone. The note that none is known goes once there is one.
+    const bool Gone = ui->DescentPanel->ShowsLine()
+                          ? Run.Ticks() < ui->DescentPanel->Tick() || Run.Lineage() == nullptr
+                          : Run.Lineage() != nullptr;
+    if (Gone)
         ui->DescentPanel->hide();
     ShownVersion = ~std::uint64_t(0);
     ShowLabels();

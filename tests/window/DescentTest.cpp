@@ -194,6 +194,14 @@ void DescentTest::aRunWithoutLineageShowsANote() {
     QVERIFY(Fault.has_value());
     QVERIFY2(Fault->contains(QStringLiteral("keine Abstammung")), qPrintable(*Fault));
     QCOMPARE(Entries(Dir), QStringList());
+    // A new world that keeps its lineage again: the note goes, the save command comes back.
+    Run.KeepLineage(true);
+    Run.NewWorld();
+    History.Refresh();
+    QVERIFY(Control(History, "DescentPanel")->isHidden());
+    QVERIFY(Control<QPushButton>(History, "SaveTreeButton")->isEnabled());
+    QCOMPARE(Control<QLabel>(History, "MrcaLabel")->text(),
+             QStringLiteral("Gemeinsamer Vorfahr: noch keiner"));
 }
 
 void DescentTest::commonAncestorLabelAndMarks() {
