@@ -86,10 +86,12 @@ std::string ChartFileBytes(std::span<const wimmelfeld::TStatisticsRow> Rows, TCh
 }
 
 std::string ChartFileBytes(std::span<const wimmelfeld::TStatisticsRow> Rows,
-                           std::span<const std::uint64_t> Markers, TChartFormat Format) {
+                           std::span<const std::uint64_t> Markers, TChartFormat Format,
+                           std::span<const std::uint64_t> Coalescences) {
     TEvolutionChart Chart; // never shown: Render lays it out at the file's size
     // Placed anew by SetRows, which sets the tick axis.
     Chart.SetMarkers(Markers);
+    Chart.SetCoalescences(Coalescences);
     Chart.SetRows(Rows);
     return FigureBytes(
         QSizeF(ChartFileWidth, ChartFileHeight), Format,

@@ -21,9 +21,11 @@ constexpr int ChartFileHeight = 900;
 std::optional<TChartFormat> ChartFormatForPath(std::string_view Path);
 
 // The figure of Rows with a thin line after each of Markers' ticks (TEvolutionChart::SetMarkers:
-// the history window's changes of the conditions), otherwise as the one below.
+// the history window's changes of the conditions) and a dashed one in the population plot at
+// each of Coalescences' (TEvolutionChart::SetCoalescences), otherwise as the one below.
 std::string ChartFileBytes(std::span<const wimmelfeld::TStatisticsRow> Rows,
-                           std::span<const std::uint64_t> Markers, TChartFormat Format);
+                           std::span<const std::uint64_t> Markers, TChartFormat Format,
+                           std::span<const std::uint64_t> Coalescences = {});
 
 // The figure of Rows as a file's bytes, at ChartFileWidth x ChartFileHeight. Throws
 // std::runtime_error when the picture cannot be made or encoded (out of memory).

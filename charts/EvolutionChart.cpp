@@ -40,6 +40,12 @@ struct TEvolutionChart::TPanels {
     // SetMarkers' ticks, and a pool of lines, three for each (one per plot), that only grows.
     std::vector<std::uint64_t> MarkerTicks;
     std::vector<QGraphicsLineItem*> MarkerLines;
+    // SetCoalescences' ticks, their lines in the population plot (a pool that only grows) and
+    // the legend's entry for them, shown while one of the lines is.
+    std::vector<std::uint64_t> CoalescenceTicks;
+    std::vector<QGraphicsLineItem*> CoalescenceLines;
+    QGraphicsLineItem* CoalescenceSample = nullptr;
+    QGraphicsSimpleTextItem* CoalescenceName = nullptr;
 
     TPanelChart& operator[](TPanel Panel) { return Charts[std::size_t(Panel)]; }
     const TPanelChart& operator[](TPanel Panel) const { return Charts[std::size_t(Panel)]; }
@@ -50,6 +56,7 @@ struct TEvolutionChart::TPanels {
     void Layout(QSizeF Size);
     void PlaceNote();
     void PlaceMarkers();
+    void PlaceCoalescences();
     void SetStroke(TStroke Stroke);
     void SetAxes(double First, double Last, int Most);
     void ShowRows(std::span<const TStatisticsRow> Rows);
@@ -101,6 +108,7 @@ void TEvolutionChart::TPanels::Layout(QSizeF Size) {
     TurnLegend.Place(QPointF(LegendLeft, Middle - TurnLegend.Height() / 2));
     PlaceNote();
     PlaceMarkers();
+    PlaceCoalescences();
 
     // Qt Charts lays out its axes when its layout gets a geometry, which a resized chart asks
     // for by a posted event: give it now, so that a render straight after sees the new layout.
@@ -145,6 +153,40 @@ void TEvolutionChart::TPanels::PlaceMarkers() {
         MarkerLines[Used]->setVisible(false);
 }
 
+void TEvolutionChart::TPanels::PlaceCoalescences() {
+    TPanelChart& Panel = (*this)[TPanel::Population];
+    const double Span = Panel.X.Max - Panel.X.Min;
+    const QRectF Plot = Panel.Chart->plotArea().translated(Panel.Chart->pos());
+    std::size_t Used = 0;
+    for (const std::uint64_t Tick : CoalescenceTicks) {
+        if (double(Tick) < Panel.X.Min || double(Tick) > Panel.X.Max || Span <= 0)
+            continue;
+        if (Used == CoalescenceLines.size()) {
+            // Dashed, so as not to be taken for a change of the conditions.
+            QPen Pen(MarkerColour, MarkerWidth, Qt::CustomDashLine);
+            Pen.setDashPattern({4, 3});
+            Pen.setCapStyle(Qt::FlatCap);
+            CoalescenceLines.push_back(Scene.addLine(QLineF(), Pen));
+            CoalescenceLines.back()->setZValue(Panel.Chart->zValue() + 1);
+        }
+        const qreal X =
+            std::floor(Plot.left() + (double(Tick) - Panel.X.Min) / Span * Plot.width()) + 0.5;
+        QGraphicsLineItem* Line = CoalescenceLines[Used++];
+        Line->setLine(X, Plot.top(), X, Plot.bottom());
+        Line->setVisible(true);
+    }
+    const bool Any = Used > 0;
+    for (; Used < CoalescenceLines.size(); ++Used)
+        CoalescenceLines[Used]->setVisible(false);
+    // Under the population's legend, in its column.
+    const QPointF Below(Plot.right() + LegendInset, Plot.top() + PopulationLegend.Height() + 6);
+    CoalescenceSample->setLine(Below.x(), Below.y() + 2, Below.x(),
+                               Below.y() + 2 + 3 * LegendRow / 2);
+    CoalescenceName->setPos(Below.x() + 8, Below.y());
+    CoalescenceSample->setVisible(Any);
+    CoalescenceName->setVisible(Any);
+}
+
 TEvolutionChart::TEvolutionChart(QWidget* Parent) : QGraphicsView(Parent), Panels(new TPanels) {
     std::vector<std::pair<QString, QColor>> Turns;
     for (int K = 0; K < wimmelfeld::GeneCount; ++K)
@@ -164,6 +206,17 @@ TEvolutionChart::TEvolutionChart(QWidget* Parent) : QGraphicsView(Parent), Panel
     }
     P.PopulationLegend.Make(P.Scene, P[TPanel::Population].Lines);
     P.TurnLegend.Make(P.Scene, P[TPanel::Garden].Lines);
+    {
+        QPen Pen(MarkerColour, MarkerWidth, Qt::CustomDashLine);
+        Pen.setDashPattern({4, 3});
+        Pen.setCapStyle(Qt::FlatCap);
+        P.CoalescenceSample = P.Scene.addLine(QLineF(), Pen);
+        P.CoalescenceName = P.Scene.addSimpleText(QStringLiteral("neuer gemein-\nsamer Vorfahr"),
+                                                  PixelFont(LabelPixels));
+        P.CoalescenceName->setBrush(Black);
+        P.CoalescenceSample->setVisible(false);
+        P.CoalescenceName->setVisible(false);
+    }
     P.Note = P.Scene.addSimpleText(QString(), PixelFont(LabelPixels));
     P.Note->setBrush(Black);
     P.Note->setVisible(false);
@@ -213,6 +266,7 @@ void TEvolutionChart::TPanels::SetAxes(double First, double Last, int Most) {
     for (TPanelChart& Panel : Charts)
         AlignBandChart(Panel);
     PlaceMarkers();
+    PlaceCoalescences();
 }
 
 void TEvolutionChart::TPanels::ShowRows(std::span<const TStatisticsRow> Rows) {
@@ -272,6 +326,15 @@ void TEvolutionChart::SetMarkers(std::span<const std::uint64_t> Ticks) {
 
 const std::vector<std::uint64_t>& TEvolutionChart::Markers() const {
     return Panels->MarkerTicks;
+}
+
+void TEvolutionChart::SetCoalescences(std::span<const std::uint64_t> Ticks) {
+    Panels->CoalescenceTicks.assign(Ticks.begin(), Ticks.end());
+    Panels->PlaceCoalescences();
+}
+
+const std::vector<std::uint64_t>& TEvolutionChart::Coalescences() const {
+    return Panels->CoalescenceTicks;
 }
 
 void TEvolutionChart::Render(QPainter& Painter, const QRectF& Target) {

@@ -29,6 +29,12 @@ public:
     // run's conditions), where it lies within the rows' ticks; an empty span draws none.
     void SetMarkers(std::span<const std::uint64_t> Ticks);
     const std::vector<std::uint64_t>& Markers() const;
+    // Draws a thin dashed line through the population plot at each of Ticks (the rows at which
+    // the living's most recent common ancestor changed: a line took over), where it lies within
+    // the rows' ticks, with a note beside the legend while one is drawn; an empty span draws
+    // none.
+    void SetCoalescences(std::span<const std::uint64_t> Ticks);
+    const std::vector<std::uint64_t>& Coalescences() const;
 
     // Draws the whole figure into Target on Painter, as vectors where the painter allows
     // (SVG, PDF), independent of the view's own size and scroll position.

@@ -4,7 +4,11 @@
 #include "ChartFile.h"
 #include "ChartScale.h"
 #include "ConditionsText.h"
+#include "Descent.h"
+#include "DescentPanel.h"
 #include "EvolutionChart.h"
+#include "PhylogenyCsv.h"
+#include "PhylogenyNewick.h"
 #include "PngWriter.h"
 #include "Quote.h"
 #include "StatisticsCsv.h"
@@ -70,6 +74,7 @@ THistoryWindow::THistoryWindow(const wimmelfeld::TRun& Run, QWidget* Parent)
     connect(ui->SavePictureButton, &QPushButton::clicked, this, &THistoryWindow::SavePictureClick);
     connect(ui->SaveChartButton, &QPushButton::clicked, this, &THistoryWindow::SaveChartClick);
     connect(ui->SaveWorldButton, &QPushButton::clicked, this, &THistoryWindow::SaveWorldClick);
+    connect(ui->SaveTreeButton, &QPushButton::clicked, this, &THistoryWindow::SaveTreeClick);
     connect(ui->LoadWorldButton, &QPushButton::clicked, this, &THistoryWindow::LoadWorldClick);
     // F3 here as in the main window: the toggle reports the change like a click.
     auto* TimeLapseKey = new QShortcut(QKeySequence(Qt::Key_F3), this);
@@ -116,7 +121,33 @@ std::vector<std::uint64_t> THistoryWindow::ChangeTicks() const {
     return Ticks;
 }
 
+std::vector<std::uint64_t> THistoryWindow::CoalescenceTicks() const {
+    return wimmelfeld::MrcaJumps(RowsUpToNow());
+}
+
+void THistoryWindow::ShowDescent(int Slot) {
+    const wimmelfeld::TLineage* Lineage = Run.Lineage();
+    if (Lineage == nullptr) {
+        ui->DescentPanel->ShowUnknown();
+        return;
+    }
+    // A living beast's line is whole: the tree keeps every ancestor of the living. Only a table
+    // written past the lineage (as tests place beasts) leaves a slot without one.
+    std::optional<wimmelfeld::TDescent> Line = wimmelfeld::DescentOf(*Lineage, Lineage->IdAt(Slot));
+    if (Line)
+        ui->DescentPanel->ShowLine(std::move(*Line), Run.Ticks());
+    else
+        ui->DescentPanel->ShowUnknown();
+}
+
 void THistoryWindow::Refresh() {
+    // A new world starts at tick 0 and a loaded one without lineage has none to show: the
+    // line shown is of a world gone. The note that none is known goes once there is one.
+    const bool Gone = ui->DescentPanel->ShowsLine()
+                          ? Run.Ticks() < ui->DescentPanel->Tick() || Run.Lineage() == nullptr
+                          : Run.Lineage() != nullptr;
+    if (Gone)
+        ui->DescentPanel->hide();
     ShownVersion = ~std::uint64_t(0);
     ShowLabels();
     ShowChart();
@@ -137,6 +168,14 @@ void THistoryWindow::ShowLabels() {
     const QString Conditions = ConditionsSummary(Run);
     ui->ConditionsLabel->setText(Conditions);
     ui->ConditionsLabel->setVisible(!Conditions.isEmpty());
+    // From the statistics of now, which are the last row's: what the population plot marks.
+    const std::optional<std::uint64_t> Mrca = Run.Measure().MrcaTick;
+    ui->MrcaLabel->setText(Mrca ? QStringLiteral("Gemeinsamer Vorfahr: Takt ") +
+                                      wimmelfeld::charts::GroupedNumber(*Mrca)
+                           : Run.Lineage() == nullptr
+                               ? QStringLiteral("Gemeinsamer Vorfahr: unbekannt")
+                               : QStringLiteral("Gemeinsamer Vorfahr: noch keiner"));
+    ui->SaveTreeButton->setEnabled(Run.Lineage() != nullptr);
 }
 
 void THistoryWindow::ShowChart() {
@@ -149,6 +188,7 @@ void THistoryWindow::ShowChart() {
     const std::vector<wimmelfeld::TStatisticsRow> Rows = RowsUpToNow();
     ui->Chart->SetRows(Rows);
     ui->Chart->SetMarkers(ChangeTicks());
+    ui->Chart->SetCoalescences(wimmelfeld::MrcaJumps(Rows));
     // Painted at once, so that the cost measured is the whole of it.
     if (isVisible())
         ui->Chart->viewport()->repaint();
@@ -188,7 +228,7 @@ std::optional<QString> THistoryWindow::SaveChartTo(const QString& Path) const {
                               ".svg, .png oder .pdf gespeichert.")
             .arg(ShownPath(Path));
     const std::vector<wimmelfeld::TStatisticsRow> Rows = RowsUpToNow();
-    return Write(Path, ChartFileBytes(Rows, ChangeTicks(), *Format));
+    return Write(Path, ChartFileBytes(Rows, ChangeTicks(), *Format, wimmelfeld::MrcaJumps(Rows)));
 }
 
 std::optional<QString> THistoryWindow::SaveWorldTo(const QString& Path) const {
@@ -198,6 +238,15 @@ std::optional<QString> THistoryWindow::SaveWorldTo(const QString& Path) const {
         return QStringLiteral("Die Welt konnte nicht gespeichert werden: %1")
             .arg(QString::fromLocal8Bit(Error.what()));
     }
+}
+
+std::optional<QString> THistoryWindow::SaveTreeTo(const QString& Path) const {
+    const wimmelfeld::TLineage* Lineage = Run.Lineage();
+    if (Lineage == nullptr)
+        return NoLineageNote();
+    return Write(Path, Path.endsWith(QLatin1String(".nwk"), Qt::CaseInsensitive)
+                           ? wimmelfeld::PhylogenyNewick(*Lineage, Run.Ticks())
+                           : wimmelfeld::PhylogenyCsv(*Lineage));
 }
 
 QString THistoryWindow::AskPath(const QString& Caption, const QString& Name,
@@ -243,6 +292,15 @@ void THistoryWindow::SaveWorldClick() {
         AskPath(QStringLiteral("Welt speichern"), QStringLiteral("welt.png"), WorldFilter);
     if (!Path.isEmpty())
         Report(SaveWorldTo(Path));
+}
+
+void THistoryWindow::SaveTreeClick() {
+    const QString Path =
+        AskPath(QStringLiteral("Stammbaum speichern"), QStringLiteral("stammbaum.csv"),
+                QStringLiteral("Phylogenie-CSV (*.csv);;Newick-Bäume (*.nwk);;"
+                               "Alle Dateien (*)"));
+    if (!Path.isEmpty())
+        Report(SaveTreeTo(Path));
 }
 
 void THistoryWindow::LoadWorldClick() {

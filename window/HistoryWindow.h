@@ -1,8 +1,9 @@
 // The history window "Verlauf": the ticks since the last new world, the population and the
 // chart of the run so far, kept up to date a few times a second while it is shown, with a line
 // at each change of the conditions and the conditions that differ from the defaults; the
-// time-lapse toggle; the way to the conditions; saving the history, the field, the chart and
-// the whole world. It only
+// time-lapse toggle; the way to the conditions; the living's common ancestor and the line of
+// descent of a beast clicked in the field; saving the history, the field, the chart, the tree
+// of descent and the whole world. It only
 // shows what the main window's run holds and never changes the world: "Welt laden" asks the
 // main window, which owns the world, to load the file chosen here.
 #pragma once
@@ -53,7 +54,16 @@ public:
     // since this world runs on as before.
     std::vector<std::uint64_t> ChangeTicks() const;
 
-    // What the four save commands write once a path is chosen. Each returns the message for
+    // The rows at which the living's most recent common ancestor changed, each once, in order:
+    // where the population plot draws its dashed lines.
+    std::vector<std::uint64_t> CoalescenceTicks() const;
+
+    // Shows beside the chart the line of descent of the beast in Slot (1..MaxBeasts) of the
+    // run's world as it is now, or, when the run keeps no lineage, a note that none is known.
+    // The line stays as read until the next click; a new or loaded world hides it.
+    void ShowDescent(int Slot);
+
+    // What the save commands write once a path is chosen. Each returns the message for
     // the user when the file could not be written; the path then holds what it held before.
     std::optional<QString> SaveHistoryTo(const QString& Path) const;
     std::optional<QString> SavePictureTo(const QString& Path) const;
@@ -61,6 +71,10 @@ public:
     // The world file: the field as a PNG with the world's whole state beside the pixels, so
     // that loading it runs on exactly where the run was.
     std::optional<QString> SaveWorldTo(const QString& Path) const;
+    // The run's tree of descent: Newick for a path ending in ".nwk" (in any case), else the
+    // phylogeny CSV, as the runner's --phylogeny writes them. Refused with a message when the
+    // run keeps no lineage.
+    std::optional<QString> SaveTreeTo(const QString& Path) const;
 
     // Shows Fault, when there is one, in a message box over this window.
     void Report(const std::optional<QString>& Fault);
@@ -92,6 +106,7 @@ private:
     void SavePictureClick();
     void SaveChartClick();
     void SaveWorldClick();
+    void SaveTreeClick();
     void LoadWorldClick();
     // Asks for a path with Qt's file dialog (empty when cancelled).
     QString AskPath(const QString& Caption, const QString& Name, const QString& Filter);

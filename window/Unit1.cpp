@@ -390,11 +390,15 @@ void TForm1::Image1MouseDown(Qt::MouseButton, int X, int Y) {
     ui->Memo1->setVisible(false);
     // X and Y of a beast are its square's lower-right pixel: the square and a one-pixel margin
     // on its right and lower sides answer. Several matches are shown in turn; the last stays.
+    int Shown = 0;
     for (int Slot = 1; World().Beasts.Occupied(Slot); ++Slot) {
         const wimmelfeld::TBeast& Beast = World().Beasts[Slot];
         if (Beast.X >= X - 1 && Beast.X <= X + 1 && Beast.Y >= Y - 1 && Beast.Y <= Y + 1)
-            ShowBeastInfo(Slot);
+            ShowBeastInfo(Shown = Slot);
     }
+    // The open history window shows the line of the beast shown here.
+    if (Shown != 0 && FHistoryWindow->isVisible())
+        FHistoryWindow->ShowDescent(Shown);
 }
 
 void TForm1::ShowBeastInfo(int Slot) {

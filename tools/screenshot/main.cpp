@@ -5,6 +5,7 @@
 //   feld.png           the field of seed 7 running, after TICKS ticks
 //   verlauf.png        the history window "Verlauf" of that run
 //   eigenschaften.png  the characteristics panel of a beast in the garden, opened by a click
+//   abstammung.png     the history window with that beast's line of descent beside its chart
 //   bedingungen.png    the conditions dialog ("Bedingungen …") as it opens over that run
 //
 //   screenshot OUTPUT-DIR [TICKS]     (TICKS default 600000)
@@ -83,6 +84,12 @@ int main(int argc, char** argv) {
     Form.Image1MouseDown(Qt::LeftButton, Beast.X, Beast.Y);
     QApplication::processEvents();
     Ok = Save(Form, Dir, "eigenschaften.png", true) && Ok;
+    // The history window was open at the click, so it shows the beast's line beside its chart.
+    History.resize(1200, 760);
+    QApplication::processEvents();
+    History.Refresh();
+    QApplication::processEvents();
+    Ok = Save(History, Dir, "abstammung.png") && Ok;
 
     Form.ShowConditionsClick(); // "Bedingungen …"
     QApplication::processEvents();

@@ -1,0 +1,334 @@
+// The line of descent in the history window: a click on a beast in the field shows its line
+// beside the chart while the history window is open, and leaves the characteristics panel as
+// it always was; a run without lineage shows a note; the common ancestor's label and marks;
+// and "Stammbaum speichern", which writes what the runner's --phylogeny writes.
+#include "WindowTest.h"
+
+#include "ChartPanel.h"
+#include "ChartScale.h"
+#include "Descent.h"
+#include "DescentChart.h"
+#include "EvolutionChart.h"
+#include "HistoryWindow.h"
+#include "PhylogenyCsv.h"
+#include "PhylogenyNewick.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+
+using namespace windowtest;
+using wimmelfeld::charts::GroupedNumber;
+
+namespace {
+
+// Every label of the characteristics panel, by name, as the user reads it.
+QStringList PanelTexts(TForm1& Form) {
+    QStringList Texts;
+    for (const QLabel* Label : Control(Form, "Panel1")->findChildren<QLabel*>())
+        Texts << Label->objectName() + QLatin1Char('=') + Label->text() +
+                     (Label->isVisible() ? QString() : QStringLiteral(" (hidden)"));
+    Texts.sort();
+    return Texts;
+}
+
+// Seed 7 after Ticks ticks, as "Neu" and the timer make it, waiting.
+void RunTo(TForm1& Form, std::uint64_t Ticks) {
+    Form.World().Randomize(7);
+    Form.Button1Click();
+    while (Form.Ticks() < Ticks)
+        Form.Timer1Timer();
+}
+
+// The slot of a beast of a generation above Generation that no other beast lies within a pixel
+// of: a click on it shows it alone.
+int LoneSlot(const wimmelfeld::TWorld& World, int Generation) {
+    for (int Slot = 1; World.Beasts.Occupied(Slot); ++Slot) {
+        int Near = 0;
+        for (int Other = 1; World.Beasts.Occupied(Other); ++Other)
+            Near += std::abs(World.Beasts[Other].X - World.Beasts[Slot].X) <= 2 &&
+                    std::abs(World.Beasts[Other].Y - World.Beasts[Slot].Y) <= 2;
+        if (Near == 1 && World.Beasts[Slot].Generation > Generation)
+            return Slot;
+    }
+    return 0;
+}
+
+QStringList Entries(const QTemporaryDir& Dir) {
+    return QDir(Dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+} // namespace
+
+class DescentTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void clickShowsTheLineAndLeavesTheCharacteristicsAsTheyWere();
+    void noLineWithTheHistoryWindowClosedOrAfterNeu();
+    void aRunWithoutLineageShowsANote();
+    void commonAncestorLabelAndMarks();
+    void lineageRowAndLineFitTheSmallestWindow();
+    void savesTheTreeInBothFormats();
+    void unwritableTreePathsLeaveNothingBehind_data();
+    void unwritableTreePathsLeaveNothingBehind();
+};
+
+void DescentTest::clickShowsTheLineAndLeavesTheCharacteristicsAsTheyWere() {
+    // Two windows on the same run, one with its history window open: the click shows the same
+    // characteristics in both, and the line in the open one only.
+    TForm1 Open, Closed;
+    for (TForm1* Form : {&Open, &Closed}) {
+        QVERIFY(ShowRestored(*Form));
+        CLICK(*Form, "Button7");
+        RunTo(*Form, 4000);
+    }
+    Open.Button8Click();
+    QVERIFY(QTest::qWaitForWindowExposed(&Open.HistoryWindow()));
+    const int Slot = LoneSlot(Open.World(), 3);
+    QVERIFY(Slot != 0);
+    const wimmelfeld::TBeast Beast = Open.World().Beasts[Slot];
+    for (TForm1* Form : {&Open, &Closed})
+        QTest::mouseClick(Control(*Form, "Image1"), Qt::LeftButton, {}, QPoint(Beast.X, Beast.Y));
+    QVERIFY(Control(Open, "Panel1")->isVisible());
+    QCOMPARE(PanelTexts(Open), PanelTexts(Closed));
+    QCOMPARE(Control<QLabel>(Open, "Label3")->text(), QString::number(Beast.Generation));
+    QCOMPARE(Control<QLabel>(Open, "Label5")->text(), QString::number(Beast.Age));
+    QCOMPARE(Control<QLabel>(Open, "Label7")->text(), QString::number(Beast.Energy));
+    QCOMPARE(Control<QLabel>(Open, "Label12")->text(),
+             QString::number(wimmelfeld::TurnPercentages(Beast.Genes)[0]) + QStringLiteral(" %"));
+
+    THistoryWindow& History = Open.HistoryWindow();
+    auto* Panel = Control(History, "DescentPanel");
+    QVERIFY(Panel->isVisible());
+    QVERIFY(!Control(Closed.HistoryWindow(), "DescentPanel")->isVisible());
+    const wimmelfeld::TLineage& Lineage = *Open.Run().Lineage();
+    const std::uint64_t Id = Lineage.IdAt(Slot);
+    const wimmelfeld::TDescent Wanted = *wimmelfeld::DescentOf(Lineage, Id);
+    const auto& Shown = Control<TDescentChart>(History, "DescentChart")->Descent();
+    QVERIFY(Shown.has_value());
+    QCOMPARE(Shown->Steps.size(), Wanted.Steps.size());
+    QCOMPARE(Shown->Steps.size(), std::size_t(Beast.Generation));
+    QCOMPARE(Shown->Id(), Id);
+    QCOMPARE(Shown->Steps.back().Genes, Beast.Genes);
+    QCOMPARE(Control<QLabel>(History, "BeastLabel")->text(),
+             QStringLiteral("Tier Nr. %1, Generation %2, bei Takt 4\u202F000")
+                 .arg(GroupedNumber(Id))
+                 .arg(Beast.Generation));
+    QCOMPARE(Control<QLabel>(History, "AncestorLabel")->text(),
+             QStringLiteral("Vorfahr: Tier Nr. ") + GroupedNumber(Wanted.Ancestor()));
+    QVERIFY(Control(History, "UnknownLabel")->isHidden());
+
+    // The mouse over the seeded beast's stretch of the chart tells how many descend from it.
+    auto* Chart = Control<TDescentChart>(History, "DescentChart");
+    int Left = 0; // the plot's left edge, where the seeded beast was born
+    while (Left < Chart->width() && !Chart->StepAt(Left))
+        ++Left;
+    QCOMPARE(Chart->StepAt(Left), std::optional<std::size_t>(0));
+    QTest::mouseMove(Chart, QPoint(Left + 1, Chart->height() / 3));
+    QTRY_COMPARE(Chart->Marked(), std::optional<std::size_t>(0));
+    const QString Step = Control<QLabel>(History, "StepLabel")->text();
+    QVERIFY2(Step.contains(QStringLiteral("Tier Nr. %1, Generation 1, geboren bei Takt 0")
+                               .arg(GroupedNumber(Wanted.Steps.front().Id))),
+             qPrintable(Step));
+    QVERIFY2(Step.contains(QStringLiteral("Von ihm stammen %1 der %2 Lebenden ab.")
+                               .arg(Wanted.Steps.front().Descendants)
+                               .arg(Open.World().CountBeasts())),
+             qPrintable(Step));
+    // "Ausblenden" hides the line; the next click shows it again.
+    CLICK(*Panel, "HideDescentButton");
+    QVERIFY(Panel->isHidden());
+    QTest::mouseClick(Control(Open, "Image1"), Qt::LeftButton, {}, QPoint(Beast.X, Beast.Y));
+    QVERIFY(Panel->isVisible());
+}
+
+void DescentTest::noLineWithTheHistoryWindowClosedOrAfterNeu() {
+    TForm1 Form;
+    QVERIFY(ShowRestored(Form));
+    CLICK(Form, "Button7");
+    RunTo(Form, 2000);
+    const int Slot = LoneSlot(Form.World(), 0);
+    QVERIFY(Slot != 0);
+    const QPoint At(Form.World().Beasts[Slot].X, Form.World().Beasts[Slot].Y);
+    QTest::mouseClick(Control(Form, "Image1"), Qt::LeftButton, {}, At);
+    Form.Button8Click(); // opened after the click: nothing to show yet
+    QVERIFY(QTest::qWaitForWindowExposed(&Form.HistoryWindow()));
+    auto* Panel = Control(Form.HistoryWindow(), "DescentPanel");
+    QVERIFY(Panel->isHidden());
+    QTest::mouseClick(Control(Form, "Image1"), Qt::LeftButton, {}, At);
+    QVERIFY(Panel->isVisible());
+    // "Neu": the beast's world is gone, and so is its line.
+    CLICK(Form, "Button5"); // "Schließen": the characteristics cover the commands
+    CLICK(Form, "Button1");
+    QVERIFY(Panel->isHidden());
+}
+
+void DescentTest::aRunWithoutLineageShowsANote() {
+    wimmelfeld::TRun Run(7);
+    Run.KeepLineage(false);
+    Run.NewWorld();
+    for (int Tick = 0; Tick < 500; ++Tick)
+        Run.Step();
+    THistoryWindow History(Run);
+    History.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&History));
+    History.ShowDescent(1);
+    QVERIFY(Control(History, "DescentPanel")->isVisible());
+    QVERIFY(Control(History, "LineBox")->isHidden());
+    const QString Note = Control<QLabel>(History, "UnknownLabel")->text();
+    QVERIFY2(Note.startsWith(QStringLiteral("Für diese Welt ist keine Abstammung bekannt")),
+             qPrintable(Note));
+    QCOMPARE(Control<QLabel>(History, "MrcaLabel")->text(),
+             QStringLiteral("Gemeinsamer Vorfahr: unbekannt"));
+    QVERIFY(!Control<QPushButton>(History, "SaveTreeButton")->isEnabled());
+    QTemporaryDir Dir;
+    const std::optional<QString> Fault = History.SaveTreeTo(Dir.filePath("baum.csv"));
+    QVERIFY(Fault.has_value());
+    QVERIFY2(Fault->contains(QStringLiteral("keine Abstammung")), qPrintable(*Fault));
+    QCOMPARE(Entries(Dir), QStringList());
+    // A new world that keeps its lineage again: the note goes, the save command comes back.
+    Run.KeepLineage(true);
+    Run.NewWorld();
+    History.Refresh();
+    QVERIFY(Control(History, "DescentPanel")->isHidden());
+    QVERIFY(Control<QPushButton>(History, "SaveTreeButton")->isEnabled());
+    QCOMPARE(Control<QLabel>(History, "MrcaLabel")->text(),
+             QStringLiteral("Gemeinsamer Vorfahr: noch keiner"));
+}
+
+void DescentTest::commonAncestorLabelAndMarks() {
+    TForm1 Form;
+    QVERIFY(ShowRestored(Form));
+    CLICK(Form, "Button7");
+    // Three seeded beasts coalesce within a few thousand ticks.
+    wimmelfeld::TConditions Few = Form.Run().Conditions();
+    Few.SeedBeasts = 3;
+    Form.ConditionsChosen(Few);
+    RunTo(Form, 0);
+    Form.Button8Click();
+    THistoryWindow& History = Form.HistoryWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(&History));
+    auto* Label = Control<QLabel>(History, "MrcaLabel");
+    QCOMPARE(Label->text(), QStringLiteral("Gemeinsamer Vorfahr: noch keiner"));
+    QVERIFY(Control<QPushButton>(History, "SaveTreeButton")->isEnabled());
+    while (Form.Ticks() < 40000 && !Form.Run().Lineage()->Mrca())
+        Form.Timer1Timer();
+    for (int Tick = 0; Tick < 20000; ++Tick)
+        Form.Timer1Timer();
+    History.Refresh();
+    const std::optional<std::uint64_t> Origin = Form.Run().Lineage()->MrcaOrigin();
+    QVERIFY(Origin.has_value());
+    QCOMPARE(Label->text(), QStringLiteral("Gemeinsamer Vorfahr: Takt ") + GroupedNumber(*Origin));
+    // The population plot marks where the ancestor changed between rows: the first mark at the
+    // first row with one.
+    const auto Rows = History.RowsUpToNow();
+    const auto Marks = Control<TEvolutionChart>(History, "Chart")->Coalescences();
+    QVERIFY(!Marks.empty());
+    QCOMPARE(Marks, wimmelfeld::MrcaJumps(Rows));
+    QCOMPARE(Marks, History.CoalescenceTicks());
+    const auto FirstWith =
+        std::find_if(Rows.begin(), Rows.end(), [](const auto& Row) { return Row.Stats.MrcaTick; });
+    QCOMPARE(Marks.front(), FirstWith->Tick);
+    // The saved chart marks them as the window does, named in the legend.
+    QTemporaryDir Dir;
+    const QString Svg = Dir.filePath(QStringLiteral("verlauf.svg"));
+    QCOMPARE(History.SaveChartTo(Svg), std::nullopt);
+    QFile SvgFile(Svg);
+    QVERIFY(SvgFile.open(QIODevice::ReadOnly));
+    QVERIFY(SvgFile.readAll().contains("samer Vorfahr"));
+}
+
+// The row of the common ancestor and "Stammbaum speichern" holds the longest tick there is, and
+// the line beside the chart leaves the chart its least width, at the window's smallest size.
+void DescentTest::lineageRowAndLineFitTheSmallestWindow() {
+    TForm1 Form;
+    RunTo(Form, 2000);
+    Form.Button8Click();
+    THistoryWindow& History = Form.HistoryWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(&History));
+    History.ShowDescent(1);
+    History.resize(History.minimumSize());
+    QTRY_COMPARE(History.size(), History.minimumSize());
+    QCoreApplication::processEvents();
+    const auto* Label = Control<QLabel>(History, "MrcaLabel");
+    const auto* Button = Control<QPushButton>(History, "SaveTreeButton");
+    const QString Longest =
+        QStringLiteral("Gemeinsamer Vorfahr: Takt ") + GroupedNumber(~std::uint64_t(0));
+    QVERIFY(History.rect().contains(Button->geometry()));
+    QVERIFY(Button->width() >= Button->sizeHint().width());
+    QVERIFY2(Label->x() + Label->fontMetrics().horizontalAdvance(Longest) < Button->x(),
+             qPrintable(QStringLiteral("%1 px from %2 to the button at %3")
+                            .arg(Label->fontMetrics().horizontalAdvance(Longest))
+                            .arg(Label->x())
+                            .arg(Button->x())));
+    const auto* Chart = Control(History, "Chart");
+    const auto* Panel = Control(History, "DescentPanel");
+    QVERIFY(Panel->isVisible());
+    QVERIFY(History.rect().contains(Panel->geometry()));
+    QVERIFY(Chart->geometry().right() < Panel->x());
+    // The figure's least width: its bands of labels and legends and its least plot.
+    using namespace wimmelfeld::charts;
+    QVERIFY2(Chart->width() >= LeftBand + LeastPlotWidth + RightBand,
+             qPrintable(QString::number(Chart->width())));
+}
+
+void DescentTest::savesTheTreeInBothFormats() {
+    TForm1 Form;
+    RunTo(Form, 3000);
+    const wimmelfeld::TLineage& Lineage = *Form.Run().Lineage();
+    QTemporaryDir Dir;
+    for (const char* Name : {"baum.csv", "baum.nwk", "BAUM.NWK", "baum.txt"}) {
+        const QString Path = Dir.filePath(QLatin1String(Name));
+        QCOMPARE(Form.HistoryWindow().SaveTreeTo(Path), std::nullopt);
+        QFile File(Path);
+        QVERIFY(File.open(QIODevice::ReadOnly));
+        const bool Newick =
+            QString::fromLatin1(Name).endsWith(QLatin1String(".nwk"), Qt::CaseInsensitive);
+        QCOMPARE(File.readAll().toStdString(),
+                 Newick ? wimmelfeld::PhylogenyNewick(Lineage, Form.Ticks())
+                        : wimmelfeld::PhylogenyCsv(Lineage));
+    }
+}
+
+void DescentTest::unwritableTreePathsLeaveNothingBehind_data() {
+    QTest::addColumn<QString>("Name"); // inside a scratch folder that holds an empty "ordner"
+    QTest::addColumn<QString>("Reason");
+    QTest::newRow("into a missing folder")
+        << "fehlt/baum.csv" << QString::fromLocal8Bit(std::strerror(ENOENT));
+    QTest::newRow("onto a folder") << "ordner" << QString::fromLocal8Bit(std::strerror(EISDIR));
+    QTest::newRow("into a pipe without reader")
+        << "rohr.nwk" << QStringLiteral("benannte Pipe, aus der kein Programm liest");
+}
+
+void DescentTest::unwritableTreePathsLeaveNothingBehind() {
+    QFETCH(QString, Name);
+    QFETCH(QString, Reason);
+    TForm1 Form;
+    RunTo(Form, 100);
+    QTemporaryDir Dir;
+    QVERIFY(QDir(Dir.path()).mkdir(QStringLiteral("ordner")));
+    const QString Path = Dir.filePath(Name);
+    const bool Pipe = Name.startsWith(QLatin1String("rohr"));
+    if (Pipe)
+        QVERIFY(mkfifo(QFile::encodeName(Path).constData(), 0600) == 0);
+    const QStringList Before = Entries(Dir);
+    TPipeWatchdog Watchdog(Pipe ? Path : QString(), TPipeWatchdog::TEnd::Reader);
+    const std::optional<QString> Fault = Form.HistoryWindow().SaveTreeTo(Path);
+    QVERIFY2(!Watchdog.Done(), "the save waited for a reader of the named pipe");
+    QVERIFY(Fault.has_value());
+    QVERIFY2(Fault->contains(Path), qPrintable(*Fault));
+    QVERIFY2(Fault->contains(Reason), qPrintable(*Fault));
+    QCOMPARE(Entries(Dir), Before);
+    QVERIFY(QDir(Dir.filePath(QStringLiteral("ordner"))).isEmpty());
+}
+
+QTEST_MAIN(DescentTest)
+#include "DescentTest.moc"
