@@ -1,8 +1,9 @@
 // Each beast's path over its last Length ticks, followed through the table's changes: a death
 // moves the beasts behind it down a slot, a division appends the child. With the run's lineage
 // a beast is known by its id, and both halves of a division go on from their parent's path;
-// without one (a world loaded from a file written before ids) a slot's beast is taken to be the
-// same while it stands within a step of where the slot's path ended.
+// without one (a world loaded from a file written before ids) a beast is taken to be the one
+// that stood within a step of where it stands, in its slot or a few behind, and a child's path
+// starts at its birth.
 #pragma once
 
 #include "Beast.h"
@@ -72,6 +73,9 @@ private:
     void Restart(const TRun& Run);
     void FollowIds(const TRun& Run);
     void FollowPositions(const TRun& Run);
+    // The table's new trails in place of the old, those old ones not Used given back.
+    void Finish(int Count, const std::array<std::int16_t, MaxBeasts>& NewTrailOf,
+                const std::array<bool, MaxBeasts>& Used);
     int TakeTrail();           // an unused trail from the pool
     void FreeTrail(int Trail); // back into the pool
 
