@@ -44,13 +44,26 @@ void PaintHeat(const THeatMap& Heat, std::uint32_t* Rgb) {
             Level == 0 ? 1 : std::uint32_t(std::ceil(std::expm1(Part * Span) - 1e-9));
         Colour[std::size_t(Level)] = NativeOf(HeatColour(Part));
     }
+    // The levels of the counts up to LookedUp in a table, made once a frame: a search per
+    // pixel cost more than the rest of the frame's painting.
+    constexpr std::uint32_t LookedUp = 4095;
+    std::array<std::uint8_t, LookedUp + 1> LevelOf;
+    const std::uint32_t Listed = std::min(Most, LookedUp);
+    for (std::uint32_t Count = 0, Level = 0; Count <= Listed; ++Count) {
+        while (Level + 1 < Levels && Least[Level + 1] <= Count)
+            ++Level;
+        LevelOf[Count] = std::uint8_t(Level);
+    }
     const std::uint32_t* Counts = Heat.Counts();
     for (std::size_t P = 0; P < std::size_t(FieldWidth) * FieldHeight; ++P) {
         const std::uint32_t Count = Counts[P];
         if (Count == 0)
             continue;
-        const auto Level = std::upper_bound(Least.begin(), Least.end(), Count) - Least.begin() - 1;
-        Rgb[P] = Blend(Rgb[P], Colour[std::size_t(Level)], HeatOpacity);
+        const std::size_t Level =
+            Count <= LookedUp ? LevelOf[Count]
+                              : std::size_t(std::upper_bound(Least.begin(), Least.end(), Count) -
+                                            Least.begin() - 1);
+        Rgb[P] = Blend(Rgb[P], Colour[Level], HeatOpacity);
     }
 }
 
