@@ -4,14 +4,17 @@
 #include "World.h"
 
 #include <algorithm>
+#include <cassert>
 #include <limits>
 
 namespace wimmelfeld {
 
-THeatMap::THeatMap() : FCounts(std::size_t(FieldWidth) * FieldHeight, 0) {}
+THeatMap::THeatMap() = default;
 
 void THeatMap::Record(const TWorld& World) {
     constexpr std::uint32_t Top = std::numeric_limits<std::uint32_t>::max();
+    if (FCounts.empty())
+        FCounts.assign(std::size_t(FieldWidth) * FieldHeight, 0);
     std::uint32_t* const Counts = FCounts.data();
     std::uint32_t Max = FMax;
     for (int Slot = 1; World.Beasts.Occupied(Slot); ++Slot) {
@@ -36,7 +39,8 @@ void THeatMap::Clear() {
 }
 
 std::uint32_t THeatMap::Count(int X, int Y) const {
-    return FCounts[std::size_t(Y) * FieldWidth + std::size_t(X)];
+    assert(TFieldPicture::Inside(X, Y));
+    return FCounts.empty() ? 0 : FCounts[std::size_t(Y) * FieldWidth + std::size_t(X)];
 }
 
 } // namespace wimmelfeld

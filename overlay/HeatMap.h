@@ -23,8 +23,9 @@ public:
     std::uint32_t Max() const { return FMax; }
     // The ticks counted since the last Clear.
     std::uint64_t Ticks() const { return FTicks; }
-    // Row-major FieldWidth * FieldHeight counts.
-    const std::uint32_t* Counts() const { return FCounts.data(); }
+    // Row-major FieldWidth * FieldHeight counts; nullptr before the first Record (the 1.9 MB
+    // of counts are taken only when the heat map is used).
+    const std::uint32_t* Counts() const { return FCounts.empty() ? nullptr : FCounts.data(); }
 
 private:
     std::vector<std::uint32_t> FCounts;

@@ -211,7 +211,11 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent), ui(std::make_unique<Ui::TForm
     }
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    // The field view outlives the members its painting reads: it goes with the window's
+    // children, after them.
+    ui->Image1->SetBeforePaint(nullptr);
+}
 
 void TForm1::LoadFieldPicture() {
     // The field starts as the resource's picture, which is all FieldColor.
