@@ -100,8 +100,11 @@ void OverlayTest::keysAndTogglesInBothWindows() {
     QCOMPARE(Form->Overlays(), TOverlayOptions{});
     QVERIFY(!Colours->isChecked() && !Trails->isChecked() && !Heat->isChecked());
     QVERIFY(!Legend->isVisible());
+    // Trails alone are in the beasts' own colour and need no legend.
     QTest::keyClick(&History, Qt::Key_F6);
     QCOMPARE(Form->Overlays(), TOverlayOptions{.Trails = true});
+    QVERIFY(!Legend->isVisible());
+    QTest::keyClick(Form.get(), Qt::Key_F5);
     QVERIFY(Legend->isVisible());
 }
 

@@ -11,7 +11,7 @@ namespace {
 constexpr int Swatch = 12;      // pixels, a habit's square
 constexpr int Gap = 6;          // pixels between an entry's parts
 constexpr int EntryGap = 14;    // pixels between entries
-constexpr int ScaleWidth = 120; // pixels, the heat map's colour bar
+constexpr int ScaleWidth = 100; // pixels, the heat map's colour bar
 
 QColor QtColour(wimmelfeld::TColor Colour) {
     return QColor(wimmelfeld::RedOf(Colour), wimmelfeld::GreenOf(Colour),
@@ -33,7 +33,7 @@ void TOverlayLegend::ShowOverlays(wimmelfeld::TOverlayOptions On,
                                   const wimmelfeld::TFieldOverlays* Overlays) {
     FOn = On;
     FOverlays = Overlays;
-    setVisible(On.Colours || On.Trails || On.Heat);
+    setVisible(On.Colours || On.Heat);
     updateGeometry();
     update();
 }
@@ -41,14 +41,14 @@ void TOverlayLegend::ShowOverlays(wimmelfeld::TOverlayOptions On,
 QSize TOverlayLegend::sizeHint() const {
     const QFontMetrics Metrics = fontMetrics();
     int Width = 0;
-    if (FOn.Colours || FOn.Trails) {
+    if (FOn.Colours) {
         Width += Metrics.horizontalAdvance(QStringLiteral("Gewohnheit:")) + Gap;
         for (int Habit = 1; Habit <= wimmelfeld::GeneCount + 1; ++Habit)
             Width += Swatch + Gap + Metrics.horizontalAdvance(HabitName(Habit % 7)) + EntryGap;
     }
     if (FOn.Heat)
         Width += Metrics.horizontalAdvance(QStringLiteral("Aufenthalt: 1 ")) + ScaleWidth +
-                 Metrics.horizontalAdvance(QStringLiteral(" 999 999 Besuche je Bildpunkt"));
+                 Metrics.horizontalAdvance(QStringLiteral(" 9 999 999"));
     return {Width, std::max(Metrics.height(), Swatch) + 4};
 }
 
@@ -63,7 +63,7 @@ void TOverlayLegend::paintEvent(QPaintEvent*) {
         Painter.drawText(X, Baseline, Words);
         X += Metrics.horizontalAdvance(Words);
     };
-    if (FOn.Colours || FOn.Trails) {
+    if (FOn.Colours) {
         Text(QStringLiteral("Gewohnheit:"));
         X += Gap;
         // The six turns in the chart's order, then the tie.
@@ -85,9 +85,9 @@ void TOverlayLegend::paintEvent(QPaintEvent*) {
                              QtColour(wimmelfeld::HeatPalette[Step]));
         Painter.fillRect(X, Middle - Swatch / 2, ScaleWidth, Swatch, Scale);
         X += ScaleWidth;
-        // Logarithmic, as the field's colours (FieldOverlays.cpp): its middle is the square
-        // root of the most.
-        Text(QStringLiteral(" %1 Besuche je Bildpunkt")
-                 .arg(wimmelfeld::charts::GroupedNumber(std::max<std::uint32_t>(Most, 1))));
+        // Visits per pixel, logarithmic as the field's colours (FieldOverlays.cpp): the bar's
+        // middle is the square root of the most. The unit is in the tooltip, for room.
+        Text(QStringLiteral(" ") +
+             wimmelfeld::charts::GroupedNumber(std::max<std::uint32_t>(Most, 1)));
     }
 }

@@ -1,5 +1,6 @@
 // The legend of the field's overlays in the history window: the habit colours while "Farben"
-// or "Spuren" is on, the heat map's scale while "Aufenthalt" is on; hidden while all are off.
+// is on, the heat map's scale while "Aufenthalt" is on; hidden otherwise (trails without
+// "Farben" are in the beasts' own yellow).
 #pragma once
 
 #include "FieldOverlays.h"
