@@ -60,6 +60,8 @@ struct TEvolutionChart::TPanels {
     bool IsStacked(std::size_t S) const {
         return View.Measure == TTurnMeasure::Shares && S >= GardenSeries && S < GardenAngleSeries;
     }
+    // The panels, legends and note, shown as View has them.
+    void Make();
     void ApplyView(bool Medians);
     void Layout(QSizeF Size);
     void PlaceNote();
@@ -102,10 +104,6 @@ void TEvolutionChart::TPanels::ApplyView(bool Medians) {
     TPanelChart& Angle = (*this)[TPanel::Angle];
     if (Angle.Chart->isVisible() != View.Pooled) {
         Angle.Chart->setVisible(View.Pooled);
-        // Labels made while the chart was hidden keep a size of nothing and show as "...":
-        // the next SetRows makes them anew.
-        Angle.X = TTicks{Angle.X.Axis};
-        Angle.Y = TTicks{Angle.Y.Axis};
     }
     Angle.Title->setVisible(View.Pooled);
     if (Angle.BandChart)
@@ -127,7 +125,10 @@ void TEvolutionChart::TPanels::Layout(QSizeF Size) {
     for (std::size_t I = 0; I < Count; ++I) {
         TPanelChart& Panel = Charts[I];
         const qreal Top = qreal(I) * Pitch;
-        const qreal Below = I + 1 < Count ? PanelGap : BottomBand;
+        // Under the four panels of the pooled view, plots are low enough that Qt Charts cuts
+        // the y labels of a chart that ends a gap below its plot to "...": each chart reaches
+        // down as far as the lowest, over its neighbour's title, where it draws nothing.
+        const qreal Below = I + 1 < Count && !View.Pooled ? PanelGap : BottomBand;
         Panel.Chart->setGeometry(QRectF(0, Top, Width, TitleBand + PlotHeight + Below));
         Panel.Chart->setPlotArea(QRectF(LeftBand, TitleBand, PlotWidth, PlotHeight));
         // Titles stand left-aligned over their plots, as panel titles do in a printed figure.
@@ -190,8 +191,8 @@ void TEvolutionChart::TPanels::PlaceMarkers() {
         MarkerLines[Used]->setVisible(false);
 }
 
-TEvolutionChart::TEvolutionChart(QWidget* Parent) : QGraphicsView(Parent), Panels(new TPanels) {
-    TPanels& P = *Panels;
+void TEvolutionChart::TPanels::Make() {
+    TPanels& P = *this;
     P[TPanel::Population] = MakePopulationPanel(P.Scene);
     P[TPanel::Garden] = MakeTurnPanel(P.Scene, TRegion::Garden);
     P[TPanel::Field] = MakeTurnPanel(P.Scene, TRegion::Field);
@@ -209,15 +210,18 @@ TEvolutionChart::TEvolutionChart(QWidget* Parent) : QGraphicsView(Parent), Panel
     P.Note->setBrush(Black);
     P.Note->setVisible(false);
     P.Scene.setBackgroundBrush(Qt::white);
+}
 
-    setScene(&P.Scene);
+TEvolutionChart::TEvolutionChart(QWidget* Parent) : QGraphicsView(Parent), Panels(new TPanels) {
+    Panels->Make();
+    setScene(&Panels->Scene);
     setRenderHint(QPainter::Antialiasing);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     SetRows({});
-    P.Layout(viewport()->size());
+    Panels->Layout(viewport()->size());
 }
 
 TEvolutionChart::~TEvolutionChart() {
@@ -227,20 +231,33 @@ TEvolutionChart::~TEvolutionChart() {
 
 void TEvolutionChart::SetRows(std::span<const wimmelfeld::TStatisticsRow> Rows) {
     TPanels& P = *Panels;
-    if (wimmelfeld::charts::SeveralSeeds(Rows)) {
+    if (wimmelfeld::charts::SeveralSeeds(Rows))
         P.ShowSummary(wimmelfeld::charts::SummariseSeeds(Rows, P.View));
-        return;
-    }
-    P.ShowRows(Rows);
+    else
+        P.ShowRows(Rows);
 }
 
 void TEvolutionChart::SetTurnView(TTurnView View) {
-    TPanels& P = *Panels;
-    if (View == P.View)
+    if (View == Panels->View)
         return;
-    P.View = View;
-    P.ApplyView(false);
-    P.Layout(viewport()->size());
+    if (View.Pooled == Panels->View.Pooled) {
+        Panels->View = View;
+        Panels->ApplyView(false);
+        Panels->Layout(viewport()->size());
+        return;
+    }
+    // A panel more or less: the figure is made anew. Qt Charts fits an axis' labels to its
+    // plot, and a plot that shrinks under labels made for a taller one shows them as "...".
+    const std::vector<std::uint64_t> Markers = Panels->MarkerTicks;
+    setScene(nullptr);
+    delete Panels;
+    Panels = new TPanels;
+    Panels->View = View;
+    Panels->Make();
+    Panels->MarkerTicks = Markers;
+    setScene(&Panels->Scene);
+    SetRows({});
+    Panels->Layout(viewport()->size());
 }
 
 TTurnView TEvolutionChart::TurnView() const {

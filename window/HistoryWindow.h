@@ -93,6 +93,8 @@ private:
     void SaveChartClick();
     void SaveWorldClick();
     void LoadWorldClick();
+    // "Mittelwerte | Anteile" and "Links und rechts zusammen": the turn panels' view.
+    void TurnViewClick();
     // Asks for a path with Qt's file dialog (empty when cancelled).
     QString AskPath(const QString& Caption, const QString& Name, const QString& Filter);
 
