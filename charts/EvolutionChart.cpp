@@ -57,6 +57,9 @@ struct TEvolutionChart::TPanels {
     std::pair<TPanelChart*, TLine*> SeriesLine(std::size_t S);
 
     std::size_t ShownPanels() const { return View.Pooled ? PanelCount : PanelCount - 1; }
+    // The angle panel's lines while it is hidden: a panel more or less makes the figure anew
+    // (SetTurnView), so they need no points.
+    bool IsHidden(std::size_t S) const { return !View.Pooled && S >= GardenAngleSeries; }
     bool IsStacked(std::size_t S) const {
         return View.Measure == TTurnMeasure::Shares && S >= GardenSeries && S < GardenAngleSeries;
     }
@@ -296,7 +299,7 @@ void TEvolutionChart::TPanels::ShowRows(std::span<const TStatisticsRow> Rows) {
 
     ApplyView(false);
     for (std::size_t S = 0; S < wimmelfeld::charts::SeriesCount; ++S) {
-        if (IsStacked(S))
+        if (IsStacked(S) || IsHidden(S))
             continue;
         auto [Panel, Line] = SeriesLine(S);
         ShowLine(*Panel, *Line, Rows.size(),
@@ -332,7 +335,7 @@ void TEvolutionChart::TPanels::ShowSummary(const TSeedSummary& Summary) {
 
     ApplyView(true);
     for (std::size_t S = 0; S < wimmelfeld::charts::SeriesCount; ++S) {
-        if (IsStacked(S))
+        if (IsStacked(S) || IsHidden(S))
             continue;
         auto [Panel, Line] = SeriesLine(S);
         ShowLine(*Panel, *Line, Ticks.size(), [&Ticks, S](std::size_t I) -> std::optional<QPointF> {

@@ -1,6 +1,7 @@
 // The history window "Verlauf": the ticks since the last new world, the population and the
 // chart of the run so far, kept up to date a few times a second while it is shown, with a line
 // at each change of the conditions and the conditions that differ from the defaults; the
+// switch of what the turn panels show (mean chances or habit shares, mirror turns pooled); the
 // time-lapse toggle; the way to the conditions; saving the history, the field, the chart and
 // the whole world. It only
 // shows what the main window's run holds and never changes the world: "Welt laden" asks the
