@@ -81,30 +81,46 @@ std::optional<TChartFormat> ChartFormatForPath(std::string_view Path) {
     return std::nullopt;
 }
 
+namespace {
+
+// The file's description of the figure (the SVG's desc, the PDF's title).
+QString FigureDescription(wimmelfeld::charts::TTurnView View) {
+    using wimmelfeld::charts::TTurnMeasure;
+    QString Turns = View.Measure == TTurnMeasure::Shares ? QStringLiteral("Gewohnheiten")
+                                                         : QStringLiteral("mittlere Drehungen");
+    if (View.Pooled)
+        Turns += QStringLiteral(" mit zusammengefassten Spiegelbildern und mittlerer Drehwinkel");
+    return QStringLiteral("Bestand und ") + Turns +
+           QStringLiteral(" im Garten und auf dem offenen Feld je Takt");
+}
+
+} // namespace
+
 std::string ChartFileBytes(std::span<const wimmelfeld::TStatisticsRow> Rows, TChartFormat Format) {
     return ChartFileBytes(Rows, {}, Format);
 }
 
 std::string ChartFileBytes(std::span<const wimmelfeld::TStatisticsRow> Rows,
                            std::span<const std::uint64_t> Markers, TChartFormat Format,
-                           std::span<const std::uint64_t> Coalescences) {
+                           std::span<const std::uint64_t> Coalescences,
+                           wimmelfeld::charts::TTurnView View) {
     TEvolutionChart Chart; // never shown: Render lays it out at the file's size
+    Chart.SetTurnView(View);
     // Placed anew by SetRows, which sets the tick axis.
     Chart.SetMarkers(Markers);
     Chart.SetCoalescences(Coalescences);
     Chart.SetRows(Rows);
     return FigureBytes(
-        QSizeF(ChartFileWidth, ChartFileHeight), Format,
-        QStringLiteral("Bestand und mittlere Drehungen im Garten und auf dem offenen Feld je Takt"),
+        QSizeF(ChartFileWidth, ChartFileHeight), Format, FigureDescription(View),
         [&Chart](QPainter& Painter, const QRectF& Target) { Chart.Render(Painter, Target); });
 }
 
-std::string ComparisonFileBytes(std::span<const TChartColumn> Columns, TChartFormat Format) {
-    TComparisonChart Chart(Columns);
+std::string ComparisonFileBytes(std::span<const TChartColumn> Columns, TChartFormat Format,
+                                wimmelfeld::charts::TTurnView View) {
+    TComparisonChart Chart(Columns, View);
     return FigureBytes(
         QSizeF(ComparisonChartWidth(Columns.size()), ChartFileHeight), Format,
-        QStringLiteral("Bestand und mittlere Drehungen im Garten und auf dem offenen Feld je "
-                       "Takt, eine Spalte je Kombination der Bedingungen"),
+        FigureDescription(View) + QStringLiteral(", eine Spalte je Kombination der Bedingungen"),
         [&Chart](QPainter& Painter, const QRectF& Target) { Chart.Render(Painter, Target); });
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Statistics.h"
+#include "TurnView.h"
 
 #include <cstddef>
 #include <optional>
@@ -21,11 +22,13 @@ constexpr int ChartFileHeight = 900;
 std::optional<TChartFormat> ChartFormatForPath(std::string_view Path);
 
 // The figure of Rows with a thin line after each of Markers' ticks (TEvolutionChart::SetMarkers:
-// the history window's changes of the conditions) and a dashed one in the population plot at
-// each of Coalescences' (TEvolutionChart::SetCoalescences), otherwise as the one below.
+// the history window's changes of the conditions), a dashed one in the population plot at each
+// of Coalescences' (TEvolutionChart::SetCoalescences) and its turn panels in View, otherwise
+// as the one below.
 std::string ChartFileBytes(std::span<const wimmelfeld::TStatisticsRow> Rows,
                            std::span<const std::uint64_t> Markers, TChartFormat Format,
-                           std::span<const std::uint64_t> Coalescences = {});
+                           std::span<const std::uint64_t> Coalescences = {},
+                           wimmelfeld::charts::TTurnView View = {});
 
 // The figure of Rows as a file's bytes, at ChartFileWidth x ChartFileHeight. Throws
 // std::runtime_error when the picture cannot be made or encoded (out of memory).
@@ -52,5 +55,6 @@ constexpr int ComparisonChartWidth(std::size_t Count) {
 }
 
 // The figure of Columns side by side as a file's bytes, at ComparisonChartWidth x
-// ChartFileHeight; throws as ChartFileBytes.
-std::string ComparisonFileBytes(std::span<const TChartColumn> Columns, TChartFormat Format);
+// ChartFileHeight, its turn panels in View; throws as ChartFileBytes.
+std::string ComparisonFileBytes(std::span<const TChartColumn> Columns, TChartFormat Format,
+                                wimmelfeld::charts::TTurnView View = {});

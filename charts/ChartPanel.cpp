@@ -4,6 +4,7 @@
 #include <QLegend>
 
 #include <algorithm>
+#include <cmath>
 
 namespace wimmelfeld::charts {
 
@@ -156,30 +157,21 @@ TPanelChart MakePanel(QGraphicsScene& Scene, const QString& Title, const QString
     return Panel;
 }
 
-void ShowBand(TPanelChart& Panel, TLine& Line, std::span<const TTickSummary> Ticks,
-              std::size_t Series) {
-    std::vector<std::pair<QList<QPointF>, QList<QPointF>>> Stretches;
-    QList<QPointF> Lower, Upper;
-    const auto EndStretch = [&] {
-        if (Lower.size() > 1)
-            Stretches.emplace_back(std::move(Lower), std::move(Upper));
-        Lower = {}, Upper = {};
-    };
-    for (const TTickSummary& At : Ticks) {
-        const wimmelfeld::charts::TSpread& Spread = At.Series[Series];
-        if (Spread.Seeds < 2) {
-            EndStretch();
-            continue;
-        }
-        Lower.append(QPointF(double(At.Tick), Spread.Lower));
-        Upper.append(QPointF(double(At.Tick), Spread.Upper));
-    }
-    EndStretch();
+namespace {
 
+using TStretches = std::vector<std::pair<QList<QPointF>, QList<QPointF>>>;
+
+// Fills Line's areas with Stretches (lower and upper edges), in its colour at Opacity; the
+// areas left over are cleared.
+void ShowAreas(TPanelChart& Panel, TLine& Line, const TStretches& Stretches, qreal Opacity) {
     AddBands(Panel, Line, qsizetype(Stretches.size()));
+    QColor Fill = Line.Colour;
+    Fill.setAlphaF(Opacity);
     for (qsizetype I = 0; I < Line.Bands.size(); ++I) {
         QAreaSeries* Band = Line.Bands[I];
         if (I < qsizetype(Stretches.size())) {
+            if (Band->brush() != QBrush(Fill)) // a band before, a layer now, or the other way
+                Band->setBrush(Fill);
             Band->lowerSeries()->replace(Stretches[std::size_t(I)].first);
             Band->upperSeries()->replace(Stretches[std::size_t(I)].second);
         } else if (Band->upperSeries()->count() > 0) {
@@ -187,6 +179,195 @@ void ShowBand(TPanelChart& Panel, TLine& Line, std::span<const TTickSummary> Tic
             Band->upperSeries()->clear();
         }
     }
+}
+
+// Edges(I) gives the I-th tick's lower and upper edge, or none for a gap: the stretches of two
+// ticks or more between gaps.
+template <typename TEdges> TStretches StretchesOf(std::size_t Count, TEdges Edges) {
+    TStretches Stretches;
+    QList<QPointF> Lower, Upper;
+    const auto EndStretch = [&] {
+        if (Lower.size() > 1)
+            Stretches.emplace_back(std::move(Lower), std::move(Upper));
+        Lower = {}, Upper = {};
+    };
+    for (std::size_t I = 0; I < Count; ++I) {
+        const std::optional<std::pair<QPointF, QPointF>> At = Edges(I);
+        if (!At) {
+            EndStretch();
+            continue;
+        }
+        Lower.append(At->first);
+        Upper.append(At->second);
+    }
+    EndStretch();
+    return Stretches;
+}
+
+// One tick of a turn panel's stacked shares: its tick, the shares, and those that stand in
+// where the shares sum to 0.
+struct TShareTick {
+    double Tick;
+    TTurnValues Shares, Fallback;
+};
+
+template <typename TShares>
+void ShowStacked(QGraphicsScene& Scene, TPanelChart& Panel, std::size_t Count, std::size_t Ticks,
+                 TShares Shares) {
+    if (!Panel.BandChart)
+        MakeBandChart(Scene, Panel);
+    std::vector<std::optional<std::pair<double, TTurnValues>>> Tops(Ticks);
+    for (std::size_t I = 0; I < Ticks; ++I)
+        if (const std::optional<TShareTick> At = Shares(I))
+            Tops[I].emplace(At->Tick, StackedShares(At->Shares, Count, At->Fallback));
+    for (std::size_t K = 0; K < Panel.Lines.size(); ++K) {
+        TLine& Line = Panel.Lines[K];
+        ShowLine(Panel, Line, Ticks, [&Tops, K, Count](std::size_t I) -> std::optional<QPointF> {
+            if (K >= Count || !Tops[I])
+                return std::nullopt;
+            return QPointF(Tops[I]->first, Tops[I]->second[K]);
+        });
+        const TStretches Layers = StretchesOf(
+            Ticks, [&Tops, K, Count](std::size_t I) -> std::optional<std::pair<QPointF, QPointF>> {
+                if (K >= Count || !Tops[I])
+                    return std::nullopt;
+                const double Below = K == 0 ? 0 : Tops[I]->second[K - 1];
+                return std::pair{QPointF(Tops[I]->first, Below),
+                                 QPointF(Tops[I]->first, Tops[I]->second[K])};
+            });
+        ShowAreas(Panel, Line, Layers, StackOpacity);
+    }
+}
+
+void SetLineLooks(TLine& Line, const QString& Name, const QColor& Colour) {
+    if (Line.Name == Name && Line.Colour == Colour)
+        return;
+    Line.Name = Name;
+    Line.Colour = Colour;
+    for (QLineSeries* Piece : Line.Pieces) {
+        Piece->setName(Name);
+        Piece->setPen(LinePen(Colour, TStroke::Segments));
+    }
+    Line.Dots->setName(Name);
+    StyleDots(Line);
+    for (QAreaSeries* Band : Line.Bands)
+        Band->setName(Name); // the brush follows when the band is filled (ShowAreas)
+}
+
+} // namespace
+
+void ShowBand(TPanelChart& Panel, TLine& Line, std::span<const TTickSummary> Ticks,
+              std::size_t Series) {
+    const TStretches Stretches =
+        StretchesOf(Ticks.size(),
+                    [&Ticks, Series](std::size_t I) -> std::optional<std::pair<QPointF, QPointF>> {
+                        const TSpread& Spread = Ticks[I].Series[Series];
+                        if (Spread.Seeds < 2)
+                            return std::nullopt;
+                        const double Tick = double(Ticks[I].Tick);
+                        return std::pair{QPointF(Tick, Spread.Lower), QPointF(Tick, Spread.Upper)};
+                    });
+    ShowAreas(Panel, Line, Stretches, BandOpacity);
+}
+
+void ShowStackedRows(QGraphicsScene& Scene, TPanelChart& Panel, TRegion Region, TTurnView View,
+                     std::span<const TStatisticsRow> Rows) {
+    ShowStacked(Scene, Panel, TurnLineCount(View), Rows.size(),
+                [&Rows, Region, View](std::size_t I) -> std::optional<TShareTick> {
+                    const auto Shares = TurnValues(Rows[I], Region, View);
+                    if (!Shares)
+                        return std::nullopt;
+                    return TShareTick{double(Rows[I].Tick), *Shares, *Shares};
+                });
+}
+
+void ShowStackedSummary(QGraphicsScene& Scene, TPanelChart& Panel, TRegion Region, TTurnView View,
+                        std::span<const TTickSummary> Ticks) {
+    const std::size_t First = Region == TRegion::Garden ? GardenSeries : FieldSeries;
+    const std::size_t Count = TurnLineCount(View);
+    ShowStacked(Scene, Panel, Count, Ticks.size(),
+                [&Ticks, First, Count](std::size_t I) -> std::optional<TShareTick> {
+                    const TTickSummary& At = Ticks[I];
+                    // The shares of a tick come from the same rows: seeds whose region holds
+                    // beasts with known habits.
+                    if (At.Series[First].Seeds == 0)
+                        return std::nullopt;
+                    TShareTick Tick{double(At.Tick), {}, {}};
+                    for (std::size_t K = 0; K < Count; ++K) {
+                        Tick.Shares[K] = At.Series[First + K].Median;
+                        Tick.Fallback[K] = At.Series[First + K].Mean;
+                    }
+                    return Tick;
+                });
+}
+
+TPanelChart MakePopulationPanel(QGraphicsScene& Scene) {
+    return MakePanel(Scene, QStringLiteral("Bestand"), QStringLiteral("Anzahl"),
+                     {{QStringLiteral("alle"), Black}, {QStringLiteral("im Garten"), BluishGreen}});
+}
+
+TPanelChart MakeTurnPanel(QGraphicsScene& Scene, TRegion Region) {
+    return MakePanel(Scene, TurnTitle(Region, {}), TurnAxisTitle({}), TurnLines({}));
+}
+
+TPanelChart MakeAnglePanel(QGraphicsScene& Scene) {
+    return MakePanel(
+        Scene, AngleTitle(), QStringLiteral("Grad"),
+        {{QStringLiteral("im Garten"), BluishGreen}, {QStringLiteral("offenes Feld"), Blue}});
+}
+
+QString AngleTitle(const TStatisticsRow* Last) {
+    const QString Title = QStringLiteral("Mittlerer Drehwinkel");
+    if (!Last)
+        return Title;
+    const auto Degrees = [Last](TRegion Region) {
+        const std::optional<double> Angle = RegionAngle(*Last, Region);
+        return Angle ? QStringLiteral("%1°").arg(std::lround(*Angle)) : QStringLiteral("–");
+    };
+    return Title + QStringLiteral(", zuletzt: im Garten %1, auf dem offenen Feld %2")
+                       .arg(Degrees(TRegion::Garden), Degrees(TRegion::Field));
+}
+
+std::vector<std::pair<QString, QColor>> TurnLines(TTurnView View) {
+    std::vector<std::pair<QString, QColor>> Lines;
+    if (View.Pooled) {
+        // PoolMirrors' order: turns 1 + 5, 2 + 4, 3, 6.
+        Lines = {{QStringLiteral("leichte Kurve"), TurnColours[0]},
+                 {QStringLiteral("scharfe Kurve"), TurnColours[1]},
+                 {QStringLiteral("Umkehr"), TurnColours[2]},
+                 {QStringLiteral("geradeaus"), TurnColours[5]}};
+        return Lines;
+    }
+    for (int K = 0; K < GeneCount; ++K)
+        Lines.emplace_back(QStringLiteral("%1 Grad").arg(60 * (K + 1)), TurnColours[K]);
+    return Lines;
+}
+
+QString TurnTitle(TRegion Region, TTurnView View, bool Medians) {
+    const bool Garden = Region == TRegion::Garden;
+    if (View.Measure == TTurnMeasure::Shares) {
+        const QString Title = Garden ? QStringLiteral("Gewohnheiten im Garten")
+                                     : QStringLiteral("Gewohnheiten auf dem offenen Feld");
+        // What a habit is, said once, over the upper panel.
+        if (Medians)
+            return Title + QStringLiteral(" (Mediane, auf 100 % gebracht)");
+        return Garden ? Title + QStringLiteral(" (wahrscheinlichste Drehung je Tier)") : Title;
+    }
+    return Garden ? QStringLiteral("Drehungen im Garten")
+                  : QStringLiteral("Drehungen auf dem offenen Feld");
+}
+
+QString TurnAxisTitle(TTurnView View) {
+    return View.Measure == TTurnMeasure::Shares ? QStringLiteral("Tiere in %")
+                                                : QStringLiteral("Anteil in %");
+}
+
+void SetTurnView(TPanelChart& Panel, TRegion Region, TTurnView View, bool Medians) {
+    Panel.Title->setText(TurnTitle(Region, View, Medians));
+    Panel.Y.Axis->setTitleText(TurnAxisTitle(View));
+    const std::vector<std::pair<QString, QColor>> Lines = TurnLines(View);
+    for (std::size_t K = 0; K < Lines.size(); ++K)
+        SetLineLooks(Panel.Lines[K], Lines[K].first, Lines[K].second);
 }
 
 QList<QList<QPointF>> ShownPieces(const TLine& Line) {

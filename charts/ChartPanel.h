@@ -52,6 +52,9 @@ constexpr qreal LineWidth = 1.5;
 // The band of the middle half of the seeds, in its line's colour: light enough that six
 // overlapping bands of the turns leave the lines readable, dark enough to see one on white.
 constexpr qreal BandOpacity = 0.22;
+// A layer of stacked habit shares, in its line's colour: the layers do not overlap, so they
+// may be stronger than the bands, yet light enough that the layer's top line stands out.
+constexpr qreal StackOpacity = 0.5;
 
 // Ticks along x: at most this many steps, so that labels such as "1 000 000" keep apart.
 constexpr int TickSteps = 8;
@@ -61,6 +64,9 @@ constexpr int CountSteps = 5;
 // live view does not jump when a line climbs.
 constexpr double PercentTop = 100;
 constexpr double PercentStep = 20;
+// The mean turning angle lies between 0 (straight on) and 180 degrees (turning back).
+constexpr double AngleTop = 180;
+constexpr double AngleStep = 30;
 
 inline const QString FontFamily = QStringLiteral("Liberation Sans");
 constexpr int TitlePixels = 15;
@@ -145,18 +151,38 @@ struct TTicks {
 // other, in the lines' order.
 struct TLegend {
     std::vector<std::pair<QGraphicsLineItem*, QGraphicsSimpleTextItem*>> Entries;
+    std::size_t Shown = 0; // the first Shown entries; the others are hidden
 
+    static QPen SamplePen(const QColor& Colour) {
+        QPen Pen(Colour, 2 * LineWidth); // bolder than the lines, to show the colour
+        Pen.setCapStyle(Qt::FlatCap);
+        return Pen;
+    }
     void Make(QGraphicsScene& Scene, const std::vector<TLine>& Lines) {
         for (const TLine& Line : Lines) {
-            QPen Pen(Line.Colour, 2 * LineWidth); // bolder than the lines, to show the colour
-            Pen.setCapStyle(Qt::FlatCap);
-            QGraphicsLineItem* Sample = Scene.addLine(0, 0, LegendSample, 0, Pen);
+            QGraphicsLineItem* Sample =
+                Scene.addLine(0, 0, LegendSample, 0, SamplePen(Line.Colour));
             QGraphicsSimpleTextItem* Label = Scene.addSimpleText(Line.Name, PixelFont(LabelPixels));
             Label->setBrush(Black);
             Entries.emplace_back(Sample, Label);
         }
+        Shown = Entries.size();
     }
-    qreal Height() const { return LegendRow * qreal(Entries.size()); }
+    // The names and colours of the first Count of Lines (a turn panel's under another view);
+    // entries past Count hide. Count 0 hides the legend.
+    void Show(const std::vector<TLine>& Lines, std::size_t Count) {
+        Shown = Count;
+        for (std::size_t I = 0; I < Entries.size(); ++I) {
+            auto& [Sample, Label] = Entries[I];
+            if (I < Count) {
+                Sample->setPen(SamplePen(Lines[I].Colour));
+                Label->setText(Lines[I].Name);
+            }
+            Sample->setVisible(I < Count);
+            Label->setVisible(I < Count);
+        }
+    }
+    qreal Height() const { return LegendRow * qreal(Shown); }
     void Place(QPointF TopLeft) {
         for (auto& [Sample, Label] : Entries) {
             const qreal Middle = TopLeft.y() + LegendRow / 2;
@@ -253,5 +279,36 @@ void ShowBand(TPanelChart& Panel, TLine& Line, std::span<const TTickSummary> Tic
 // What Line shows, for tests: its pieces and dots merged in tick order, a dot as a piece of
 // one point.
 QList<QList<QPointF>> ShownPieces(const TLine& Line);
+
+// The panels of the figures (EvolutionChart.cpp, ComparisonChart.cpp), their titles and lines.
+TPanelChart MakePopulationPanel(QGraphicsScene& Scene);
+TPanelChart MakeTurnPanel(QGraphicsScene& Scene, TRegion Region);
+// The mean turning angle of the garden's beasts and that of the open field's, shown with the
+// pooled turns; its title names the last values where the figure is of one seed.
+TPanelChart MakeAnglePanel(QGraphicsScene& Scene);
+// The angle panel's title; with Last, the angles of that row ("zuletzt: im Garten 87°, auf dem
+// offenen Feld 23°"), a number to read without following the line to its end.
+QString AngleTitle(const TStatisticsRow* Last = nullptr);
+
+// A turn panel's names, colours and titles under View. The six turns keep the palette's order;
+// the pooled four take the colour of their first turn (60, 120, 180 and 360 degrees), so that
+// "Umkehr" and "geradeaus" keep the colours they have among the six.
+std::vector<std::pair<QString, QColor>> TurnLines(TTurnView View);
+// Medians: the figure sums up several seeds, whose stacked shares are medians brought to 100 %.
+QString TurnTitle(TRegion Region, TTurnView View, bool Medians = false);
+QString TurnAxisTitle(TTurnView View);
+// Gives a turn panel View's title, axis title and the looks of its first lines; lines past
+// TurnLineCount(View) keep theirs and get no points.
+void SetTurnView(TPanelChart& Panel, TRegion Region, TTurnView View, bool Medians = false);
+
+// A turn panel's shares stacked to 100 % (StackedShares), of one seed's rows or of the medians
+// of several seeds: line k shows the top of layer k, and its areas, on the band chart (made
+// here when missing), fill from the top of the layer below up to it. A tick without shares
+// (the region empty, the habits unknown) is a gap. Lines and areas past TurnLineCount(View)
+// are cleared.
+void ShowStackedRows(QGraphicsScene& Scene, TPanelChart& Panel, TRegion Region, TTurnView View,
+                     std::span<const TStatisticsRow> Rows);
+void ShowStackedSummary(QGraphicsScene& Scene, TPanelChart& Panel, TRegion Region, TTurnView View,
+                        std::span<const TTickSummary> Ticks);
 
 } // namespace wimmelfeld::charts

@@ -37,7 +37,7 @@ constexpr int ColumnTickSteps = 5;
 
 struct TComparisonChart::TFigure {
     struct TColumn {
-        std::array<TPanelChart, 3> Charts;
+        std::array<TPanelChart, 4> Charts; // the angle panel with the pooled turns only
         QGraphicsSimpleTextItem* Name = nullptr;
         QGraphicsSimpleTextItem* Note = nullptr; // hidden for one seed
         TSeedSummary Summary;
@@ -50,9 +50,12 @@ struct TComparisonChart::TFigure {
     std::vector<TColumn> Columns;
     TLegend PopulationLegend;
     TLegend TurnLegend;
+    TLegend AngleLegend;
     int NameLines = 1;
+    TTurnView View;
 
-    explicit TFigure(std::span<const TChartColumn> Shown);
+    TFigure(std::span<const TChartColumn> Shown, TTurnView View);
+    std::size_t ShownPanels() const { return View.Pooled ? 4 : 3; }
     void MakeColumn(TColumn& Column, bool First);
     void SetAxes();
     void ShowSummary(TColumn& Column);
@@ -63,17 +66,22 @@ struct TComparisonChart::TFigure {
 namespace {
 
 // The line of series S (SeedSummary.h's numbering) in a column's panels.
-std::pair<TPanelChart*, TLine*> SeriesLine(std::array<TPanelChart, 3>& Charts, std::size_t S) {
-    const std::size_t Panel = S < GardenSeries ? 0 : S < FieldSeries ? 1 : 2;
-    const std::size_t Line = S < GardenSeries  ? S
-                             : S < FieldSeries ? S - GardenSeries
-                                               : S - FieldSeries;
+std::pair<TPanelChart*, TLine*> SeriesLine(std::array<TPanelChart, 4>& Charts, std::size_t S) {
+    const std::size_t Panel = S < GardenSeries        ? 0
+                              : S < FieldSeries       ? 1
+                              : S < GardenAngleSeries ? 2
+                                                      : 3;
+    const std::size_t Line = S < GardenSeries        ? S
+                             : S < FieldSeries       ? S - GardenSeries
+                             : S < GardenAngleSeries ? S - FieldSeries
+                                                     : S - GardenAngleSeries;
     return {&Charts[Panel], &Charts[Panel].Lines[Line]};
 }
 
 } // namespace
 
-TComparisonChart::TFigure::TFigure(std::span<const TChartColumn> Shown) {
+TComparisonChart::TFigure::TFigure(std::span<const TChartColumn> Shown, TTurnView TurnView)
+    : View(TurnView) {
     assert(!Shown.empty());
     Columns.resize(Shown.size());
     for (std::size_t C = 0; C < Shown.size(); ++C) {
@@ -83,10 +91,21 @@ TComparisonChart::TFigure::TFigure(std::span<const TChartColumn> Shown) {
         NameLines = std::max(NameLines, int(Name.count(u'\n')) + 1);
         Column.Name = Scene.addSimpleText(Name, PixelFont(TitlePixels, true));
         Column.Name->setBrush(Black);
-        Column.Summary = SummariseSeeds(Shown[C].Rows);
+        Column.Summary = SummariseSeeds(Shown[C].Rows, View);
+    }
+    // The titles hold for the row of panels: medians where any column sums up several seeds.
+    const bool Medians = std::any_of(Columns.begin(), Columns.end(), [](const TColumn& Column) {
+        return Column.Summary.Seeds > 1;
+    });
+    for (TColumn& Column : Columns) {
+        SetTurnView(Column[TPanel::Garden], TRegion::Garden, View, Medians);
+        SetTurnView(Column[TPanel::Field], TRegion::Field, View, Medians);
     }
     PopulationLegend.Make(Scene, Columns[0][TPanel::Population].Lines);
     TurnLegend.Make(Scene, Columns[0][TPanel::Garden].Lines);
+    TurnLegend.Show(Columns[0][TPanel::Garden].Lines, TurnLineCount(View));
+    AngleLegend.Make(Scene, Columns[0][TPanel::Angle].Lines);
+    AngleLegend.Show(Columns[0][TPanel::Angle].Lines, View.Pooled ? 2 : 0);
     Scene.setBackgroundBrush(Qt::white);
     SetAxes();
     for (TColumn& Column : Columns)
@@ -95,20 +114,20 @@ TComparisonChart::TFigure::TFigure(std::span<const TChartColumn> Shown) {
 
 void TComparisonChart::TFigure::MakeColumn(TColumn& Column, bool First) {
     // The panels of the history figure, with its titles and lines (EvolutionChart.cpp).
-    std::vector<std::pair<QString, QColor>> Turns;
-    for (int K = 0; K < wimmelfeld::GeneCount; ++K)
-        Turns.emplace_back(QStringLiteral("%1 Grad").arg(60 * (K + 1)), TurnColours[K]);
-    Column[TPanel::Population] =
-        MakePanel(Scene, QStringLiteral("Bestand"), QStringLiteral("Anzahl"),
-                  {{QStringLiteral("alle"), Black}, {QStringLiteral("im Garten"), BluishGreen}});
-    Column[TPanel::Garden] = MakePanel(Scene, QStringLiteral("Drehungen im Garten"),
-                                       QStringLiteral("Anteil in %"), Turns);
-    Column[TPanel::Field] = MakePanel(Scene, QStringLiteral("Drehungen auf dem offenen Feld"),
-                                      QStringLiteral("Anteil in %"), Turns);
-    for (TPanel Upper : {TPanel::Population, TPanel::Garden}) {
+    Column[TPanel::Population] = MakePopulationPanel(Scene);
+    Column[TPanel::Garden] = MakeTurnPanel(Scene, TRegion::Garden);
+    Column[TPanel::Field] = MakeTurnPanel(Scene, TRegion::Field);
+    Column[TPanel::Angle] = MakeAnglePanel(Scene);
+    // The tick axis is numbered under the lowest panel shown.
+    const TPanel Lowest = View.Pooled ? TPanel::Angle : TPanel::Field;
+    for (TPanel Upper : {TPanel::Population, TPanel::Garden, TPanel::Field, TPanel::Angle}) {
+        if (Upper == Lowest)
+            continue;
         Column[Upper].X.Axis->setLabelsVisible(false);
         Column[Upper].X.Axis->setTitleVisible(false);
     }
+    Column[TPanel::Angle].Chart->setVisible(View.Pooled);
+    Column[TPanel::Angle].Title->setVisible(View.Pooled);
     // The panels' titles and the y axes' numbers hold for the whole row of panels: read once,
     // at its left; the other columns keep the grid.
     if (!First)
@@ -151,16 +170,23 @@ void TComparisonChart::TFigure::SetAxes() {
                                          CountStep);
         Column[TPanel::Garden].Y.Set(0, PercentTop, PercentStep);
         Column[TPanel::Field].Y.Set(0, PercentTop, PercentStep);
+        Column[TPanel::Angle].Y.Set(0, AngleTop, AngleStep);
     }
 }
 
 void TComparisonChart::TFigure::ShowSummary(TColumn& Column) {
     const std::vector<TTickSummary>& Ticks = Column.Summary.Ticks;
     const bool Several = Column.Summary.Seeds > 1;
+    const std::size_t Panels = ShownPanels();
     if (Several)
-        for (TPanelChart& Panel : Column.Charts)
-            MakeBandChart(Scene, Panel);
+        for (std::size_t I = 0; I < Panels; ++I)
+            MakeBandChart(Scene, Column.Charts[I]);
+    const bool Stacked = View.Measure == TTurnMeasure::Shares;
     for (std::size_t S = 0; S < SeriesCount; ++S) {
+        if (Stacked && S >= GardenSeries && S < GardenAngleSeries)
+            continue; // below
+        if (!View.Pooled && S >= GardenAngleSeries)
+            continue; // no angle panel
         auto [Panel, Line] = SeriesLine(Column.Charts, S);
         ShowLine(*Panel, *Line, Ticks.size(), [&Ticks, S](std::size_t I) -> std::optional<QPointF> {
             const TSpread& Spread = Ticks[I].Series[S];
@@ -170,6 +196,10 @@ void TComparisonChart::TFigure::ShowSummary(TColumn& Column) {
         });
         if (Several)
             ShowBand(*Panel, *Line, Ticks, S);
+    }
+    if (Stacked) {
+        ShowStackedSummary(Scene, Column[TPanel::Garden], TRegion::Garden, View, Ticks);
+        ShowStackedSummary(Scene, Column[TPanel::Field], TRegion::Field, View, Ticks);
     }
     if (Several) {
         Column.Note->setText(
@@ -193,21 +223,23 @@ void TComparisonChart::TFigure::Layout(QSizeF Size) {
         std::max((Size.width() - LeftBand - RightBand - (Count - 1) * ComparisonColumnGap) / Count,
                  LeastPlotWidth);
     const qreal NameBand = NameLines * NameLinePixels + NameGap;
-    const qreal PlotHeight =
-        std::max((Size.height() - NameBand - 3 * TitleBand - 2 * PanelGap - BottomBand) / 3,
-                 LeastPlotHeight);
+    const std::size_t Panels = ShownPanels();
+    const qreal PlotHeight = std::max((Size.height() - NameBand - qreal(Panels) * TitleBand -
+                                       qreal(Panels - 1) * PanelGap - BottomBand) /
+                                          qreal(Panels),
+                                      LeastPlotHeight);
     const qreal Pitch = TitleBand + PlotHeight + PanelGap;
     const qreal ColumnPitch = PlotWidth + ComparisonColumnGap;
     const qreal Width = LeftBand + Count * ColumnPitch - ComparisonColumnGap + RightBand;
-    Scene.setSceneRect(0, 0, Width, NameBand + 3 * Pitch - PanelGap + BottomBand);
+    Scene.setSceneRect(0, 0, Width, NameBand + qreal(Panels) * Pitch - PanelGap + BottomBand);
 
     for (std::size_t C = 0; C < Columns.size(); ++C) {
         TColumn& Column = Columns[C];
         const qreal Left = LeftBand + qreal(C) * ColumnPitch; // the plots' left edge
-        for (std::size_t I = 0; I < Column.Charts.size(); ++I) {
+        for (std::size_t I = 0; I < Panels; ++I) {
             TPanelChart& Panel = Column.Charts[I];
             const qreal Top = NameBand + qreal(I) * Pitch;
-            const qreal Below = I + 1 < Column.Charts.size() ? PanelGap : BottomBand;
+            const qreal Below = I + 1 < Panels ? PanelGap : BottomBand;
             // Each chart reaches from the y axis band left of its plot to the legends' band
             // right of it; neighbours overlap there, drawing nothing but their labels.
             Panel.Chart->setGeometry(QRectF(Left - LeftBand, Top, LeftBand + PlotWidth + RightBand,
@@ -230,18 +262,20 @@ void TComparisonChart::TFigure::Layout(QSizeF Size) {
     PopulationLegend.Place(QPointF(LegendLeft, NameBand + TitleBand));
     const qreal Middle = NameBand + Pitch + TitleBand + PlotHeight + PanelGap / 2;
     TurnLegend.Place(QPointF(LegendLeft, Middle - TurnLegend.Height() / 2));
+    AngleLegend.Place(QPointF(LegendLeft, NameBand + 3 * Pitch + TitleBand));
 
     // As in the figure of one combination: Qt Charts lays out its axes when its layout gets
     // a geometry, which it would otherwise ask for by a posted event.
     for (TColumn& Column : Columns)
-        for (TPanelChart& Panel : Column.Charts) {
+        for (std::size_t I = 0; I < Panels; ++I) {
+            TPanelChart& Panel = Column.Charts[I];
             Panel.Chart->layout()->setGeometry(Panel.Chart->contentsRect());
             AlignBandChart(Panel);
         }
 }
 
-TComparisonChart::TComparisonChart(std::span<const TChartColumn> Columns)
-    : Figure(std::make_unique<TFigure>(Columns)) {
+TComparisonChart::TComparisonChart(std::span<const TChartColumn> Columns, TTurnView View)
+    : Figure(std::make_unique<TFigure>(Columns, View)) {
     Figure->Layout(QSizeF(ComparisonChartWidth(Columns.size()), ChartFileHeight));
 }
 
@@ -285,4 +319,8 @@ QString TComparisonChart::ColumnName(std::size_t Column) const {
 QString TComparisonChart::SummaryNote(std::size_t Column) const {
     const QGraphicsSimpleTextItem* Note = Figure->Columns.at(Column).Note;
     return Note->isVisible() ? Note->text() : QString();
+}
+
+bool TComparisonChart::Shown(std::size_t Column, TPanel Panel) const {
+    return Figure->Columns.at(Column)[Panel].Chart->isVisible();
 }

@@ -25,8 +25,9 @@ class QPainter;
 class TComparisonChart {
 public:
     // Columns in their order, each with rows ordered by tick within each seed, at most one row
-    // per seed and tick.
-    explicit TComparisonChart(std::span<const TChartColumn> Columns);
+    // per seed and tick; their turn panels in View (EvolutionChart.h).
+    explicit TComparisonChart(std::span<const TChartColumn> Columns,
+                              wimmelfeld::charts::TTurnView View = {});
     ~TComparisonChart();
     TComparisonChart(const TComparisonChart&) = delete;
     TComparisonChart& operator=(const TComparisonChart&) = delete;
@@ -49,6 +50,8 @@ public:
     QString ColumnName(std::size_t Column) const;
     // The note over a column of several seeds; empty for one seed.
     QString SummaryNote(std::size_t Column) const;
+    // Whether a column's panel is shown (the angle panel with the pooled turns only).
+    bool Shown(std::size_t Column, TPanel Panel) const;
 
 private:
     struct TFigure;

@@ -29,11 +29,20 @@
 using namespace wimmelfeld::charts;
 using wimmelfeld::TStatisticsRow;
 
+namespace {
+
+// The panels in their order from the top; the angle panel is shown with the pooled turns only.
+constexpr std::size_t PanelCount = 4;
+
+} // namespace
+
 struct TEvolutionChart::TPanels {
     QGraphicsScene Scene;
-    std::array<TPanelChart, 3> Charts;
+    std::array<TPanelChart, PanelCount> Charts;
     TLegend PopulationLegend;
     TLegend TurnLegend; // the garden's and the field's, which share their colours
+    TLegend AngleLegend;
+    TTurnView View;
     // Over the top plot's right end, for the rows of several seeds: what the lines and the
     // bands show and of how many seeds. Hidden for one seed.
     QGraphicsSimpleTextItem* Note = nullptr;
@@ -53,6 +62,16 @@ struct TEvolutionChart::TPanels {
     // The figure's line of series S (SeedSummary.h's numbering).
     std::pair<TPanelChart*, TLine*> SeriesLine(std::size_t S);
 
+    std::size_t ShownPanels() const { return View.Pooled ? PanelCount : PanelCount - 1; }
+    // The angle panel's lines while it is hidden: a panel more or less makes the figure anew
+    // (SetTurnView), so they need no points.
+    bool IsHidden(std::size_t S) const { return !View.Pooled && S >= GardenAngleSeries; }
+    bool IsStacked(std::size_t S) const {
+        return View.Measure == TTurnMeasure::Shares && S >= GardenSeries && S < GardenAngleSeries;
+    }
+    // The panels, legends and note, shown as View has them.
+    void Make();
+    void ApplyView(bool Medians);
     void Layout(QSizeF Size);
     void PlaceNote();
     void PlaceMarkers();
@@ -65,12 +84,14 @@ struct TEvolutionChart::TPanels {
 
 std::pair<TPanelChart*, TLine*> TEvolutionChart::TPanels::SeriesLine(std::size_t S) {
     using namespace wimmelfeld::charts;
-    TPanelChart& Panel = S < GardenSeries  ? (*this)[TPanel::Population]
-                         : S < FieldSeries ? (*this)[TPanel::Garden]
-                                           : (*this)[TPanel::Field];
-    const std::size_t Line = S < GardenSeries  ? S
-                             : S < FieldSeries ? S - GardenSeries
-                                               : S - FieldSeries;
+    TPanelChart& Panel = S < GardenSeries        ? (*this)[TPanel::Population]
+                         : S < FieldSeries       ? (*this)[TPanel::Garden]
+                         : S < GardenAngleSeries ? (*this)[TPanel::Field]
+                                                 : (*this)[TPanel::Angle];
+    const std::size_t Line = S < GardenSeries        ? S
+                             : S < FieldSeries       ? S - GardenSeries
+                             : S < GardenAngleSeries ? S - FieldSeries
+                                                     : S - GardenAngleSeries;
     return {&Panel, &Panel.Lines[Line]};
 }
 
@@ -81,18 +102,43 @@ void TEvolutionChart::TPanels::SetStroke(TStroke Stroke) {
                 Piece->setPen(LinePen(Line.Colour, Stroke));
 }
 
+// Shows the panels, titles, axes and legends of View. Medians: the rows are several seeds'.
+void TEvolutionChart::TPanels::ApplyView(bool Medians) {
+    wimmelfeld::charts::SetTurnView((*this)[TPanel::Garden], TRegion::Garden, View, Medians);
+    wimmelfeld::charts::SetTurnView((*this)[TPanel::Field], TRegion::Field, View, Medians);
+    TurnLegend.Show((*this)[TPanel::Garden].Lines, TurnLineCount(View));
+    // The tick axis is numbered under the lowest panel shown.
+    TPanelChart& Field = (*this)[TPanel::Field];
+    Field.X.Axis->setLabelsVisible(!View.Pooled);
+    Field.X.Axis->setTitleVisible(!View.Pooled);
+    TPanelChart& Angle = (*this)[TPanel::Angle];
+    if (Angle.Chart->isVisible() != View.Pooled) {
+        Angle.Chart->setVisible(View.Pooled);
+    }
+    Angle.Title->setVisible(View.Pooled);
+    if (Angle.BandChart)
+        Angle.BandChart->setVisible(View.Pooled);
+    AngleLegend.Show(Angle.Lines, View.Pooled ? Angle.Lines.size() : 0);
+}
+
 void TEvolutionChart::TPanels::Layout(QSizeF Size) {
+    const std::size_t Count = ShownPanels();
     const qreal Width = std::max(Size.width(), LeftBand + LeastPlotWidth + RightBand);
     const qreal PlotWidth = Width - LeftBand - RightBand;
-    const qreal PlotHeight =
-        std::max((Size.height() - 3 * TitleBand - 2 * PanelGap - BottomBand) / 3, LeastPlotHeight);
+    const qreal PlotHeight = std::max(
+        (Size.height() - qreal(Count) * TitleBand - qreal(Count - 1) * PanelGap - BottomBand) /
+            qreal(Count),
+        LeastPlotHeight);
     const qreal Pitch = TitleBand + PlotHeight + PanelGap;
-    Scene.setSceneRect(0, 0, Width, 3 * Pitch - PanelGap + BottomBand);
+    Scene.setSceneRect(0, 0, Width, qreal(Count) * Pitch - PanelGap + BottomBand);
 
-    for (std::size_t I = 0; I < Charts.size(); ++I) {
+    for (std::size_t I = 0; I < Count; ++I) {
         TPanelChart& Panel = Charts[I];
         const qreal Top = qreal(I) * Pitch;
-        const qreal Below = I + 1 < Charts.size() ? PanelGap : BottomBand;
+        // Under the four panels of the pooled view, plots are low enough that Qt Charts cuts
+        // the y labels of a chart that ends a gap below its plot to "...": each chart reaches
+        // down as far as the lowest, over its neighbour's title, where it draws nothing.
+        const qreal Below = I + 1 < Count && !View.Pooled ? PanelGap : BottomBand;
         Panel.Chart->setGeometry(QRectF(0, Top, Width, TitleBand + PlotHeight + Below));
         Panel.Chart->setPlotArea(QRectF(LeftBand, TitleBand, PlotWidth, PlotHeight));
         // Titles stand left-aligned over their plots, as panel titles do in a printed figure.
@@ -106,13 +152,15 @@ void TEvolutionChart::TPanels::Layout(QSizeF Size) {
     PopulationLegend.Place(QPointF(LegendLeft, TitleBand));
     const qreal Middle = Pitch + TitleBand + PlotHeight + PanelGap / 2; // between the two plots
     TurnLegend.Place(QPointF(LegendLeft, Middle - TurnLegend.Height() / 2));
+    AngleLegend.Place(QPointF(LegendLeft, 3 * Pitch + TitleBand)); // beside the angle's plot
     PlaceNote();
     PlaceMarkers();
     PlaceCoalescences();
 
     // Qt Charts lays out its axes when its layout gets a geometry, which a resized chart asks
     // for by a posted event: give it now, so that a render straight after sees the new layout.
-    for (TPanelChart& Panel : Charts) {
+    for (std::size_t I = 0; I < Count; ++I) {
+        TPanelChart& Panel = Charts[I];
         Panel.Chart->layout()->setGeometry(Panel.Chart->contentsRect());
         AlignBandChart(Panel);
     }
@@ -129,7 +177,8 @@ void TEvolutionChart::TPanels::PlaceNote() {
 void TEvolutionChart::TPanels::PlaceMarkers() {
     std::size_t Used = 0;
     for (const std::uint64_t Tick : MarkerTicks) {
-        for (TPanelChart& Panel : Charts) {
+        for (std::size_t I = 0; I < ShownPanels(); ++I) {
+            TPanelChart& Panel = Charts[I];
             const double Span = Panel.X.Max - Panel.X.Min;
             if (double(Tick) < Panel.X.Min || double(Tick) > Panel.X.Max || Span <= 0)
                 continue;
@@ -187,18 +236,12 @@ void TEvolutionChart::TPanels::PlaceCoalescences() {
     CoalescenceName->setVisible(Any);
 }
 
-TEvolutionChart::TEvolutionChart(QWidget* Parent) : QGraphicsView(Parent), Panels(new TPanels) {
-    std::vector<std::pair<QString, QColor>> Turns;
-    for (int K = 0; K < wimmelfeld::GeneCount; ++K)
-        Turns.emplace_back(QStringLiteral("%1 Grad").arg(60 * (K + 1)), TurnColours[K]);
-    TPanels& P = *Panels;
-    P[TPanel::Population] =
-        MakePanel(P.Scene, QStringLiteral("Bestand"), QStringLiteral("Anzahl"),
-                  {{QStringLiteral("alle"), Black}, {QStringLiteral("im Garten"), BluishGreen}});
-    P[TPanel::Garden] = MakePanel(P.Scene, QStringLiteral("Drehungen im Garten"),
-                                  QStringLiteral("Anteil in %"), Turns);
-    P[TPanel::Field] = MakePanel(P.Scene, QStringLiteral("Drehungen auf dem offenen Feld"),
-                                 QStringLiteral("Anteil in %"), Turns);
+void TEvolutionChart::TPanels::Make() {
+    TPanels& P = *this;
+    P[TPanel::Population] = MakePopulationPanel(P.Scene);
+    P[TPanel::Garden] = MakeTurnPanel(P.Scene, TRegion::Garden);
+    P[TPanel::Field] = MakeTurnPanel(P.Scene, TRegion::Field);
+    P[TPanel::Angle] = MakeAnglePanel(P.Scene);
     // One tick axis read at the bottom: the panels above keep its grid but not its numbers.
     for (TPanel Upper : {TPanel::Population, TPanel::Garden}) {
         P[Upper].X.Axis->setLabelsVisible(false);
@@ -217,19 +260,24 @@ TEvolutionChart::TEvolutionChart(QWidget* Parent) : QGraphicsView(Parent), Panel
         P.CoalescenceSample->setVisible(false);
         P.CoalescenceName->setVisible(false);
     }
+    P.AngleLegend.Make(P.Scene, P[TPanel::Angle].Lines);
+    P.ApplyView(false);
     P.Note = P.Scene.addSimpleText(QString(), PixelFont(LabelPixels));
     P.Note->setBrush(Black);
     P.Note->setVisible(false);
     P.Scene.setBackgroundBrush(Qt::white);
+}
 
-    setScene(&P.Scene);
+TEvolutionChart::TEvolutionChart(QWidget* Parent) : QGraphicsView(Parent), Panels(new TPanels) {
+    Panels->Make();
+    setScene(&Panels->Scene);
     setRenderHint(QPainter::Antialiasing);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     SetRows({});
-    P.Layout(viewport()->size());
+    Panels->Layout(viewport()->size());
 }
 
 TEvolutionChart::~TEvolutionChart() {
@@ -239,11 +287,39 @@ TEvolutionChart::~TEvolutionChart() {
 
 void TEvolutionChart::SetRows(std::span<const wimmelfeld::TStatisticsRow> Rows) {
     TPanels& P = *Panels;
-    if (wimmelfeld::charts::SeveralSeeds(Rows)) {
-        P.ShowSummary(wimmelfeld::charts::SummariseSeeds(Rows));
+    if (wimmelfeld::charts::SeveralSeeds(Rows))
+        P.ShowSummary(wimmelfeld::charts::SummariseSeeds(Rows, P.View));
+    else
+        P.ShowRows(Rows);
+}
+
+void TEvolutionChart::SetTurnView(TTurnView View) {
+    if (View == Panels->View)
+        return;
+    if (View.Pooled == Panels->View.Pooled) {
+        Panels->View = View;
+        Panels->ApplyView(false);
+        Panels->Layout(viewport()->size());
         return;
     }
-    P.ShowRows(Rows);
+    // A panel more or less: the figure is made anew. Qt Charts fits an axis' labels to its
+    // plot, and a plot that shrinks under labels made for a taller one shows them as "...".
+    const std::vector<std::uint64_t> Markers = Panels->MarkerTicks;
+    const std::vector<std::uint64_t> Coalescences = Panels->CoalescenceTicks;
+    setScene(nullptr);
+    delete Panels;
+    Panels = new TPanels;
+    Panels->View = View;
+    Panels->Make();
+    Panels->MarkerTicks = Markers;
+    Panels->CoalescenceTicks = Coalescences;
+    setScene(&Panels->Scene);
+    SetRows({});
+    Panels->Layout(viewport()->size());
+}
+
+TTurnView TEvolutionChart::TurnView() const {
+    return Panels->View;
 }
 
 // The same tick range First..Last in every panel, so that a tick lies at one x all the way
@@ -263,6 +339,7 @@ void TEvolutionChart::TPanels::SetAxes(double First, double Last, int Most) {
                                       CountStep);
     (*this)[TPanel::Garden].Y.Set(0, PercentTop, PercentStep);
     (*this)[TPanel::Field].Y.Set(0, PercentTop, PercentStep);
+    (*this)[TPanel::Angle].Y.Set(0, AngleTop, AngleStep);
     for (TPanelChart& Panel : Charts)
         AlignBandChart(Panel);
     PlaceMarkers();
@@ -276,15 +353,24 @@ void TEvolutionChart::TPanels::ShowRows(std::span<const TStatisticsRow> Rows) {
     SetAxes(Rows.empty() ? 0 : double(Rows.front().Tick),
             Rows.empty() ? 0 : double(Rows.back().Tick), Most);
 
+    ApplyView(false);
     for (std::size_t S = 0; S < wimmelfeld::charts::SeriesCount; ++S) {
+        if (IsStacked(S) || IsHidden(S))
+            continue;
         auto [Panel, Line] = SeriesLine(S);
-        ShowLine(*Panel, *Line, Rows.size(), [&Rows, S](std::size_t I) -> std::optional<QPointF> {
-            if (const auto Value = wimmelfeld::charts::SeriesValue(Rows[I], S))
-                return QPointF(double(Rows[I].Tick), *Value);
-            return std::nullopt;
-        });
+        ShowLine(*Panel, *Line, Rows.size(),
+                 [&Rows, S, this](std::size_t I) -> std::optional<QPointF> {
+                     if (const auto Value = wimmelfeld::charts::SeriesValue(Rows[I], S, View))
+                         return QPointF(double(Rows[I].Tick), *Value);
+                     return std::nullopt;
+                 });
         ShowBand(*Panel, *Line, {}, S); // none of several seeds shown before
     }
+    if (View.Measure == TTurnMeasure::Shares) {
+        ShowStackedRows(Scene, (*this)[TPanel::Garden], TRegion::Garden, View, Rows);
+        ShowStackedRows(Scene, (*this)[TPanel::Field], TRegion::Field, View, Rows);
+    }
+    (*this)[TPanel::Angle].Title->setText(AngleTitle(Rows.empty() ? nullptr : &Rows.back()));
     Note->setVisible(false);
 }
 
@@ -303,7 +389,10 @@ void TEvolutionChart::TPanels::ShowSummary(const TSeedSummary& Summary) {
     SetAxes(Ticks.empty() ? 0 : double(Ticks.front().Tick),
             Ticks.empty() ? 0 : double(Ticks.back().Tick), int(std::ceil(Most)));
 
+    ApplyView(true);
     for (std::size_t S = 0; S < wimmelfeld::charts::SeriesCount; ++S) {
+        if (IsStacked(S) || IsHidden(S))
+            continue;
         auto [Panel, Line] = SeriesLine(S);
         ShowLine(*Panel, *Line, Ticks.size(), [&Ticks, S](std::size_t I) -> std::optional<QPointF> {
             const wimmelfeld::charts::TSpread& Spread = Ticks[I].Series[S];
@@ -313,6 +402,11 @@ void TEvolutionChart::TPanels::ShowSummary(const TSeedSummary& Summary) {
         });
         ShowBand(*Panel, *Line, Ticks, S);
     }
+    if (View.Measure == TTurnMeasure::Shares) {
+        ShowStackedSummary(Scene, (*this)[TPanel::Garden], TRegion::Garden, View, Ticks);
+        ShowStackedSummary(Scene, (*this)[TPanel::Field], TRegion::Field, View, Ticks);
+    }
+    (*this)[TPanel::Angle].Title->setText(AngleTitle());
     Note->setText(QStringLiteral("Linien: Median von %1 Läufen, Bänder: 1. bis 3. Quartil")
                       .arg(Summary.Seeds));
     Note->setVisible(true);
@@ -361,6 +455,25 @@ QList<TEvolutionChart::TBand> TEvolutionChart::BandPieces(TPanel Panel, int Line
 
 QString TEvolutionChart::SummaryNote() const {
     return Panels->Note->isVisible() ? Panels->Note->text() : QString();
+}
+
+QString TEvolutionChart::Title(TPanel Panel) const {
+    return (*Panels)[Panel].Title->text();
+}
+
+bool TEvolutionChart::Shown(TPanel Panel) const {
+    return (*Panels)[Panel].Chart->isVisible();
+}
+
+QStringList TEvolutionChart::LegendNames(TPanel Panel) const {
+    const TPanels& P = *Panels;
+    const TLegend& Legend = Panel == TPanel::Population ? P.PopulationLegend
+                            : Panel == TPanel::Angle    ? P.AngleLegend
+                                                        : P.TurnLegend;
+    QStringList Names;
+    for (std::size_t I = 0; I < Legend.Shown; ++I)
+        Names << Legend.Entries[I].second->text();
+    return Names;
 }
 
 QList<QList<QPointF>> TEvolutionChart::LinePieces(TPanel Panel, int Line) const {

@@ -2,10 +2,13 @@
 // beasts and those in the garden); middle, the mean turn chances of the garden's beasts;
 // bottom, those of the open field's beasts. The window's history and the plotting program
 // draw the same figure. Rows of several seeds (runs side by side) it draws summed up: each
-// line the median across the seeds, in a band from the first to the third quartile.
+// line the median across the seeds, in a band from the first to the third quartile. Another
+// view of the turns (TurnView.h) shows the habit shares stacked to 100 % in the two turn
+// panels, or the pooled mirror turns with a fourth panel below, the mean turning angle.
 #pragma once
 
 #include "Statistics.h"
+#include "TurnView.h"
 
 #include <QGraphicsView>
 
@@ -35,15 +38,21 @@ public:
     // none.
     void SetCoalescences(std::span<const std::uint64_t> Ticks);
     const std::vector<std::uint64_t>& Coalescences() const;
+    // What the turn panels show from the next SetRows on: the mean chances (the default) or
+    // the habit shares, of six turns or of the pooled four with the angle panel.
+    void SetTurnView(wimmelfeld::charts::TTurnView View);
+    wimmelfeld::charts::TTurnView TurnView() const;
 
     // Draws the whole figure into Target on Painter, as vectors where the painter allows
     // (SVG, PDF), independent of the view's own size and scroll position.
     void Render(QPainter& Painter, const QRectF& Target);
 
     // What the panels draw, for tests. Population: line 0 "alle", 1 "im Garten"; Garden and
-    // Field: lines 0 to 5, the turns of 60 to 360 degrees. A line's pieces in tick order: each
-    // run of two rows or more between gaps is a line, a lone row between gaps a dot.
-    enum class TPanel { Population, Garden, Field };
+    // Field: lines 0 to 5, the turns of 60 to 360 degrees (pooled: lines 0 to 3; shares: the
+    // top of each layer); Angle: line 0 the garden, 1 the open field. A line's pieces in tick
+    // order: each run of two rows or more between gaps is a line, a lone row between gaps a
+    // dot. Bands: for shares, the layers.
+    enum class TPanel { Population, Garden, Field, Angle };
     QList<QList<QPointF>> LinePieces(TPanel Panel, int Line) const;
     // A line's bands, for tests, in tick order: each stretch of two ticks or more where two
     // seeds or more give a value, its first quartiles and its third. None for one seed.
@@ -53,6 +62,10 @@ public:
     QList<TBand> BandPieces(TPanel Panel, int Line) const;
     // The note over the figure of several seeds' rows; empty for one seed.
     QString SummaryNote() const;
+    // A panel's title, whether it is shown, and its legend's names as shown, for tests.
+    QString Title(TPanel Panel) const;
+    bool Shown(TPanel Panel) const;
+    QStringList LegendNames(TPanel Panel) const;
 
 protected:
     void resizeEvent(QResizeEvent* Event) override;

@@ -7,21 +7,27 @@
 
 namespace wimmelfeld::charts {
 
-std::optional<double> SeriesValue(const TStatisticsRow& Row, std::size_t Series) {
+std::optional<double> SeriesValue(const TStatisticsRow& Row, std::size_t Series, TTurnView View) {
     assert(Series < SeriesCount);
     const TStatistics& Stats = Row.Stats;
     if (Series == PopulationSeries)
         return double(Stats.Population);
     if (Series == InGardenSeries)
         return double(Stats.InGarden); // 0 is a count, not a gap
-    if (Series < FieldSeries) {
-        if (Stats.InGarden == 0)
-            return std::nullopt;
-        return Stats.GardenTurnMean[Series - GardenSeries];
-    }
-    if (Stats.OnField() == 0)
+    if (Series >= GardenAngleSeries)
+        return RegionAngle(Row, Series == GardenAngleSeries ? TRegion::Garden : TRegion::Field);
+    const bool Garden = Series < FieldSeries;
+    const std::size_t Line = Series - (Garden ? GardenSeries : FieldSeries);
+    if (Line >= TurnLineCount(View))
         return std::nullopt;
-    return Stats.FieldTurnMean[Series - FieldSeries];
+    if (View == TTurnView{}) { // the default view, straight from the means
+        if ((Garden ? Stats.InGarden : Stats.OnField()) == 0)
+            return std::nullopt;
+        return (Garden ? Stats.GardenTurnMean : Stats.FieldTurnMean)[Line];
+    }
+    if (const auto Values = TurnValues(Row, Garden ? TRegion::Garden : TRegion::Field, View))
+        return (*Values)[Line];
+    return std::nullopt;
 }
 
 double Quantile(std::span<const double> Sorted, double P) {
@@ -39,7 +45,7 @@ bool SeveralSeeds(std::span<const TStatisticsRow> Rows) {
     });
 }
 
-TSeedSummary SummariseSeeds(std::span<const TStatisticsRow> Rows) {
+TSeedSummary SummariseSeeds(std::span<const TStatisticsRow> Rows, TTurnView View) {
     TSeedSummary Summary;
     std::vector<std::uint32_t> Seeds;
     Seeds.reserve(Rows.size());
@@ -65,7 +71,7 @@ TSeedSummary SummariseSeeds(std::span<const TStatisticsRow> Rows) {
         for (std::size_t Series = 0; Series < SeriesCount; ++Series) {
             Values.clear();
             for (std::size_t I = First; I < End; ++I)
-                if (const auto Value = SeriesValue(Rows[Order[I]], Series))
+                if (const auto Value = SeriesValue(Rows[Order[I]], Series, View))
                     Values.push_back(*Value);
             TSpread& Spread = At.Series[Series];
             Spread.Seeds = int(Values.size());
@@ -77,6 +83,8 @@ TSeedSummary SummariseSeeds(std::span<const TStatisticsRow> Rows) {
             Spread.Median = Quantile(Values, 0.5);
             Spread.Lower = Quantile(Values, 0.25);
             Spread.Upper = Quantile(Values, 0.75);
+            Spread.Mean =
+                std::accumulate(Values.begin(), Values.end(), 0.0) / double(Values.size());
         }
         First = End;
     }

@@ -29,6 +29,8 @@ TParsed ParseArguments(std::span<const std::string_view> Args) {
                    Plot.Format = *Format;
                    return std::string();
                }));
+    Line.Switch("--shares", [&Plot] { Plot.View.Measure = charts::TTurnMeasure::Shares; });
+    Line.Switch("--pooled", [&Plot] { Plot.View.Pooled = true; });
     Line.Operand("CSV", [&Plot](const std::string& Path) {
         Plot.InputPath = Path == "-" ? std::string() : Path;
     });
@@ -71,6 +73,15 @@ std::string HelpText() {
            "                     .svg, .png or .pdf (default wimmelfeld.svg); 1000 x 900\n"
            "                     pixels, or for several combinations 900 high and 440 wide per\n"
            "                     column and 156 more (1476 x 900 for three)\n"
+           "  --shares           draw the turn panels as the shares of the region's beasts\n"
+           "                     whose habit (most likely turn) is each turn, stacked to\n"
+           "                     100 %; several seeds stack the median shares, scaled to sum\n"
+           "                     to 100\n"
+           "  --pooled           pool mirror turns: 60 with 300 and 120 with 240 degrees\n"
+           "                     (\"leichte Kurve\", \"scharfe Kurve\", \"Umkehr\",\n"
+           "                     \"geradeaus\"), and add a panel of the mean turning angle\n"
+           "                     per region (0 straight on, 180 turning back); with --shares\n"
+           "                     the pooled shares\n"
            "  --help             show this text\n"
            "  --version          show the version\n"
            "\n"
@@ -80,6 +91,7 @@ std::string HelpText() {
            "  for s in 1 2 3; do wimmelfeld-run --seed $s --ticks 100000; done | wimmelfeld-plot\n"
            "  wimmelfeld-run --vary garden-radius=20,49,80 --seeds 1-10 --ticks 100000 |\n"
            "    wimmelfeld-plot -o radius.svg\n"
+           "  wimmelfeld-plot --shares --pooled -o habits.png sweep.csv\n"
            "\n"
            "Exit status: 0 done, 1 a file could not be read or written, 2 bad arguments or\n"
            "input that is not the runner's CSV (the message names the line), is larger\n"

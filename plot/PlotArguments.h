@@ -4,6 +4,7 @@
 
 #include "ChartFile.h"
 #include "CommandLine.h"
+#include "TurnView.h"
 
 #include <span>
 #include <string>
@@ -17,6 +18,9 @@ struct TPlotOptions {
     std::string InputPath; // empty: standard input
     std::string OutputPath{DefaultOutput};
     TChartFormat Format = TChartFormat::Svg; // by OutputPath's extension
+    // --shares: the habit shares stacked in the turn panels; --pooled: the mirror turns
+    // pooled, with the mean turning angle.
+    charts::TTurnView View;
 };
 
 using cli::TCommand;

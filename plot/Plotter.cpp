@@ -48,9 +48,9 @@ bool ReadInto(std::FILE* Stream, TStatisticsReader& Reader, int& Fault) {
 // The figure of the rows: that of the history window for runs of one combination of
 // conditions, else one column of it per combination, each thinned on its own.
 std::string FigureOf(TReadResult Read, const std::vector<TCombination>& Combinations,
-                     TChartFormat Format) {
+                     TChartFormat Format, charts::TTurnView View) {
     if (Combinations.size() <= 1)
-        return ChartFileBytes(ThinRows(std::move(Read.Rows), MaxChartRows), Format);
+        return ChartFileBytes(ThinRows(std::move(Read.Rows), MaxChartRows), {}, Format, {}, View);
     std::vector<std::vector<TStatisticsRow>> Rows;
     for (const TCombination& Combination : Combinations)
         Rows.push_back(ThinRows(CombinationRows(Read, Combination), MaxChartRows));
@@ -58,7 +58,7 @@ std::string FigureOf(TReadResult Read, const std::vector<TCombination>& Combinat
     std::vector<TChartColumn> Columns;
     for (std::size_t I = 0; I < Combinations.size(); ++I)
         Columns.push_back({CombinationName(Combinations, I), Rows[I]});
-    return ComparisonFileBytes(Columns, Format);
+    return ComparisonFileBytes(Columns, Format, View);
 }
 
 int Plot(const TPlotOptions& Options, std::FILE* In, std::FILE* Err,
@@ -102,8 +102,9 @@ int Plot(const TPlotOptions& Options, std::FILE* In, std::FILE* Err,
         return ExitBadInput;
     }
     try {
-        if (const auto WriteFault = WriteFileAtomically(
-                Options.OutputPath, FigureOf(std::move(Read), Combinations, Options.Format))) {
+        if (const auto WriteFault =
+                WriteFileAtomically(Options.OutputPath, FigureOf(std::move(Read), Combinations,
+                                                                 Options.Format, Options.View))) {
             Complain(Err, WriteFault->Message());
             return ExitFileError;
         }

@@ -76,6 +76,9 @@ THistoryWindow::THistoryWindow(const wimmelfeld::TRun& Run, QWidget* Parent)
     connect(ui->SaveWorldButton, &QPushButton::clicked, this, &THistoryWindow::SaveWorldClick);
     connect(ui->SaveTreeButton, &QPushButton::clicked, this, &THistoryWindow::SaveTreeClick);
     connect(ui->LoadWorldButton, &QPushButton::clicked, this, &THistoryWindow::LoadWorldClick);
+    // The pair of radio buttons toggles together: the second's signal is enough.
+    connect(ui->SharesButton, &QRadioButton::toggled, this, &THistoryWindow::TurnViewClick);
+    connect(ui->PooledBox, &QCheckBox::toggled, this, &THistoryWindow::TurnViewClick);
     // F3 here as in the main window: the toggle reports the change like a click.
     auto* TimeLapseKey = new QShortcut(QKeySequence(Qt::Key_F3), this);
     connect(TimeLapseKey, &QShortcut::activated, ui->TimeLapseBox, &QCheckBox::toggle);
@@ -255,7 +258,8 @@ std::optional<QString> THistoryWindow::SaveChartTo(const QString& Path) const {
                               ".svg, .png oder .pdf gespeichert.")
             .arg(ShownPath(Path));
     const std::vector<wimmelfeld::TStatisticsRow> Rows = RowsUpToNow();
-    return Write(Path, ChartFileBytes(Rows, ChangeTicks(), *Format, wimmelfeld::MrcaJumps(Rows)));
+    return Write(Path, ChartFileBytes(Rows, ChangeTicks(), *Format, wimmelfeld::MrcaJumps(Rows),
+                                      ui->Chart->TurnView()));
 }
 
 std::optional<QString> THistoryWindow::SaveWorldTo(const QString& Path) const {
@@ -328,6 +332,14 @@ void THistoryWindow::SaveTreeClick() {
                                "Alle Dateien (*)"));
     if (!Path.isEmpty())
         Report(SaveTreeTo(Path));
+}
+
+void THistoryWindow::TurnViewClick() {
+    using wimmelfeld::charts::TTurnMeasure;
+    ui->Chart->SetTurnView(
+        {ui->SharesButton->isChecked() ? TTurnMeasure::Shares : TTurnMeasure::Means,
+         ui->PooledBox->isChecked()});
+    Refresh();
 }
 
 void THistoryWindow::LoadWorldClick() {

@@ -1,6 +1,7 @@
 // The history window "Verlauf": the ticks since the last new world, the population and the
 // chart of the run so far, kept up to date a few times a second while it is shown, with a line
 // at each change of the conditions and the conditions that differ from the defaults; the
+// switch of what the turn panels show (mean chances or habit shares, mirror turns pooled); the
 // time-lapse toggle; the way to the conditions; the living's common ancestor and the line of
 // descent of a beast clicked in the field; saving the history, the field, the chart, the tree
 // of descent and the whole world. It only
@@ -116,6 +117,8 @@ private:
     void LoadWorldClick();
     // The three overlay toggles as they stand.
     wimmelfeld::TOverlayOptions OverlayBoxes() const;
+    // "Mittelwerte | Anteile" and "Links und rechts zusammen": the turn panels' view.
+    void TurnViewClick();
     // Asks for a path with Qt's file dialog (empty when cancelled).
     QString AskPath(const QString& Caption, const QString& Name, const QString& Filter);
 

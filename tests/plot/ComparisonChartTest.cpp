@@ -154,5 +154,28 @@ TEST_F(ThreeCombinations, PngAndPdfHaveTheWidthOfThreeColumns) {
     EXPECT_DOUBLE_EQ(std::strtod(End, nullptr), 675);
 }
 
+TEST_F(ThreeCombinations, PooledColumnsCompareTheirAnglesOnOneAxis) {
+    const TComparisonChart Chart(Columns, {charts::TTurnMeasure::Shares, true});
+    const TComparisonChart::TRanges First = Chart.Ranges(0, TPanel::Angle);
+    EXPECT_EQ(First.YMin, 0);
+    EXPECT_EQ(First.YMax, 180);
+    for (std::size_t C = 0; C < Columns.size(); ++C) {
+        SCOPED_TRACE(C);
+        EXPECT_TRUE(Chart.Shown(C, TPanel::Angle));
+        EXPECT_EQ(Chart.Ranges(C, TPanel::Angle), First);
+        // The median angle of the column's seeds, from their garden means.
+        const charts::TSeedSummary Summary = charts::SummariseSeeds(Rows[C]);
+        const auto Pieces = Chart.LinePieces(C, TPanel::Angle, 0);
+        ASSERT_FALSE(Pieces.isEmpty());
+        const auto& At = Summary.Ticks.front().Series[charts::GardenAngleSeries];
+        ASSERT_GT(At.Seeds, 0);
+        EXPECT_EQ(Pieces.front().front(), QPointF(double(Summary.Ticks.front().Tick), At.Median));
+        // Four pooled lines, stacked to 100.
+        EXPECT_TRUE(Chart.LinePieces(C, TPanel::Garden, 4).isEmpty());
+    }
+    EXPECT_FALSE(Chart.BandPieces(0, TPanel::Angle, 1).isEmpty()); // three seeds: a band
+    EXPECT_FALSE(TComparisonChart(Columns).Shown(0, TPanel::Angle));
+}
+
 } // namespace
 } // namespace wimmelfeld::plot::test

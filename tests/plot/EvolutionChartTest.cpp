@@ -247,5 +247,170 @@ TEST_F(ChartOfSeeds, BandsLieUnderTheirValues) {
     EXPECT_EQ(At(22.5, 46), QColor(Qt::white));
 }
 
+// Five rows 10 ticks apart with hand-built habit shares. Row 2 comes from a file without
+// habits (its shares unknown), the garden of row 3 is empty.
+class ChartOfShares : public testing::Test {
+protected:
+    ChartOfShares() {
+        const int InGarden[] = {2, 4, 3, 0, 1};
+        const charts::TTurnValues Garden[] = {
+            {50, 0, 25, 0, 25, 0}, {25, 25, 25, 25, 0, 0}, {}, {}, {0, 0, 100, 0, 0, 0}};
+        for (int I = 0; I < 5; ++I) {
+            TStatisticsRow Row = MakeRow(std::uint64_t(I) * 10, 6, InGarden[I], 10 + I, 40 + I);
+            Row.Stats.GardenHabit = Garden[I];
+            Row.Stats.FieldHabit = {0, 0, 0, 0, 0, 100};
+            Row.Stats.HabitsKnown = I != 2;
+            Rows.push_back(Row);
+        }
+    }
+    static constexpr charts::TTurnView Shares{charts::TTurnMeasure::Shares, false};
+    static constexpr charts::TTurnView Pooled{charts::TTurnMeasure::Means, true};
+    static constexpr charts::TTurnView PooledShares{charts::TTurnMeasure::Shares, true};
+    std::vector<TStatisticsRow> Rows;
+    TEvolutionChart Chart;
+};
+
+TEST_F(ChartOfShares, StackTheHabitsToOneHundredWithGapsWhereTheyAreUnknown) {
+    Chart.SetTurnView(Shares);
+    Chart.SetRows(Rows);
+    // The tops of the layers, the running sums: rows 0 and 1 a piece; row 2 unknown and row 3
+    // without a garden leave a gap, row 4 stands alone.
+    const double Tops[5][6] = {{50, 50, 75, 75, 100, 100},
+                               {25, 50, 75, 100, 100, 100},
+                               {},
+                               {},
+                               {0, 0, 100, 100, 100, 100}};
+    for (int K = 0; K < int(GeneCount); ++K) {
+        SCOPED_TRACE(K);
+        EXPECT_EQ(Chart.LinePieces(TPanel::Garden, K),
+                  (TPieces{{{0, Tops[0][K]}, {10, Tops[1][K]}}, {{40, Tops[4][K]}}}));
+        // Each layer fills from the top of the one below; a lone row has no layer.
+        const auto Layers = Chart.BandPieces(TPanel::Garden, K);
+        ASSERT_EQ(Layers.size(), 1);
+        EXPECT_EQ(Layers[0].Lower, (QList<QPointF>{{0, K == 0 ? 0 : Tops[0][K - 1]},
+                                                   {10, K == 0 ? 0 : Tops[1][K - 1]}}));
+        EXPECT_EQ(Layers[0].Upper, (QList<QPointF>{{0, Tops[0][K]}, {10, Tops[1][K]}}));
+        // The field's straight runners: the top of every layer below 360 Grad is 0.
+        const double Field = K == 5 ? 100 : 0;
+        EXPECT_EQ(Chart.LinePieces(TPanel::Field, K),
+                  (TPieces{{{0, Field}, {10, Field}}, {{30, Field}, {40, Field}}}));
+    }
+    EXPECT_EQ(Chart.Title(TPanel::Garden),
+              QString::fromUtf8("Gewohnheiten im Garten (wahrscheinlichste Drehung je Tier)"));
+    EXPECT_EQ(Chart.Title(TPanel::Field), QStringLiteral("Gewohnheiten auf dem offenen Feld"));
+    EXPECT_FALSE(Chart.Shown(TPanel::Angle));
+}
+
+TEST_F(ChartOfShares, PoolTheMirrorTurnsAndShowTheAngle) {
+    Chart.SetTurnView(PooledShares);
+    Chart.SetRows(Rows);
+    // Row 0: leichte Kurve 50 + 25, scharfe Kurve 0, Umkehr 25, geradeaus 0; row 1: 25, 50,
+    // 25, 0.
+    const double Tops[2][4] = {{75, 75, 100, 100}, {25, 75, 100, 100}};
+    for (int K = 0; K < 4; ++K)
+        EXPECT_EQ(Chart.LinePieces(TPanel::Garden, K).front(),
+                  (QList<QPointF>{{0, Tops[0][K]}, {10, Tops[1][K]}}))
+            << K;
+    for (int K : {4, 5}) {
+        EXPECT_TRUE(Chart.LinePieces(TPanel::Garden, K).isEmpty()) << K;
+        EXPECT_TRUE(Chart.BandPieces(TPanel::Garden, K).isEmpty()) << K;
+    }
+    const QStringList Pooled{QStringLiteral("leichte Kurve"), QStringLiteral("scharfe Kurve"),
+                             QStringLiteral("Umkehr"), QStringLiteral("geradeaus")};
+    EXPECT_EQ(Chart.LegendNames(TPanel::Garden), Pooled);
+
+    // The angle of the means, in the shares' view too; the garden's gap at row 3 only.
+    ASSERT_TRUE(Chart.Shown(TPanel::Angle));
+    const auto Angle = [this](int I, bool Garden) {
+        const TStatistics& S = Rows[std::size_t(I)].Stats;
+        return QPointF(10.0 * I, MeanTurningAngle(Garden ? S.GardenTurnMean : S.FieldTurnMean));
+    };
+    EXPECT_EQ(Chart.LinePieces(TPanel::Angle, 0),
+              (TPieces{{Angle(0, true), Angle(1, true), Angle(2, true)}, {Angle(4, true)}}));
+    EXPECT_EQ(Chart.LinePieces(TPanel::Angle, 1).front().size(), 5);
+    EXPECT_EQ(Chart.LegendNames(TPanel::Angle),
+              (QStringList{QStringLiteral("im Garten"), QStringLiteral("offenes Feld")}));
+    // The last row's angles, rounded, in the title.
+    EXPECT_EQ(Chart.Title(TPanel::Angle),
+              QStringLiteral("Mittlerer Drehwinkel, zuletzt: im Garten %1°, auf dem offenen "
+                             "Feld %2°")
+                  .arg(std::lround(Angle(4, true).y()))
+                  .arg(std::lround(Angle(4, false).y())));
+}
+
+TEST_F(ChartOfShares, PooledMeansLeaveTheLastTwoLinesEmpty) {
+    Chart.SetTurnView(Pooled);
+    Chart.SetRows(Rows);
+    const TStatistics& S = Rows[0].Stats;
+    EXPECT_EQ(Chart.LinePieces(TPanel::Field, 0).front().front(),
+              QPointF(0, S.FieldTurnMean[0] + S.FieldTurnMean[4]));
+    EXPECT_EQ(Chart.LinePieces(TPanel::Field, 3).front().front(), QPointF(0, S.FieldTurnMean[5]));
+    EXPECT_TRUE(Chart.LinePieces(TPanel::Field, 4).isEmpty());
+    EXPECT_EQ(Chart.Title(TPanel::Garden), QStringLiteral("Drehungen im Garten"));
+}
+
+TEST_F(ChartOfShares, TheSwitchChangesOnlyTheTurnPanelsAndBackIsTheSameDrawing) {
+    std::vector<std::uint64_t> Markers{15};
+    Chart.SetMarkers(Markers);
+    Chart.resize(900, 700);
+    Chart.SetRows(Rows);
+    const QImage Before = Rendered(Chart);
+    const TPieces Population = Chart.LinePieces(TPanel::Population, 0);
+
+    Chart.SetTurnView(Shares);
+    Chart.SetRows(Rows);
+    const QImage InShares = Rendered(Chart);
+    // The population's panel, its title and legend: 0 to 30 + 244 + 14 pixels down.
+    EXPECT_EQ(InShares.copy(0, 0, ChartFileWidth, 288), Before.copy(0, 0, ChartFileWidth, 288));
+    EXPECT_NE(InShares, Before);
+
+    for (const charts::TTurnView View : {PooledShares, Pooled, charts::TTurnView{}}) {
+        Chart.SetTurnView(View);
+        Chart.SetRows(Rows);
+        EXPECT_EQ(Chart.LinePieces(TPanel::Population, 0), Population);
+        EXPECT_EQ(Chart.Markers(), Markers);
+    }
+    EXPECT_EQ(Rendered(Chart), Before);
+    EXPECT_FALSE(Chart.Shown(TPanel::Angle));
+    EXPECT_EQ(Chart.LegendNames(TPanel::Garden).size(), 6);
+}
+
+// Three seeds whose median shares do not sum to 100, over two ticks.
+TEST(ChartOfSeedsShares, StacksTheMediansScaledToOneHundred) {
+    std::vector<TStatisticsRow> Rows;
+    const charts::TTurnValues Garden[3] = {
+        {100, 0, 0, 0, 0, 0}, {0, 100, 0, 0, 0, 0}, {0, 0, 100, 0, 0, 0}}; // medians all 0
+    const charts::TTurnValues Field[3] = {
+        {50, 50, 0, 0, 0, 0}, {50, 0, 50, 0, 0, 0}, {0, 50, 50, 0, 0, 0}}; // medians sum to 150
+    for (std::uint32_t Seed = 1; Seed <= 3; ++Seed)
+        for (std::uint64_t Tick : {0, 10}) {
+            TStatisticsRow Row = WithSeed(MakeRow(Tick, 10 * Seed, 2), Seed);
+            Row.Stats.GardenHabit = Garden[Seed - 1];
+            Row.Stats.FieldHabit = Field[Seed - 1];
+            Rows.push_back(Row);
+        }
+    TEvolutionChart Chart;
+    Chart.SetTurnView({charts::TTurnMeasure::Shares, false});
+    Chart.SetRows(Rows);
+    const double GardenTops[] = {100.0 / 3, 200.0 / 3, 100};
+    const double FieldTops[] = {100.0 / 3, 200.0 / 3, 100};
+    for (int K = 0; K < 3; ++K) {
+        SCOPED_TRACE(K);
+        const TPieces Garden = Chart.LinePieces(TPanel::Garden, K);
+        ASSERT_EQ(Garden.size(), 1);
+        EXPECT_NEAR(Garden[0][1].y(), GardenTops[K], 1e-9);
+        const TPieces Field = Chart.LinePieces(TPanel::Field, K);
+        ASSERT_EQ(Field.size(), 1);
+        EXPECT_NEAR(Field[0][0].y(), FieldTops[K], 1e-9);
+        // The layers are the stack, not quartile bands.
+        const auto Layers = Chart.BandPieces(TPanel::Field, K);
+        ASSERT_EQ(Layers.size(), 1);
+        EXPECT_NEAR(Layers[0].Upper[0].y(), FieldTops[K], 1e-9);
+    }
+    EXPECT_EQ(Chart.BandPieces(TPanel::Population, 0).size(), 1); // its quartiles stay
+    EXPECT_EQ(Chart.Title(TPanel::Field),
+              QString::fromUtf8("Gewohnheiten auf dem offenen Feld (Mediane, auf 100 % gebracht)"));
+}
+
 } // namespace
 } // namespace wimmelfeld::plot::test

@@ -203,6 +203,16 @@ INSTANTIATE_TEST_SUITE_P(
                  2,
                  "wimmelfeld-plot: standard input: 65 combinations of conditions, more than the "
                  "64 columns that a figure holds (plot a part of the sweep at a time)"},
+        TRefusal{"SharesWithValue",
+                 {"--shares=yes"},
+                 "",
+                 2,
+                 "wimmelfeld-plot: --shares: takes no value"},
+        TRefusal{"PooledTwice",
+                 {"--pooled", "-o", "DIR/out.svg", "--pooled"},
+                 "",
+                 2,
+                 "wimmelfeld-plot: --pooled: given more than once"},
         TRefusal{"MissingInputFile",
                  {"-o", "DIR/out.svg", "DIR/none.csv"},
                  "",
@@ -297,6 +307,58 @@ INSTANTIATE_TEST_SUITE_P(
                     TWritten{"PdfFromDash", {"-", "--output=DIR/out.pdf"}, "out.pdf", true},
                     TWritten{"UpperCaseExtension", {"--output", "DIR/out.PNG"}, "out.PNG", false}),
     [](const testing::TestParamInfo<TWritten>& Info) { return std::string(Info.param.Name); });
+
+// --shares and --pooled choose what the turn panels show, for one combination and for
+// several; without them the figure is the one of the rows as before, byte for byte.
+TEST(PlotProgram, SharesAndPooledChooseTheTurnPanelsView) {
+    using charts::TTurnMeasure;
+    struct TCase {
+        std::vector<std::string> Options;
+        charts::TTurnView View;
+        std::vector<std::string> Shown, Absent; // texts of the SVG
+    };
+    const std::string Garden = "Drehungen im Garten", Habits = "Gewohnheiten im Garten",
+                      Angle = "Mittlerer Drehwinkel", Pooled = "leichte Kurve";
+    const TCase Cases[] = {
+        {{}, {}, {Garden, "60 Grad"}, {Habits, Angle, Pooled}},
+        {{"--shares"}, {TTurnMeasure::Shares, false}, {Habits, "300 Grad"}, {Garden, Angle}},
+        {{"--pooled"}, {TTurnMeasure::Means, true}, {Garden, Angle, Pooled}, {Habits, "300 Grad"}},
+        {{"--pooled", "--shares"}, {TTurnMeasure::Shares, true}, {Habits, Angle, "Umkehr"}, {}},
+    };
+    std::vector<TStatisticsRow> Rows;
+    std::vector<TConditions> Conditions;
+    for (const int Radius : {20, 80})
+        for (const TStatisticsRow& Row : SomeRows) {
+            Rows.push_back(Row);
+            Conditions.emplace_back().GardenRadius = Radius;
+        }
+    const std::vector<TChartColumn> Columns{{"garden-radius 20", std::span(Rows).first(3)},
+                                            {"garden-radius 80", std::span(Rows).last(3)}};
+    for (const TCase& Case : Cases) {
+        for (const bool Several : {false, true}) {
+            SCOPED_TRACE(testing::Message() << testing::PrintToString(Case.Options)
+                                            << (Several ? ", two combinations" : ""));
+            TScratchDir Dir;
+            std::vector<std::string> Args = Case.Options;
+            Args.push_back("--output=" + (Dir / "out.svg"));
+            const TRunResult Result =
+                PlotInProcess(Args, Several ? CsvText(Rows, Conditions) : CsvText(SomeRows));
+            ASSERT_EQ(Result.Status, 0) << Result.Err;
+            const std::string Svg = ReadFile(Dir / "out.svg");
+            EXPECT_EQ(Svg, Several
+                               ? ComparisonFileBytes(Columns, TChartFormat::Svg, Case.View)
+                               : ChartFileBytes(SomeRows, {}, TChartFormat::Svg, {}, Case.View));
+            for (const std::string& Text : Case.Shown)
+                EXPECT_NE(Svg.find(Text), std::string::npos) << Text;
+            for (const std::string& Text : Case.Absent)
+                EXPECT_EQ(Svg.find(Text), std::string::npos) << Text;
+        }
+    }
+    // The default: the figure that ChartFileBytes made before the views existed.
+    TScratchDir Dir;
+    ASSERT_EQ(PlotInProcess({"-o", Dir / "out.svg"}, CsvText(SomeRows)).Status, 0);
+    EXPECT_EQ(ReadFile(Dir / "out.svg"), ChartFileBytes(SomeRows, TChartFormat::Svg));
+}
 
 // Runs in Dir and comes back, so that "wimmelfeld.svg" lands in a scratch directory.
 class TWorkingDirectory {

@@ -3,6 +3,7 @@
 #include "WindowTest.h"
 
 #include "ChartScale.h"
+#include "EvolutionChart.h"
 #include "HistoryWindow.h"
 #include "StatisticsCsv.h"
 
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -56,6 +58,7 @@ private slots:
     void commandsKeepTheirMeaningInTimeLapse();
     void inspectionShowsTheLastTickRun();
     void savesTheThreeFiles();
+    void turnViewSwitchChangesOnlyTheTurnPanels();
     void unwritablePathsLeaveNothingBehind_data();
     void unwritablePathsLeaveNothingBehind();
     void pathsAreShownCutAndEscaped_data();
@@ -336,6 +339,63 @@ void HistoryTest::savesTheThreeFiles() {
     const QString ChartPng = Dir.filePath(QStringLiteral("diagramm.PNG"));
     QCOMPARE(History.SaveChartTo(ChartPng), std::nullopt);
     QVERIFY(!QImage(ChartPng).isNull());
+}
+
+void HistoryTest::turnViewSwitchChangesOnlyTheTurnPanels() {
+    using TPanel = TEvolutionChart::TPanel;
+    using wimmelfeld::charts::TTurnMeasure;
+    using wimmelfeld::charts::TTurnView;
+    TForm1 Form;
+    QVERIFY(ShowRestored(Form));
+    CLICK(Form, "Button7");
+    NewWorld(Form, 7);
+    for (int Tick = 0; Tick < 5000; ++Tick)
+        Form.Timer1Timer();
+    CLICK(Form, "Button8");
+    THistoryWindow& History = Form.HistoryWindow();
+    auto* Chart = Control<TEvolutionChart>(History, "Chart");
+    QVERIFY(Control<QRadioButton>(History, "MeansButton")->isChecked());
+    QVERIFY(!Control<QCheckBox>(History, "PooledBox")->isChecked());
+    History.Refresh();
+    const QImage Before = Chart->grab().toImage();
+    const auto Population = Chart->LinePieces(TPanel::Population, 0);
+    QCOMPARE(Chart->Title(TPanel::Garden), QStringLiteral("Drehungen im Garten"));
+
+    CLICK(History, "SharesButton");
+    QCOMPARE(Chart->TurnView(), (TTurnView{TTurnMeasure::Shares, false}));
+    QCOMPARE(Chart->Title(TPanel::Field), QStringLiteral("Gewohnheiten auf dem offenen Feld"));
+    QCOMPARE(Chart->LinePieces(TPanel::Population, 0), Population);
+    // The world's own shares, stacked: the last row's lowest layer is its share of 60 Grad,
+    // the top one reaches 100.
+    const std::vector<wimmelfeld::TStatisticsRow> Rows = History.RowsUpToNow();
+    QVERIFY(Rows.back().Stats.OnField() > 0);
+    QCOMPARE(Chart->LinePieces(TPanel::Field, 0).back().back().y(),
+             Rows.back().Stats.FieldHabit[0]);
+    QCOMPARE(Chart->LinePieces(TPanel::Field, 5).back().back().y(), 100.0);
+    QVERIFY(!Chart->Shown(TPanel::Angle));
+
+    CLICK(History, "PooledBox");
+    QCOMPARE(Chart->TurnView(), (TTurnView{TTurnMeasure::Shares, true}));
+    QVERIFY(Chart->Shown(TPanel::Angle));
+    QCOMPARE(Chart->LegendNames(TPanel::Garden).size(), 4);
+    QCOMPARE(Chart->LinePieces(TPanel::Angle, 1).back().back().y(),
+             wimmelfeld::MeanTurningAngle(Rows.back().Stats.FieldTurnMean));
+    QCOMPARE(Chart->LinePieces(TPanel::Population, 0), Population);
+    // "Diagramm speichern" writes the view that is shown.
+    QTemporaryDir Dir;
+    const QString Path = Dir.filePath(QStringLiteral("verlauf.svg"));
+    QVERIFY(!History.SaveChartTo(Path));
+    QFile Saved(Path);
+    QVERIFY(Saved.open(QIODevice::ReadOnly));
+    const QByteArray Svg = Saved.readAll();
+    QVERIFY(Svg.contains("Mittlerer Drehwinkel"));
+    QVERIFY(Svg.contains("Gewohnheiten im Garten"));
+
+    // Back to the means of six turns: the drawing of before.
+    CLICK(History, "MeansButton");
+    CLICK(History, "PooledBox");
+    QCOMPARE(Chart->TurnView(), TTurnView{});
+    QCOMPARE(Chart->grab().toImage(), Before);
 }
 
 void HistoryTest::unwritablePathsLeaveNothingBehind_data() {
