@@ -272,13 +272,16 @@ bool StartsWithHeader(std::string_view Line, std::string_view Header) {
 // The statistics columns that Line, a header of the runner's, starts with: StatisticsHeader, or
 // that of a file written before the habit shares; none when Line is no header of the runner's.
 std::optional<std::string_view> HeaderOf(std::string_view Line) {
-    const std::string_view Header = StatisticsHeader, Before = StatisticsHeaderBeforeHabits;
-    if (StartsWithHeader(Line, Header))
-        return Header;
+    // Once, not for each of up to millions of rows.
+    static const std::string_view Header = StatisticsHeader, Before = StatisticsHeaderBeforeHabits;
     // Today's header begins with the earlier one: a line that goes on with today's first column
     // after it is today's header cut or changed, not an earlier one with condition columns.
-    const std::string_view FirstNew =
+    static const std::string_view FirstNew =
         Header.substr(Before.size(), Header.find(',', Before.size() + 1) - Before.size());
+    if (!Line.starts_with(Before))
+        return std::nullopt;
+    if (StartsWithHeader(Line, Header))
+        return Header;
     if (StartsWithHeader(Line, Before) && !Line.substr(Before.size()).starts_with(FirstNew))
         return Before;
     return std::nullopt;
