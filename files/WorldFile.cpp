@@ -26,13 +26,13 @@ using TJson = nlohmann::json;
 // state describes exactly these pixels.
 constexpr std::string_view ChunkName = "wfST";
 constexpr std::string_view FormatName = "wimmelfeld-world";
-// Version 2 is version 1 with the run's conditions: a run at the defaults still writes
-// version 1, byte for byte as before conditions, and a build that knows no conditions refuses
-// a file with them instead of running on under the defaults.
-// Version 3 adds the ids and the tree of descent (null for a run that keeps none), and each
-// history row's habit shares and common ancestor; its conditions are there when they leave the
-// defaults, as between versions 1 and 2. Every file is written as version 3; versions 1 and 2
-// are read as before, without a tree and with the rows' habits unknown.
+// Version 2 is version 1 with the run's conditions: a run at the defaults wrote version 1,
+// byte for byte as before conditions, and a build that knows no conditions refuses a file with
+// them instead of running on under the defaults. Version 3 adds the ids and the tree of descent
+// (null for a run that keeps none), and each history row's habit shares and common ancestor; its
+// conditions are there when they leave the defaults, as between versions 1 and 2. Every file is
+// written as version 3; versions 1 and 2 are read as before, without a tree and with the rows'
+// habits unknown.
 constexpr std::int64_t PlainVersion = 1;
 constexpr std::int64_t ConditionsVersion = 2;
 constexpr std::int64_t LineageVersion = 3;
