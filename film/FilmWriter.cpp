@@ -68,6 +68,29 @@ std::optional<TFilmFormat> FilmFormatForPath(std::string_view Path) {
     return std::nullopt;
 }
 
+namespace {
+
+// What Open and CheckFilmPath refuse before the encoder starts: the extension, and a path
+// where the temporary file cannot be made. File holds the temporary file when accepted.
+std::optional<TFilmError> BeginFilm(const std::string& Path, TPendingFile& File) {
+    if (!FilmFormatForPath(Path))
+        return TFilmError{Path, "a film is written as " + std::string(FilmExtensions) +
+                                    " (by the name's extension)"};
+    if (const auto Fault = File.Create(Path)) {
+        if (Fault->Errno == ESPIPE)
+            return TFilmError{Path, "not a regular file (a film is rewritten at its end)"};
+        return TFilmError{Path, std::strerror(Fault->Errno)};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<TFilmError> CheckFilmPath(const std::string& Path) {
+    TPendingFile File;
+    return BeginFilm(Path, File); // File's destructor removes what it made
+}
+
 std::string TFilmError::Message() const {
     return "cannot write " + QuoteShortened(Path) + ": " + Reason;
 }
@@ -139,15 +162,9 @@ std::optional<TFilmError> TFilmWriter::Open(const std::string& AskedPath) {
     // the runner's output or the window's terminal; what fails is reported here instead.
     static std::once_flag Quiet;
     std::call_once(Quiet, [] { av_log_set_level(AV_LOG_QUIET); });
+    if (auto Fault = BeginFilm(Path, File))
+        return Fault;
     const std::optional<TFilmFormat> Format = FilmFormatForPath(Path);
-    if (!Format)
-        return TFilmError{Path, "a film is written as " + std::string(FilmExtensions) +
-                                    " (by the name's extension)"};
-    if (const auto Fault = File.Create(Path)) {
-        if (Fault->Errno == ESPIPE)
-            return TFilmError{Path, "not a regular file (a film is rewritten at its end)"};
-        return TFilmError{Path, std::strerror(Fault->Errno)};
-    }
     const TFormatSettings& Settings = *Format == TFilmFormat::Mp4 ? Mp4Settings : WebMSettings;
     Encoder = std::make_unique<TEncoder>();
     TEncoder& E = *Encoder;

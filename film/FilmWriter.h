@@ -35,6 +35,10 @@ struct TFilmError {
     std::string Message() const;
 };
 
+// Checks early, before a long run, what Open would refuse of Path (its extension, its
+// directory, a device), in the same words. Leaves nothing behind.
+std::optional<TFilmError> CheckFilmPath(const std::string& Path);
+
 class TFilmWriter {
 public:
     TFilmWriter();

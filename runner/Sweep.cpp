@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "BeastTableCsv.h"
+#include "FilmWriter.h"
 #include "PhylogenyCsv.h"
 #include "PhylogenyNewick.h"
 #include "PngWriter.h"
@@ -18,6 +19,21 @@
 #include <pthread.h>
 
 namespace wimmelfeld::runner {
+
+namespace {
+
+// The picture of a film's frame: the field as the world draws it.
+std::span<const std::uint32_t> FilmFrame(const TRun& Run) {
+    return {Run.World().Picture.NativeData(), std::size_t(FieldWidth) * FieldHeight};
+}
+
+// The first tick after Tick that is a multiple of Every; Never past the last tick a run counts.
+std::uint64_t NextMultiple(std::uint64_t Tick, std::uint64_t Every, std::uint64_t Never) {
+    const std::uint64_t Next = Tick / Every * Every;
+    return Next > Never - Every ? Never : Next + Every;
+}
+
+} // namespace
 
 // Adds Rows to Slot's; the lock is held.
 void TSweep::Hold(TSeedRun& Slot, const std::string& Rows) {
@@ -89,6 +105,29 @@ void TSweep::RunWorld(TSeedRun& Slot) {
     constexpr std::uint64_t Never = std::numeric_limits<std::uint64_t>::max();
     std::uint64_t ChangeTick = Next != Changes.end() ? Next->Tick : Never;
 
+    // The film: the first tick's frame, then one after every FilmEvery-th tick. A film that
+    // fails (a full disk) ends there, and the run goes on to its rows and other files.
+    std::vector<std::string> Faults;
+    TFilmWriter Film;
+    std::uint64_t FrameTick = Never;
+    const auto AddFrame = [&] {
+        if (const auto Fault = Film.Add(FilmFrame(*Run))) {
+            Faults.push_back(Fault->Message());
+            FrameTick = Never;
+        } else {
+            FrameTick = NextMultiple(Run->Ticks(), Options.FilmEvery, Never);
+        }
+    };
+    if (!Options.FilmPath.empty()) {
+        const std::string Combination = Plan.Name(Slot.Combination);
+        const std::string Path =
+            PathForRun(Options.FilmPath, Run->Seed(), Plan.Vary.empty() ? nullptr : &Combination);
+        if (const auto Fault = Film.Open(Path))
+            Faults.push_back(Fault->Message());
+        else
+            AddFrame();
+    }
+
     // Rows are handed over in batches, so that a run with a row every tick takes the lock
     // rarely; the first seed's rows still reach stdout within a fraction of a second.
     constexpr std::size_t Batch = 16384;      // bytes
@@ -109,6 +148,8 @@ void TSweep::RunWorld(TSeedRun& Slot) {
             Run->SetConditions((Next++)->Conditions);
             ChangeTick = Next != Changes.end() ? Next->Tick : Never;
         }
+        if (Tick == FrameTick)
+            AddFrame();
         if (++Uncounted == CountEvery) {
             TicksDone.fetch_add(Uncounted, std::memory_order_relaxed);
             Uncounted = 0;
@@ -117,9 +158,11 @@ void TSweep::RunWorld(TSeedRun& Slot) {
         }
     }
     TicksDone.fetch_add(Uncounted, std::memory_order_relaxed);
+    if (Film.Recording())
+        if (const auto Fault = Film.Finish())
+            Faults.push_back(Fault->Message());
 
     std::vector<std::pair<std::string, std::string>> Files;
-    std::vector<std::string> Faults;
     try {
         for (const TTarget& Target : Targets) {
             const std::string& Template = Options.*Target.Path;

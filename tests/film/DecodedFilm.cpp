@@ -75,7 +75,7 @@ TDecodedFilm DecodeFilm(const std::string& Path) {
         Film.Height = Parameters.height;
         const char* Name = av_get_pix_fmt_name(AVPixelFormat(Parameters.format));
         Film.PixelFormat = Name ? Name : "";
-        Film.FramesPerSecond = av_q2d(Format->streams[Stream]->avg_frame_rate);
+        Film.FramesPerSecond = av_q2d(Format->streams[Stream]->r_frame_rate);
         const AVCodec* Decoder = avcodec_find_decoder(Parameters.codec_id);
         Codec = Decoder ? avcodec_alloc_context3(Decoder) : nullptr;
         Code =

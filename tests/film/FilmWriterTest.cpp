@@ -83,7 +83,9 @@ TEST_P(FilmFormat, DecodesToItsFramesInTheirColours) {
     EXPECT_EQ(Film.PixelFormat, "yuv420p");
     EXPECT_EQ(Film.Width, FieldWidth);
     EXPECT_EQ(Film.Height, FieldHeight);
-    EXPECT_DOUBLE_EQ(Film.FramesPerSecond, 30.0);
+    // A WebM counts time in whole milliseconds, so a short one's rate is estimated from 33 and
+    // 34 ms steps.
+    EXPECT_NEAR(Film.FramesPerSecond, 30.0, 1.0);
     ASSERT_EQ(Film.Frames.size(), Written.size());
 
     struct TExpected {
