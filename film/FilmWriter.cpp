@@ -1,6 +1,7 @@
 #include "FilmWriter.h"
 
 #include "FieldPicture.h"
+#include "Libav.h"
 #include "Quote.h"
 
 #include <cassert>
@@ -8,14 +9,6 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/dict.h>
-#include <libavutil/opt.h>
-#include <libswscale/swscale.h>
-}
 
 namespace wimmelfeld {
 
@@ -36,7 +29,7 @@ bool EndsWithNoCase(std::string_view Text, std::string_view Ending) {
 
 std::string AvReason(int Code) {
     char Text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(Code, Text, sizeof Text);
+    Av().av_strerror(Code, Text, sizeof Text);
     return Text;
 }
 
@@ -88,7 +81,11 @@ std::optional<TFilmError> BeginFilm(const std::string& Path, TPendingFile& File)
 
 std::optional<TFilmError> CheckFilmPath(const std::string& Path) {
     TPendingFile File;
-    return BeginFilm(Path, File); // File's destructor removes what it made
+    if (auto Fault = BeginFilm(Path, File))
+        return Fault; // File's destructor removes what it made
+    if (const std::string& Fault = LoadLibav(); !Fault.empty())
+        return TFilmError{Path, Fault};
+    return std::nullopt;
 }
 
 std::string TFilmError::Message() const {
@@ -105,20 +102,20 @@ struct TFilmWriter::TEncoder {
     AVPacket* Packet = nullptr;
 
     ~TEncoder() {
-        av_packet_free(&Packet);
-        av_frame_free(&Frame);
-        sws_freeContext(Scale);
-        avcodec_free_context(&Codec);
+        Av().av_packet_free(&Packet);
+        Av().av_frame_free(&Frame);
+        Av().sws_freeContext(Scale);
+        Av().avcodec_free_context(&Codec);
         if (Format) {
-            avio_closep(&Format->pb);
-            avformat_free_context(Format);
+            Av().avio_closep(&Format->pb);
+            Av().avformat_free_context(Format);
         }
     }
 
     // Writes the packets the encoder has ready; 0 or a library error.
     int Drain() {
         for (;;) {
-            int Code = avcodec_receive_packet(Codec, Packet);
+            int Code = Av().avcodec_receive_packet(Codec, Packet);
             if (Code == AVERROR(EAGAIN) || Code == AVERROR_EOF)
                 return 0;
             if (Code < 0)
@@ -127,9 +124,9 @@ struct TFilmWriter::TEncoder {
             // none, and a player would count the film a frame short.
             if (Packet->duration == 0)
                 Packet->duration = 1;
-            av_packet_rescale_ts(Packet, Codec->time_base, Stream->time_base);
+            Av().av_packet_rescale_ts(Packet, Codec->time_base, Stream->time_base);
             Packet->stream_index = Stream->index;
-            Code = av_interleaved_write_frame(Format, Packet); // takes the packet's data
+            Code = Av().av_interleaved_write_frame(Format, Packet); // takes the packet's data
             if (Code < 0)
                 return Code;
             if (Format->pb->error < 0)
@@ -161,32 +158,36 @@ std::optional<TFilmError> TFilmWriter::Open(const std::string& AskedPath) {
     // The libraries' own messages (an encoder's summary at its end) would go to stderr, into
     // the runner's output or the window's terminal; what fails is reported here instead.
     static std::once_flag Quiet;
-    std::call_once(Quiet, [] { av_log_set_level(AV_LOG_QUIET); });
+    std::call_once(Quiet, [] { Av().av_log_set_level(AV_LOG_QUIET); });
     if (auto Fault = BeginFilm(Path, File))
         return Fault;
+    if (const std::string& Fault = LoadLibav(); !Fault.empty()) {
+        Abandon();
+        return TFilmError{Path, Fault};
+    }
     const std::optional<TFilmFormat> Format = FilmFormatForPath(Path);
     const TFormatSettings& Settings = *Format == TFilmFormat::Mp4 ? Mp4Settings : WebMSettings;
     Encoder = std::make_unique<TEncoder>();
     TEncoder& E = *Encoder;
 
-    int Code = avformat_alloc_output_context2(&E.Format, nullptr, Settings.Muxer,
-                                              File.TemporaryName().c_str());
+    int Code = Av().avformat_alloc_output_context2(&E.Format, nullptr, Settings.Muxer,
+                                                   File.TemporaryName().c_str());
     if (Code < 0)
         return Fail(Code);
     // Leaves out the library's version and the random ids of a WebM's segment, so that the
     // same frames give the same bytes.
     E.Format->flags |= AVFMT_FLAG_BITEXACT;
-    const AVCodec* Codec = avcodec_find_encoder_by_name(Settings.Encoder);
+    const AVCodec* Codec = Av().avcodec_find_encoder_by_name(Settings.Encoder);
     if (!Codec)
-        Codec = avcodec_find_encoder(Settings.Codec);
+        Codec = Av().avcodec_find_encoder(Settings.Codec);
     if (!Codec) {
         Abandon();
         return TFilmError{Path, std::string("this FFmpeg has no ") +
-                                    avcodec_get_name(Settings.Codec) + " encoder"};
+                                    Av().avcodec_get_name(Settings.Codec) + " encoder"};
     }
-    E.Codec = avcodec_alloc_context3(Codec);
-    E.Frame = av_frame_alloc();
-    E.Packet = av_packet_alloc();
+    E.Codec = Av().avcodec_alloc_context3(Codec);
+    E.Frame = Av().av_frame_alloc();
+    E.Packet = Av().av_packet_alloc();
     if (!E.Codec || !E.Frame || !E.Packet)
         return Fail(AVERROR(ENOMEM));
     E.Codec->width = FieldWidth;
@@ -207,17 +208,17 @@ std::optional<TFilmError> TFilmWriter::Open(const std::string& AskedPath) {
     if (E.Format->oformat->flags & AVFMT_GLOBALHEADER)
         E.Codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (std::strcmp(Codec->name, Settings.Encoder) == 0)
-        if ((Code = av_opt_set_from_string(E.Codec->priv_data, Settings.Options, nullptr, "=",
-                                           ":")) < 0)
+        if ((Code = Av().av_opt_set_from_string(E.Codec->priv_data, Settings.Options, nullptr, "=",
+                                                ":")) < 0)
             return Fail(Code);
-    if ((Code = avcodec_open2(E.Codec, Codec, nullptr)) < 0)
+    if ((Code = Av().avcodec_open2(E.Codec, Codec, nullptr)) < 0)
         return Fail(Code);
 
-    E.Stream = avformat_new_stream(E.Format, nullptr);
+    E.Stream = Av().avformat_new_stream(E.Format, nullptr);
     if (!E.Stream)
         return Fail(AVERROR(ENOMEM));
     E.Stream->time_base = E.Codec->time_base;
-    if ((Code = avcodec_parameters_from_context(E.Stream->codecpar, E.Codec)) < 0)
+    if ((Code = Av().avcodec_parameters_from_context(E.Stream->codecpar, E.Codec)) < 0)
         return Fail(Code);
 
     E.Frame->format = E.Codec->pix_fmt;
@@ -227,27 +228,27 @@ std::optional<TFilmError> TFilmWriter::Open(const std::string& AskedPath) {
     E.Frame->color_trc = E.Codec->color_trc;
     E.Frame->colorspace = E.Codec->colorspace;
     E.Frame->color_range = E.Codec->color_range;
-    if ((Code = av_frame_get_buffer(E.Frame, 0)) < 0)
+    if ((Code = Av().av_frame_get_buffer(E.Frame, 0)) < 0)
         return Fail(Code);
     // The field's words lie in memory as B, G, R and an unused byte: BGR0. Full-range RGB to
     // limited-range BT.709; no scaling, so the filter matters only for the chroma's halving.
-    E.Scale = sws_getContext(FieldWidth, FieldHeight, AV_PIX_FMT_BGR0, FieldWidth, FieldHeight,
-                             AV_PIX_FMT_YUV420P, SWS_BILINEAR | SWS_ACCURATE_RND, nullptr, nullptr,
-                             nullptr);
+    E.Scale = Av().sws_getContext(FieldWidth, FieldHeight, AV_PIX_FMT_BGR0, FieldWidth, FieldHeight,
+                                  AV_PIX_FMT_YUV420P, SWS_BILINEAR | SWS_ACCURATE_RND, nullptr,
+                                  nullptr, nullptr);
     if (!E.Scale)
         return Fail(AVERROR(ENOMEM));
-    sws_setColorspaceDetails(E.Scale, sws_getCoefficients(SWS_CS_ITU709), 1,
-                             sws_getCoefficients(SWS_CS_ITU709), 0, 0, 1 << 16, 1 << 16);
+    Av().sws_setColorspaceDetails(E.Scale, Av().sws_getCoefficients(SWS_CS_ITU709), 1,
+                                  Av().sws_getCoefficients(SWS_CS_ITU709), 0, 0, 1 << 16, 1 << 16);
 
     // The library opens the temporary file by name; an MP4's index is moved to its front at
     // the end (faststart), so that a browser can play it while it loads.
-    if ((Code = avio_open(&E.Format->pb, File.TemporaryName().c_str(), AVIO_FLAG_WRITE)) < 0)
+    if ((Code = Av().avio_open(&E.Format->pb, File.TemporaryName().c_str(), AVIO_FLAG_WRITE)) < 0)
         return Fail(Code);
     AVDictionary* Options = nullptr;
     if (*Format == TFilmFormat::Mp4)
-        av_dict_set(&Options, "movflags", "+faststart", 0);
-    Code = avformat_write_header(E.Format, &Options);
-    av_dict_free(&Options);
+        Av().av_dict_set(&Options, "movflags", "+faststart", 0);
+    Code = Av().avformat_write_header(E.Format, &Options);
+    Av().av_dict_free(&Options);
     if (Code < 0)
         return Fail(Code);
     return std::nullopt;
@@ -257,14 +258,14 @@ std::optional<TFilmError> TFilmWriter::Add(std::span<const std::uint32_t> Frame)
     assert(Recording());
     assert(Frame.size() == std::size_t(FieldWidth) * FieldHeight);
     TEncoder& E = *Encoder;
-    int Code = av_frame_make_writable(E.Frame);
+    int Code = Av().av_frame_make_writable(E.Frame);
     if (Code < 0)
         return Fail(Code);
     const std::uint8_t* Source[] = {reinterpret_cast<const std::uint8_t*>(Frame.data())};
     const int SourceStride[] = {FieldWidth * 4};
-    sws_scale(E.Scale, Source, SourceStride, 0, FieldHeight, E.Frame->data, E.Frame->linesize);
+    Av().sws_scale(E.Scale, Source, SourceStride, 0, FieldHeight, E.Frame->data, E.Frame->linesize);
     E.Frame->pts = std::int64_t(FrameCount);
-    if ((Code = avcodec_send_frame(E.Codec, E.Frame)) < 0 || (Code = E.Drain()) < 0)
+    if ((Code = Av().avcodec_send_frame(E.Codec, E.Frame)) < 0 || (Code = E.Drain()) < 0)
         return Fail(Code);
     ++FrameCount;
     return std::nullopt;
@@ -273,12 +274,12 @@ std::optional<TFilmError> TFilmWriter::Add(std::span<const std::uint32_t> Frame)
 std::optional<TFilmError> TFilmWriter::Finish() {
     assert(Recording());
     TEncoder& E = *Encoder;
-    int Code = avcodec_send_frame(E.Codec, nullptr);
-    if (Code < 0 || (Code = E.Drain()) < 0 || (Code = av_write_trailer(E.Format)) < 0)
+    int Code = Av().avcodec_send_frame(E.Codec, nullptr);
+    if (Code < 0 || (Code = E.Drain()) < 0 || (Code = Av().av_write_trailer(E.Format)) < 0)
         return Fail(Code);
     if (E.Format->pb->error < 0)
         return Fail(E.Format->pb->error);
-    if ((Code = avio_closep(&E.Format->pb)) < 0)
+    if ((Code = Av().avio_closep(&E.Format->pb)) < 0)
         return Fail(Code);
     Encoder.reset();
     if (const auto Fault = File.Commit())
