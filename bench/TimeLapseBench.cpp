@@ -2,11 +2,13 @@
 // and frames (repaints of the field) per second while the world runs with "Zeitraffer" on.
 //
 //   wimmelfeld-timelapse-bench [--seconds S] [--full-table] [--history] [--interval MS]
+//                              [--colours] [--trails] [--heat]
 //
 // --full-table takes all 300 slots at the start of every frame (energies and ages topped up
 // between frames; a frame may outlast them); --history shows
 // the history window during the run; --interval sets the speed bar to MS milliseconds
-// between timer events (default 1, the bar's right end).
+// between timer events (default 1, the bar's right end); --colours, --trails and --heat turn
+// on the field's overlays "Farben", "Spuren" and "Aufenthalt".
 #include "HistoryWindow.h"
 #include "Rules.h"
 #include "Unit1.h"
@@ -57,6 +59,7 @@ void FillTable(wimmelfeld::TWorld& World) {
 int main(int argc, char** argv) {
     double Seconds = 5;
     bool FullTable = false, ShowHistory = false;
+    wimmelfeld::TOverlayOptions Overlays;
     int Interval = 1;
     for (int I = 1; I < argc; ++I) {
         const std::string Arg = argv[I];
@@ -68,9 +71,16 @@ int main(int argc, char** argv) {
             FullTable = true;
         else if (Arg == "--history")
             ShowHistory = true;
+        else if (Arg == "--colours")
+            Overlays.Colours = true;
+        else if (Arg == "--trails")
+            Overlays.Trails = true;
+        else if (Arg == "--heat")
+            Overlays.Heat = true;
         else {
             std::fprintf(stderr,
-                         "usage: %s [--seconds S] [--full-table] [--history] [--interval MS]\n",
+                         "usage: %s [--seconds S] [--full-table] [--history] [--interval MS] "
+                         "[--colours] [--trails] [--heat]\n",
                          argv[0]);
             return 2;
         }
@@ -93,6 +103,7 @@ int main(int argc, char** argv) {
         FillTable(Form.World());
     if (ShowHistory)
         Form.Button8Click();
+    Form.SetOverlays(Overlays);
     Form.findChild<QScrollBar*>(QStringLiteral("ScrollBar1"))
         ->setValue(201 - Interval); // the bar's position p gives 201 - p milliseconds
 
@@ -131,6 +142,9 @@ int main(int argc, char** argv) {
     std::printf("scenario: %s, timer interval %d ms, history window %s\n",
                 FullTable ? "full table (300 beasts)" : "settled world, seed 7", Interval,
                 ShowHistory ? "shown" : "closed");
+    std::printf("overlays:%s%s%s%s\n", Overlays.Colours ? " colours" : "",
+                Overlays.Trails ? " trails" : "", Overlays.Heat ? " heat" : "",
+                Overlays.Any() ? "" : " none");
     std::printf("ticks: %.0f in %.2f s = %.0f ticks/s\n", Ticks, Elapsed, Ticks / Elapsed);
     std::printf("frames: %d = %.1f frames/s\n", Counter.Paints, Counter.Paints / Elapsed);
     std::printf("beast-steps: %.2f M/s; population at the end %d\n", BeastSteps / Elapsed / 1e6,

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ChartScale.h"
+#include "OverlayColours.h"
 #include "SeedSummary.h"
 #include "Statistics.h"
 
@@ -67,14 +68,19 @@ constexpr int AxisTitlePixels = 13;
 constexpr int LabelPixels = 12;
 
 // Okabe-Ito: distinguishable for colour-blind readers. Yellow is left out, being too faint on
-// white; black is kept for the population of all beasts.
+// white; black is kept for the population of all beasts. The turns' six have their home beside
+// the field's habit colours (OverlayColours.h), so that chart and field agree.
+inline QColor QtColour(wimmelfeld::TColor Colour) {
+    return QColor(wimmelfeld::RedOf(Colour), wimmelfeld::GreenOf(Colour),
+                  wimmelfeld::BlueOf(Colour));
+}
 inline const QColor Black(0x00, 0x00, 0x00);
-inline const QColor Orange(0xE6, 0x9F, 0x00);
-inline const QColor SkyBlue(0x56, 0xB4, 0xE9);
-inline const QColor BluishGreen(0x00, 0x9E, 0x73);
-inline const QColor Blue(0x00, 0x72, 0xB2);
-inline const QColor Vermillion(0xD5, 0x5E, 0x00);
-inline const QColor ReddishPurple(0xCC, 0x79, 0xA7);
+inline const QColor Orange = QtColour(wimmelfeld::TurnColours[0]);
+inline const QColor SkyBlue = QtColour(wimmelfeld::TurnColours[1]);
+inline const QColor BluishGreen = QtColour(wimmelfeld::TurnColours[2]);
+inline const QColor Blue = QtColour(wimmelfeld::TurnColours[4]);
+inline const QColor Vermillion = QtColour(wimmelfeld::TurnColours[3]);
+inline const QColor ReddishPurple = QtColour(wimmelfeld::TurnColours[5]);
 inline const QColor GridGrey(0xDD, 0xDD, 0xDD);
 // A change of the run's conditions: a thin line, darker than the grid and lighter than the
 // black of the population, half transparent over the coloured lines.

@@ -78,6 +78,14 @@ THistoryWindow::THistoryWindow(const wimmelfeld::TRun& Run, QWidget* Parent)
             &THistoryWindow::ConditionsRequested);
     auto* ConditionsKey = new QShortcut(QKeySequence(Qt::Key_F4), this);
     connect(ConditionsKey, &QShortcut::activated, this, &THistoryWindow::ConditionsRequested);
+    // The overlays' toggles, with F5 to F7 as in the main window.
+    for (const auto& [Box, Key] :
+         {std::pair{ui->ColoursBox, Qt::Key_F5}, std::pair{ui->TrailsBox, Qt::Key_F6},
+          std::pair{ui->HeatBox, Qt::Key_F7}}) {
+        connect(Box, &QCheckBox::toggled, this, [this] { emit OverlaysToggled(OverlayBoxes()); });
+        auto* OverlayKey = new QShortcut(QKeySequence(Key), this);
+        connect(OverlayKey, &QShortcut::activated, Box, &QCheckBox::toggle);
+    }
 }
 
 THistoryWindow::~THistoryWindow() = default;
@@ -137,6 +145,8 @@ void THistoryWindow::ShowLabels() {
     const QString Conditions = ConditionsSummary(Run);
     ui->ConditionsLabel->setText(Conditions);
     ui->ConditionsLabel->setVisible(!Conditions.isEmpty());
+    if (ui->OverlayLegend->isVisible())
+        ui->OverlayLegend->update(); // the heat map's scale grows
 }
 
 void THistoryWindow::ShowChart() {
@@ -159,6 +169,23 @@ void THistoryWindow::ShowChart() {
 void THistoryWindow::ShowTimeLapse(bool On) {
     const QSignalBlocker Quiet(ui->TimeLapseBox);
     ui->TimeLapseBox->setChecked(On);
+}
+
+void THistoryWindow::ShowOverlays(wimmelfeld::TOverlayOptions On,
+                                  const wimmelfeld::TFieldOverlays& Overlays) {
+    for (const auto& [Box, Checked] :
+         {std::pair{ui->ColoursBox, On.Colours}, std::pair{ui->TrailsBox, On.Trails},
+          std::pair{ui->HeatBox, On.Heat}}) {
+        const QSignalBlocker Quiet(Box);
+        Box->setChecked(Checked);
+    }
+    ui->OverlayLegend->ShowOverlays(On, &Overlays);
+}
+
+wimmelfeld::TOverlayOptions THistoryWindow::OverlayBoxes() const {
+    return {.Colours = ui->ColoursBox->isChecked(),
+            .Trails = ui->TrailsBox->isChecked(),
+            .Heat = ui->HeatBox->isChecked()};
 }
 
 std::optional<QString> THistoryWindow::SaveHistoryTo(const QString& Path) const {

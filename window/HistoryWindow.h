@@ -7,6 +7,7 @@
 // main window, which owns the world, to load the file chosen here.
 #pragma once
 
+#include "FieldOverlays.h"
 #include "Run.h"
 
 #include <QElapsedTimer>
@@ -44,6 +45,9 @@ public:
     void Refresh();
     // Shows the time-lapse state without reporting it back.
     void ShowTimeLapse(bool On);
+    // Shows the overlays that are on, without reporting them back, and their legend, which
+    // reads the heat map's counts from Overlays (it must outlive the window).
+    void ShowOverlays(wimmelfeld::TOverlayOptions On, const wimmelfeld::TFieldOverlays& Overlays);
 
     // The history's rows with a last row for the current tick where the history has none yet:
     // what the chart shows and "Verlauf speichern" writes.
@@ -73,6 +77,8 @@ public:
 
 signals:
     void TimeLapseToggled(bool On);
+    // "Farben", "Spuren" or "Aufenthalt" (F5, F6, F7) toggled: the overlays now wanted.
+    void OverlaysToggled(wimmelfeld::TOverlayOptions On);
     // "Bedingungen …" or F4: the owner of the run shows its conditions dialog.
     void ConditionsRequested();
     // "Welt laden": the user chose the file at Path; the owner of the world loads it and
@@ -93,6 +99,8 @@ private:
     void SaveChartClick();
     void SaveWorldClick();
     void LoadWorldClick();
+    // The three overlay toggles as they stand.
+    wimmelfeld::TOverlayOptions OverlayBoxes() const;
     // Asks for a path with Qt's file dialog (empty when cancelled).
     QString AskPath(const QString& Caption, const QString& Name, const QString& Filter);
 

@@ -198,9 +198,24 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent), ui(std::make_unique<Ui::TForm
     connect(TimeLapseKey, &QShortcut::activated, this, [this] { SetTimeLapse(!FTimeLapse); });
     auto* ConditionsKey = new QShortcut(QKeySequence(Qt::Key_F4), this);
     connect(ConditionsKey, &QShortcut::activated, this, &TForm1::ShowConditionsClick);
+    connect(FHistoryWindow.get(), &THistoryWindow::OverlaysToggled, this, &TForm1::SetOverlays);
+    for (const auto& [Key, Field] : {std::pair{Qt::Key_F5, &wimmelfeld::TOverlayOptions::Colours},
+                                     std::pair{Qt::Key_F6, &wimmelfeld::TOverlayOptions::Trails},
+                                     std::pair{Qt::Key_F7, &wimmelfeld::TOverlayOptions::Heat}}) {
+        auto* OverlayKey = new QShortcut(QKeySequence(Key), this);
+        connect(OverlayKey, &QShortcut::activated, this, [this, Field = Field] {
+            wimmelfeld::TOverlayOptions On = FOverlays;
+            On.*Field = !(On.*Field);
+            SetOverlays(On);
+        });
+    }
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    // The field view outlives the members its painting reads: it goes with the window's
+    // children, after them.
+    ui->Image1->SetBeforePaint(nullptr);
+}
 
 void TForm1::LoadFieldPicture() {
     // The field starts as the resource's picture, which is all FieldColor.
@@ -245,6 +260,7 @@ void TForm1::FormCreate() {
 void TForm1::Button1Click() {
     Timer1.stop();
     FRun.NewWorld(); // ends with ShowCount, and starts the history with its row at tick 0
+    FFieldOverlays.Clear();
     if (FHistoryWindow->isVisible())
         FHistoryWindow->Refresh();
     ui->Image1->update();
@@ -267,8 +283,25 @@ void TForm1::Button4Click() {
 
 void TForm1::Timer1Timer() {
     bool Ran = true;
+    const wimmelfeld::TOverlayOptions Recorded{.Trails = FOverlays.Trails, .Heat = FOverlays.Heat};
     if (!FTimeLapse) {
         Ran = FRun.Step();
+        if (Ran && Recorded.Any())
+            FFieldOverlays.Record(FRun, Recorded);
+    } else if (Recorded.Any()) {
+        // The frame's plain ticks, then the last TTrails::Length recorded: what the trails
+        // show, and the heat map's sample of the frame.
+        QElapsedTimer Frame;
+        Frame.start();
+        do
+            Ran = FRun.Step();
+        while (Ran && Frame.nsecsElapsed() < FrameBudget - FRecordedTime);
+        QElapsedTimer Recording;
+        Recording.start();
+        for (int Tick = 0; Ran && Tick < wimmelfeld::TTrails::Length; ++Tick)
+            if ((Ran = FRun.Step()))
+                FFieldOverlays.Record(FRun, Recorded);
+        FRecordedTime = Recording.nsecsElapsed();
     } else {
         // As many ticks as fit into one frame; the clock is read after each tick, which costs
         // about 1 % of a settled world's tick.
@@ -301,9 +334,9 @@ std::optional<QString> TForm1::LoadWorldFrom(const QString& Path) {
     // Checked whole before anything changed; from here on the loaded run replaces this one.
     Timer1.stop();
     wimmelfeld::ApplyWorldFile(*Decoded.World, FRun);
+    FFieldOverlays.Clear();
     // The view wraps the raster without copying it; wrapped anew in case loading moved it.
-    ui->Image1->ShowRaster(World().Picture.NativeData());
-    ui->Image1->update();
+    ShowField();
     // Waiting for "Weiter", as after "Neu".
     ui->Button3->setVisible(true);
     ui->Button4->setVisible(true);
@@ -318,6 +351,31 @@ std::optional<QString> TForm1::LoadWorldFrom(const QString& Path) {
 void TForm1::SetTimeLapse(bool On) {
     FTimeLapse = On;
     FHistoryWindow->ShowTimeLapse(On);
+}
+
+void TForm1::SetOverlays(wimmelfeld::TOverlayOptions On) {
+    // Trails and heat map start when turned on, not where an earlier showing left them.
+    if (On.Trails && !FOverlays.Trails)
+        FFieldOverlays.ClearTrails();
+    if (On.Heat && !FOverlays.Heat)
+        FFieldOverlays.ClearHeat();
+    FOverlays = On;
+    ShowField();
+    FHistoryWindow->ShowOverlays(On, FFieldOverlays);
+}
+
+void TForm1::ShowField() {
+    if (!FOverlays.Any()) {
+        // Exactly today's view: the world's raster itself, without a second copy.
+        ui->Image1->SetBeforePaint(nullptr);
+        FOverlayPixels = {};
+        ui->Image1->ShowRaster(World().Picture.NativeData());
+        return;
+    }
+    FOverlayPixels.resize(std::size_t(wimmelfeld::FieldWidth) * wimmelfeld::FieldHeight);
+    ui->Image1->SetBeforePaint(
+        [this] { FFieldOverlays.Paint(FRun, FOverlays, FOverlayPixels.data()); });
+    ui->Image1->ShowRaster(FOverlayPixels.data());
 }
 
 void TForm1::ScrollBar1Change() {

@@ -5,6 +5,7 @@
 // come into force after the current tick.
 #pragma once
 
+#include "FieldOverlays.h"
 #include "Run.h"
 #include "widgets/CursorTable.h"
 
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace Ui {
 class TForm1;
@@ -55,6 +57,16 @@ public:
     bool TimeLapse() const { return FTimeLapse; }
     void SetTimeLapse(bool On);
 
+    // What the field view paints over the world's picture: "Farben" (F5), "Spuren" (F6) and
+    // "Aufenthalt" (F7) here and in the history window; all off at start. Only the painting
+    // changes: the world's picture, the crosshair and the inspection stay as they are. Turning
+    // trails or the heat map on starts them afresh, as "Neu" and loading a world do. In the
+    // time-lapse only the last TTrails::Length ticks of each frame are recorded, for the
+    // trails and the heat map alike: recording every tick would cost as much as the tick.
+    wimmelfeld::TOverlayOptions Overlays() const { return FOverlays; }
+    void SetOverlays(wimmelfeld::TOverlayOptions On);
+    const wimmelfeld::TFieldOverlays& FieldOverlays() const { return FFieldOverlays; }
+
     // Event handlers, connected explicitly in the constructor. Their names keep them out of
     // reach of name-based auto-connection.
     void FormCreate();
@@ -89,6 +101,9 @@ public:
     std::optional<QString> LoadWorldFrom(const QString& Path);
 
 private:
+    // Gives the field view the raster it shows: the world's own, or with an overlay on, the
+    // painting of the overlays, made anew before each repaint.
+    void ShowField();
     void LoadFieldPicture();
     void LoadInformationPicture();
 
@@ -97,6 +112,12 @@ private:
     wimmelfeld::TRun FRun;
     TCursorTable FScreenCursors;
     bool FTimeLapse = false;
+    wimmelfeld::TOverlayOptions FOverlays;
+    wimmelfeld::TFieldOverlays FFieldOverlays;
+    std::vector<std::uint32_t> FOverlayPixels; // what the field view shows with an overlay on
+    // How long the recorded ticks at the end of the last time-lapse frame took, nanoseconds:
+    // the frame's plain ticks stop that much earlier, so that the frame keeps its length.
+    std::int64_t FRecordedTime = 0;
     std::unique_ptr<THistoryWindow> FHistoryWindow;
     std::unique_ptr<TConditionsDialog> FConditionsDialog;
 };

@@ -26,6 +26,8 @@ void TFieldView::paintEvent(QPaintEvent* Event) {
         Painter.fillRect(Event->rect(), palette().window());
         return;
     }
+    if (BeforePaint)
+        BeforePaint();
     // One field pixel per logical pixel; only the exposed part is drawn.
     const QRect Area = Event->rect();
     Painter.drawImage(Area.topLeft(), Wrapped, Area);

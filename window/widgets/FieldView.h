@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <functional>
+
 class TFieldView : public QWidget {
     Q_OBJECT
 
@@ -19,6 +21,10 @@ public:
     void ShowRaster(const wimmelfeld::TNativePixel* Pixels);
     // The wrapper over the shown raster (null before ShowRaster).
     const QImage& Picture() const { return Wrapped; }
+    // Called at the start of each paint, before the raster is drawn: the owner of a raster that
+    // is painted for showing (the overlays) paints it only as often as the screen shows it.
+    // None by default.
+    void SetBeforePaint(std::function<void()> Prepare) { BeforePaint = std::move(Prepare); }
 
 signals:
     // Positions are field pixels: column X, row Y. While a button is held the view keeps the
@@ -33,4 +39,5 @@ protected:
 
 private:
     QImage Wrapped;
+    std::function<void()> BeforePaint;
 };

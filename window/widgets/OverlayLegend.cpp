@@ -1,0 +1,93 @@
+#include "OverlayLegend.h"
+
+#include "ChartScale.h"
+#include "OverlayColours.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+
+namespace {
+
+constexpr int Swatch = 12;      // pixels, a habit's square
+constexpr int Gap = 6;          // pixels between an entry's parts
+constexpr int EntryGap = 14;    // pixels between entries
+constexpr int ScaleWidth = 120; // pixels, the heat map's colour bar
+
+QColor QtColour(wimmelfeld::TColor Colour) {
+    return QColor(wimmelfeld::RedOf(Colour), wimmelfeld::GreenOf(Colour),
+                  wimmelfeld::BlueOf(Colour));
+}
+
+// The habits' names as the chart names the turns, and the tie's.
+QString HabitName(int Habit) {
+    return Habit == 0 ? QStringLiteral("unentschieden") : QStringLiteral("%1°").arg(60 * Habit);
+}
+
+} // namespace
+
+TOverlayLegend::TOverlayLegend(QWidget* Parent) : QWidget(Parent) {
+    setVisible(false);
+}
+
+void TOverlayLegend::ShowOverlays(wimmelfeld::TOverlayOptions On,
+                                  const wimmelfeld::TFieldOverlays* Overlays) {
+    FOn = On;
+    FOverlays = Overlays;
+    setVisible(On.Colours || On.Trails || On.Heat);
+    updateGeometry();
+    update();
+}
+
+QSize TOverlayLegend::sizeHint() const {
+    const QFontMetrics Metrics = fontMetrics();
+    int Width = 0;
+    if (FOn.Colours || FOn.Trails) {
+        Width += Metrics.horizontalAdvance(QStringLiteral("Gewohnheit:")) + Gap;
+        for (int Habit = 1; Habit <= wimmelfeld::GeneCount + 1; ++Habit)
+            Width += Swatch + Gap + Metrics.horizontalAdvance(HabitName(Habit % 7)) + EntryGap;
+    }
+    if (FOn.Heat)
+        Width += Metrics.horizontalAdvance(QStringLiteral("Aufenthalt: 1 ")) + ScaleWidth +
+                 Metrics.horizontalAdvance(QStringLiteral(" 999 999 Besuche je Bildpunkt"));
+    return {Width, std::max(Metrics.height(), Swatch) + 4};
+}
+
+void TOverlayLegend::paintEvent(QPaintEvent*) {
+    QPainter Painter(this);
+    const QFontMetrics Metrics = fontMetrics();
+    const int Middle = height() / 2;
+    const int Baseline = Middle + (Metrics.ascent() - Metrics.descent()) / 2;
+    int X = 0;
+    const auto Text = [&](const QString& Words) {
+        Painter.setPen(palette().color(QPalette::WindowText));
+        Painter.drawText(X, Baseline, Words);
+        X += Metrics.horizontalAdvance(Words);
+    };
+    if (FOn.Colours || FOn.Trails) {
+        Text(QStringLiteral("Gewohnheit:"));
+        X += Gap;
+        // The six turns in the chart's order, then the tie.
+        for (int Entry = 1; Entry <= wimmelfeld::GeneCount + 1; ++Entry) {
+            const int Habit = Entry % 7;
+            Painter.fillRect(X, Middle - Swatch / 2, Swatch, Swatch,
+                             QtColour(wimmelfeld::HabitColour(Habit)));
+            X += Swatch + Gap;
+            Text(HabitName(Habit));
+            X += EntryGap;
+        }
+    }
+    if (FOn.Heat) {
+        const std::uint32_t Most = FOverlays ? FOverlays->Heat().Max() : 0;
+        Text(QStringLiteral("Aufenthalt: 1 "));
+        QLinearGradient Scale(X, 0, X + ScaleWidth, 0);
+        for (std::size_t Step = 0; Step < wimmelfeld::HeatPalette.size(); ++Step)
+            Scale.setColorAt(double(Step) / double(wimmelfeld::HeatPalette.size() - 1),
+                             QtColour(wimmelfeld::HeatPalette[Step]));
+        Painter.fillRect(X, Middle - Swatch / 2, ScaleWidth, Swatch, Scale);
+        X += ScaleWidth;
+        // Logarithmic, as the field's colours (FieldOverlays.cpp): its middle is the square
+        // root of the most.
+        Text(QStringLiteral(" %1 Besuche je Bildpunkt")
+                 .arg(wimmelfeld::charts::GroupedNumber(std::max<std::uint32_t>(Most, 1))));
+    }
+}
