@@ -168,6 +168,8 @@ TParsed ParseArguments(std::span<const std::string_view> Args) {
                                         std::string(FilmExtensions) + ")";
                    }));
     CLI::Option* FilmEvery = Line.Value("--film-every", Number(1, AnyCount, Run.FilmEvery));
+    CLI::Option* FilmColours = Line.Switch("--film-colours", [&Run] { Run.FilmColours = true; });
+    CLI::Option* FilmTrails = Line.Switch("--film-trails", [&Run] { Run.FilmTrails = true; });
     CLI::Option* Load = Line.Value("--load", cli::FileName(Run.LoadPath));
     CLI::Option* Reseed = Line.Value("--reseed", Number(0, AnySeed, Run.Reseed));
     Line.Switch("--no-header", [&Run] { Run.Header = false; });
@@ -208,6 +210,8 @@ TParsed ParseArguments(std::span<const std::string_view> Args) {
                   "the lineage yet)");
     Line.Needs(PhylogenyAll, Phylogeny, "only with --phylogeny (it keeps every beast in its tree)");
     Line.Needs(FilmEvery, Film, "only with --film (it sets the ticks between the film's frames)");
+    Line.Needs(FilmColours, Film, "only with --film (it colours the beasts in the film)");
+    Line.Needs(FilmTrails, Film, "only with --film (it draws the beasts' trails in the film)");
 
     Result.Command = Line.Parse(Args, Result.Message);
     if (Result.Command == TCommand::Run) {
@@ -226,7 +230,8 @@ std::string HelpText() {
     return "Usage: wimmelfeld-run [--seed N | --seeds LIST] [--jobs N] [--ticks N] [--every N]\n"
            "                      [--table FILE] [--picture FILE] [--save FILE] [--no-header]\n"
            "                      [--phylogeny FILE [--phylogeny-all]]\n"
-           "                      [--film FILE [--film-every N]]\n"
+           "                      [--film FILE [--film-every N] [--film-colours]\n"
+           "                      [--film-trails]]\n"
            "                      [--set NAME=VALUE,...] [--change TICK:NAME=VALUE,...]...\n"
            "                      [--vary NAME=V1,V2,...]... [--runs A-B]\n"
            "       wimmelfeld-run --load FILE [--reseed N] [--ticks N] ...\n"
@@ -265,6 +270,10 @@ std::string HelpText() {
            "                  (H.264) when FILE ends in .mp4, WebM (VP9) when in .webm\n"
            "  --film-every N  with --film: a frame after every N-th tick, 1 or more (default\n"
            "                  1000)\n"
+           "  --film-colours  with --film: each beast in the colour of its habit, its most\n"
+           "                  likely turn (the chart's turn colours; a tie in grey)\n"
+           "  --film-trails   with --film: each beast's path over its last 200 ticks behind\n"
+           "                  it, a thin line fading with age\n"
            "  --load FILE     go on from a world written by --save (or saved in the window)\n"
            "                  instead of a new world; the ticks count on from the saved ones,\n"
            "                  and the first row is the loaded world's\n"

@@ -49,6 +49,8 @@ struct TRunOptions {
     std::string FilmPath;                // empty: no film is made
     // A film's frame after every FilmEvery-th tick (and the first tick's), 1 or more.
     std::uint64_t FilmEvery = DefaultFilmEvery;
+    bool FilmColours = false; // --film-colours: each beast in the colour of its habit
+    bool FilmTrails = false;  // --film-trails: each beast's path over its last 200 ticks
 };
 
 // The runs of the whole sweep: every combination of --vary for every seed, at most 2^64 - 1

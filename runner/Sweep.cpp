@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "BeastTableCsv.h"
+#include "FieldOverlays.h"
 #include "FilmWriter.h"
 #include "PhylogenyCsv.h"
 #include "PhylogenyNewick.h"
@@ -21,11 +22,6 @@
 namespace wimmelfeld::runner {
 
 namespace {
-
-// The picture of a film's frame: the field as the world draws it.
-std::span<const std::uint32_t> FilmFrame(const TRun& Run) {
-    return {Run.World().Picture.NativeData(), std::size_t(FieldWidth) * FieldHeight};
-}
 
 // The first tick after Tick that is a multiple of Every; Never past the last tick a run counts.
 std::uint64_t NextMultiple(std::uint64_t Tick, std::uint64_t Every, std::uint64_t Never) {
@@ -107,25 +103,50 @@ void TSweep::RunWorld(TSeedRun& Slot) {
 
     // The film: the first tick's frame, then one after every FilmEvery-th tick. A film that
     // fails (a full disk) ends there, and the run goes on to its rows and other files.
+    // With the overlays, each frame is painted over the world's picture; the trails are
+    // recorded only over the TTrails::Length ticks before each frame, which is all that a
+    // frame shows of them. In the loop one comparison, with RecordTick, stands for both.
     std::vector<std::string> Faults;
     TFilmWriter Film;
-    std::uint64_t FrameTick = Never;
+    const TOverlayOptions Overlays{Options.FilmColours, Options.FilmTrails, false};
+    TFieldOverlays Painter;
+    std::vector<std::uint32_t> Frame;
+    std::uint64_t FrameTick = Never, RecordTick = Never;
     const auto AddFrame = [&] {
-        if (const auto Fault = Film.Add(FilmFrame(*Run))) {
-            Faults.push_back(Fault->Message());
-            FrameTick = Never;
-        } else {
-            FrameTick = NextMultiple(Run->Ticks(), Options.FilmEvery, Never);
+        std::span<const std::uint32_t> Pixels(Run->World().Picture.NativeData(),
+                                              std::size_t(FieldWidth) * FieldHeight);
+        if (Overlays.Any()) {
+            Frame.resize(Pixels.size());
+            Painter.Paint(*Run, Overlays, Frame.data());
+            Pixels = Frame;
         }
+        if (const auto Fault = Film.Add(Pixels)) {
+            Faults.push_back(Fault->Message());
+            FrameTick = RecordTick = Never;
+            return;
+        }
+        FrameTick = NextMultiple(Run->Ticks(), Options.FilmEvery, Never);
+        constexpr std::uint64_t Recorded = TTrails::Length - 1; // ticks before the frame's
+        RecordTick = !Overlays.Trails || FrameTick == Never ? FrameTick
+                     : FrameTick - Run->Ticks() > Recorded  ? FrameTick - Recorded
+                                                            : Run->Ticks() + 1;
+    };
+    const auto AtRecordTick = [&] {
+        if (Overlays.Trails)
+            Painter.Record(*Run, Overlays);
+        if (Run->Ticks() == FrameTick)
+            AddFrame();
     };
     if (!Options.FilmPath.empty()) {
         const std::string Combination = Plan.Name(Slot.Combination);
         const std::string Path =
             PathForRun(Options.FilmPath, Run->Seed(), Plan.Vary.empty() ? nullptr : &Combination);
-        if (const auto Fault = Film.Open(Path))
+        if (const auto Fault = Film.Open(Path)) {
             Faults.push_back(Fault->Message());
-        else
-            AddFrame();
+        } else {
+            FrameTick = Run->Ticks();
+            AtRecordTick();
+        }
     }
 
     // Rows are handed over in batches, so that a run with a row every tick takes the lock
@@ -148,8 +169,8 @@ void TSweep::RunWorld(TSeedRun& Slot) {
             Run->SetConditions((Next++)->Conditions);
             ChangeTick = Next != Changes.end() ? Next->Tick : Never;
         }
-        if (Tick == FrameTick)
-            AddFrame();
+        if (Tick >= RecordTick)
+            AtRecordTick();
         if (++Uncounted == CountEvery) {
             TicksDone.fetch_add(Uncounted, std::memory_order_relaxed);
             Uncounted = 0;

@@ -34,7 +34,7 @@ std::vector<std::string> Placed(const std::vector<std::string>& Args, const TScr
 
 struct TFilmRun {
     std::vector<std::string> Args; // of the run with and without a film
-    std::string Every;             // --film-every's value; empty: not given
+    std::vector<std::string> More; // the film's options after --film FILE
     std::string Film;              // "f.mp4" or "f.webm"
     std::string Codec;
     std::size_t Frames;
@@ -55,8 +55,7 @@ TEST_P(FilmRun, GivesAFrameOfTheFirstTickAndEveryNth) {
     std::vector<std::string> Args = Case.Args;
     const TRunResult Plain = RunBinary(Args);
     Args.insert(Args.end(), {"--film", Dir / Case.Film});
-    if (!Case.Every.empty())
-        Args.insert(Args.end(), {"--film-every", Case.Every});
+    Args.insert(Args.end(), Case.More.begin(), Case.More.end());
     const TRunResult Filmed = RunBinary(Args);
     ASSERT_EQ(Filmed.Status, 0) << Filmed.Err;
     EXPECT_EQ(Filmed.Err, "");
@@ -77,12 +76,47 @@ TEST_P(FilmRun, GivesAFrameOfTheFirstTickAndEveryNth) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FilmRun,
     testing::Values(
-        TFilmRun{{"--seed", "3", "--ticks", "50"}, "10", "f.mp4", "h264", 6},
-        TFilmRun{{"--seed", "3", "--ticks", "45"}, "10", "f.webm", "vp9", 5},
-        TFilmRun{{"--seed", "3", "--ticks", "0"}, "", "f.mp4", "h264", 1},
+        TFilmRun{{"--seed", "3", "--ticks", "50"}, {"--film-every", "10"}, "f.mp4", "h264", 6},
+        TFilmRun{{"--seed", "3", "--ticks", "45"}, {"--film-every", "10"}, "f.webm", "vp9", 5},
+        TFilmRun{{"--seed", "3", "--ticks", "0"}, {}, "f.mp4", "h264", 1},
         // --film-every's default, 1000
-        TFilmRun{{"--seed", "3", "--ticks", "2500", "--every", "500"}, "", "f.webm", "vp9", 3},
-        TFilmRun{{"--seed", "8", "--ticks", "12"}, "1", "f.mp4", "h264", 13}));
+        TFilmRun{{"--seed", "3", "--ticks", "2500", "--every", "500"}, {}, "f.webm", "vp9", 3},
+        TFilmRun{{"--seed", "8", "--ticks", "12"}, {"--film-every", "1"}, "f.mp4", "h264", 13},
+        // the overlays, with trails longer and shorter than the frames' spacing
+        TFilmRun{{"--seed", "3", "--ticks", "900"},
+                 {"--film-every", "300", "--film-colours", "--film-trails"},
+                 "f.webm",
+                 "vp9",
+                 4},
+        TFilmRun{{"--seed", "3", "--ticks", "100"},
+                 {"--film-every", "7", "--film-trails"},
+                 "f.mp4",
+                 "h264",
+                 15}));
+
+// Each overlay changes the frames, the same way for the same seed: the colours from the first
+// frame on (the seeded beasts' tie in grey, not yellow), the trails once the beasts have moved.
+TEST(FilmOverlays, ChangeTheFramesTheSameWayEachRun) {
+    TScratchDir Dir;
+    const auto Film = [&Dir](const std::string& Name, std::vector<std::string> Overlays) {
+        std::vector<std::string> Args{"--seed", "5",        "--ticks",      "600",
+                                      "--film", Dir / Name, "--film-every", "300"};
+        Args.insert(Args.end(), Overlays.begin(), Overlays.end());
+        const TRunResult Result = RunBinary(Args);
+        EXPECT_EQ(Result.Status, 0) << Result.Err;
+        TDecodedFilm Decoded = DecodeFilm(Dir / Name);
+        EXPECT_EQ(Decoded.Error, "");
+        EXPECT_EQ(Decoded.Frames.size(), 3u) << Name;
+        return Decoded.Frames.size() == 3 ? Decoded.Frames : decltype(Decoded.Frames)(3);
+    };
+    const auto Plain = Film("plain.mp4", {});
+    const auto Colours = Film("colours.mp4", {"--film-colours"});
+    const auto Trails = Film("trails.mp4", {"--film-trails"});
+    EXPECT_FALSE(Colours[0] == Plain[0]);
+    EXPECT_FALSE(Trails[2] == Plain[2]);
+    EXPECT_TRUE(Film("again.mp4", {"--film-trails"}) == Trails);
+    EXPECT_TRUE(ReadFile(Dir / "again.mp4") == ReadFile(Dir / "trails.mp4"));
+}
 
 class FilmFormat : public testing::TestWithParam<std::string> {};
 
