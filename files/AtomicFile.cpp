@@ -2,7 +2,10 @@
 
 #include "Quote.h"
 
+#include <atomic>
+#include <cassert>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
@@ -27,6 +30,23 @@ volatile std::sig_atomic_t PendingSet = 0;
 std::mutex WriteLock;
 
 void (*BeforeRename)(const char*) = nullptr;
+
+// The temporary files of TPendingFile, for the signal handler, which may run on another
+// thread while one is made or renamed. A slot names its file by the directory's descriptor and
+// a short name, so that a slot is small whatever the path's length. State says who may touch
+// it: Free, Claimed (its owner writes or reads the name; the handler keeps off), Named (the
+// handler may remove the file). A name is recorded before its file is created and stays
+// recorded until after the rename, so a signal can never leave a file that no slot names.
+enum : int { SlotFree, SlotClaimed, SlotNamed };
+constexpr std::size_t PendingNameSize = 24; // ".wimmelfeld-" and six characters, and '\0'
+struct TPendingSlot {
+    std::atomic<int> State{SlotFree};
+    int Directory = 0; // meaningful only while the slot is not free
+    char Name[PendingNameSize] = {};
+};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads the states");
+// 32 bytes a slot, some 35 KB in all, zero until used.
+TPendingSlot PendingSlots[TPendingFile::MaxPendingFiles];
 
 constexpr int CleanedSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
@@ -53,6 +73,9 @@ extern "C" void OnCleanedSignal(int Signal) {
     const int Saved = errno;
     if (PendingSet)
         unlink(PendingName);
+    for (TPendingSlot& Slot : PendingSlots)
+        if (Slot.State.load() == SlotNamed)
+            unlinkat(Slot.Directory, Slot.Name, 0);
     // The handler was installed with SA_RESETHAND, so the signal's default action now ends
     // the process as soon as the handler returns and unblocks it.
     raise(Signal);
@@ -253,6 +276,108 @@ std::optional<TFileError> WriteFileAtomically(const std::string& Path, std::stri
     if (!Done)
         return TFileError{Path, Fault};
     return std::nullopt;
+}
+
+std::optional<TFileError> TPendingFile::Create(const std::string& AskedPath) {
+    Abandon();
+    Path = AskedPath;
+    TTarget Found;
+    if (auto Fault = ResolveWritable(Path, Found))
+        return Fault;
+    if (Found.Special)
+        return TFileError{Path, ESPIPE};
+    Target = Found.Path;
+    const std::string Directory = DirectoryOf(Target);
+
+    int Claimed = -1;
+    for (int I = 0; I < MaxPendingFiles && Claimed < 0; ++I) {
+        int Expected = SlotFree;
+        if (PendingSlots[I].State.compare_exchange_strong(Expected, SlotClaimed))
+            Claimed = I;
+    }
+    if (Claimed < 0)
+        return TFileError{Path, EMFILE};
+    TPendingSlot& Entry = PendingSlots[Claimed];
+    Entry.Directory = open(Directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (Entry.Directory < 0) {
+        const int Fault = errno;
+        Entry.State.store(SlotFree);
+        return TFileError{Path, Fault};
+    }
+    // The name is chosen here rather than by mkstemp, so that it is recorded before the file
+    // exists. Six characters of 62 from a counter, the process and the clock; a name taken
+    // already (O_EXCL) draws the next.
+    static std::atomic<std::uint64_t> Drawn{0};
+    constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    int Fault = EEXIST;
+    for (int Attempt = 0; Attempt < 100 && Fault == EEXIST; ++Attempt) {
+        std::uint64_t Mix =
+            (Drawn.fetch_add(1) + 1) * 0x9E3779B97F4A7C15u ^ std::uint64_t(getpid()) << 32 ^
+            std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+        Mix ^= Mix >> 29;
+        Mix *= 0xBF58476D1CE4E5B9u;
+        Mix ^= Mix >> 32;
+        std::string Name = ".wimmelfeld-";
+        for (int C = 0; C < 6; ++C, Mix /= 62)
+            Name += Letters[Mix % 62];
+        std::memcpy(Entry.Name, Name.c_str(), Name.size() + 1);
+        Entry.State.store(SlotNamed);
+        // 0666 less the umask, the mode of a new file; the descriptor only proves the creation.
+        const int Descriptor =
+            openat(Entry.Directory, Entry.Name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        Fault = Descriptor < 0 ? errno : 0;
+        if (Descriptor >= 0)
+            close(Descriptor);
+        else
+            Entry.State.store(SlotClaimed);
+        if (Fault == 0)
+            Temporary = Directory + '/' + Name;
+    }
+    if (Fault != 0) {
+        close(Entry.Directory);
+        Entry.State.store(SlotFree);
+        return TFileError{Path, Fault};
+    }
+    Slot = Claimed;
+    return std::nullopt;
+}
+
+std::optional<TFileError> TPendingFile::Commit() {
+    assert(Pending());
+    TPendingSlot& Entry = PendingSlots[Slot];
+    // fsync before rename, as in WriteFileAtomically; the library has closed its descriptor.
+    int Fault = 0;
+    const int Descriptor = openat(Entry.Directory, Entry.Name, O_RDONLY | O_CLOEXEC);
+    if (Descriptor < 0)
+        Fault = errno;
+    else if (fsync(Descriptor) != 0 && errno != EINVAL)
+        Fault = errno;
+    if (Descriptor >= 0)
+        close(Descriptor);
+    if (Fault == 0 && BeforeRename)
+        BeforeRename(Temporary.c_str());
+    if (Fault == 0 && renameat(Entry.Directory, Entry.Name, AT_FDCWD, Target.c_str()) != 0)
+        Fault = errno;
+    if (Fault != 0) {
+        Abandon();
+        return TFileError{Path, Fault};
+    }
+    Entry.State.store(SlotClaimed);
+    close(Entry.Directory);
+    Entry.State.store(SlotFree);
+    Slot = -1;
+    return std::nullopt;
+}
+
+void TPendingFile::Abandon() {
+    if (Slot < 0)
+        return;
+    TPendingSlot& Entry = PendingSlots[Slot];
+    unlinkat(Entry.Directory, Entry.Name, 0);
+    Entry.State.store(SlotClaimed);
+    close(Entry.Directory);
+    Entry.State.store(SlotFree);
+    Slot = -1;
 }
 
 void RemoveTemporaryFileOnSignals() {

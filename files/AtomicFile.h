@@ -38,9 +38,47 @@ enum class TPipeReader { Wait, Required };
 std::optional<TFileError> WriteFileAtomically(const std::string& Path, std::string_view Bytes,
                                               TPipeReader Reader = TPipeReader::Wait);
 
-// Makes SIGINT, SIGTERM and SIGHUP remove the temporary file of a write in progress and then
-// end the process with the signal's usual status. A signal the process ignores stays
-// ignored. For a program whose writes happen on one thread, such as wimmelfeld-run.
+// A file that grows over a long time through a library that opens it by name (a film), and
+// appears at its path only when finished: made under a temporary name beside the path (the
+// same ".wimmelfeld-" and six characters), removed by the signals of
+// RemoveTemporaryFileOnSignals like the temporary file of WriteFileAtomically, and renamed to
+// the path by Commit. Destroyed before Commit, it removes the temporary file. Several may be
+// pending at once, on any threads (MaxPendingFiles).
+class TPendingFile {
+public:
+    // Pending files at once in one process: more than the runner's jobs (1024) with a film
+    // each. The table the signal handler reads has room for this many.
+    static constexpr int MaxPendingFiles = 1100;
+
+    TPendingFile() = default;
+    ~TPendingFile() { Abandon(); }
+    TPendingFile(const TPendingFile&) = delete;
+    TPendingFile& operator=(const TPendingFile&) = delete;
+
+    // Makes the empty temporary file beside Path (after symbolic links are followed), with
+    // the mode a new file gets. A directory is refused (EISDIR), and so is a device, FIFO or
+    // open descriptor (ESPIPE): such a file is rewritten at its end, which they cannot do.
+    std::optional<TFileError> Create(const std::string& Path);
+    bool Pending() const { return Slot >= 0; }
+    // The temporary file's path, for the library to open.
+    const std::string& TemporaryName() const { return Temporary; }
+    // Flushes the temporary file to the disk and renames it to the path; on failure it is
+    // removed and the path is untouched.
+    std::optional<TFileError> Commit();
+    // Removes the temporary file, if there is one.
+    void Abandon();
+
+private:
+    std::string Path;      // as asked, for messages
+    std::string Target;    // after symbolic links: what the rename replaces
+    std::string Temporary; // the temporary file's path
+    int Slot = -1;         // in the signal handler's table; -1: nothing pending
+};
+
+// Makes SIGINT, SIGTERM and SIGHUP remove the temporary file of a write in progress and those
+// of every TPendingFile, and then end the process with the signal's usual status. A signal the
+// process ignores stays ignored. For a program whose WriteFileAtomically calls happen on one
+// thread, such as wimmelfeld-run; pending files may be made on any.
 void RemoveTemporaryFileOnSignals();
 
 // For tests: called with the temporary file's name once it is complete, before the rename

@@ -1,6 +1,7 @@
 #include "Arguments.h"
 
 #include "DecimalNumber.h"
+#include "FilmWriter.h"
 #include "Quote.h"
 
 #include <algorithm>
@@ -42,7 +43,8 @@ std::optional<cli::TRefusal> CheckPlaceholders(const TRunOptions& Run) {
     const bool Seeds = Run.Seeds.Count() > 1, Combinations = Run.Conditions.Combinations() != 1;
     for (const auto& [Name, Path] :
          {std::pair{"--table", &Run.TablePath}, std::pair{"--picture", &Run.PicturePath},
-          std::pair{"--save", &Run.SavePath}, std::pair{"--phylogeny", &Run.PhylogenyPath}}) {
+          std::pair{"--save", &Run.SavePath}, std::pair{"--phylogeny", &Run.PhylogenyPath},
+          std::pair{"--film", &Run.FilmPath}}) {
         if (Path->empty())
             continue;
         if (Seeds && Path->find(SeedPlaceholder) == std::string::npos)
@@ -158,6 +160,16 @@ TParsed ParseArguments(std::span<const std::string_view> Args) {
     Line.Value("--save", cli::FileName(Run.SavePath));
     CLI::Option* Phylogeny = Line.Value("--phylogeny", cli::FileName(Run.PhylogenyPath));
     CLI::Option* PhylogenyAll = Line.Switch("--phylogeny-all", [&Run] { Run.PhylogenyAll = true; });
+    CLI::Option* Film =
+        Line.Value("--film", cli::FileName(Run.FilmPath, [](const std::string& Path) {
+                       return FilmFormatForPath(Path)
+                                  ? std::string()
+                                  : QuoteShortened(Path) + " has no film extension (" +
+                                        std::string(FilmExtensions) + ")";
+                   }));
+    CLI::Option* FilmEvery = Line.Value("--film-every", Number(1, AnyCount, Run.FilmEvery));
+    CLI::Option* FilmColours = Line.Switch("--film-colours", [&Run] { Run.FilmColours = true; });
+    CLI::Option* FilmTrails = Line.Switch("--film-trails", [&Run] { Run.FilmTrails = true; });
     CLI::Option* Load = Line.Value("--load", cli::FileName(Run.LoadPath));
     CLI::Option* Reseed = Line.Value("--reseed", Number(0, AnySeed, Run.Reseed));
     Line.Switch("--no-header", [&Run] { Run.Header = false; });
@@ -193,6 +205,9 @@ TParsed ParseArguments(std::span<const std::string_view> Args) {
                   "cannot be given with --load (one world is loaded; --reseed N branches it)");
     Line.Needs(Reseed, Load, "only with --load (a new world takes --seed)");
     Line.Needs(PhylogenyAll, Phylogeny, "only with --phylogeny (it keeps every beast in its tree)");
+    Line.Needs(FilmEvery, Film, "only with --film (it sets the ticks between the film's frames)");
+    Line.Needs(FilmColours, Film, "only with --film (it colours the beasts in the film)");
+    Line.Needs(FilmTrails, Film, "only with --film (it draws the beasts' trails in the film)");
 
     Result.Command = Line.Parse(Args, Result.Message);
     if (Result.Command == TCommand::Run) {
@@ -211,6 +226,8 @@ std::string HelpText() {
     return "Usage: wimmelfeld-run [--seed N | --seeds LIST] [--jobs N] [--ticks N] [--every N]\n"
            "                      [--table FILE] [--picture FILE] [--save FILE] [--no-header]\n"
            "                      [--phylogeny FILE [--phylogeny-all]]\n"
+           "                      [--film FILE [--film-every N] [--film-colours]\n"
+           "                      [--film-trails]]\n"
            "                      [--set NAME=VALUE,...] [--change TICK:NAME=VALUE,...]...\n"
            "                      [--vary NAME=V1,V2,...]... [--runs A-B]\n"
            "       wimmelfeld-run --load FILE [--reseed N] [--ticks N] ...\n"
@@ -246,6 +263,15 @@ std::string HelpText() {
            "  --phylogeny-all with --phylogeny: keep every beast ever born in the tree, not only\n"
            "                  the ancestors of the living (memory grows with the run); with\n"
            "                  --load, only for a world saved with it\n"
+           "  --film FILE     make a film of the field, a frame of 800 x 600 pixels of the run's\n"
+           "                  first tick and of every N-th tick, 30 frames to a second: MP4\n"
+           "                  (H.264) when FILE ends in .mp4, WebM (VP9) when in .webm\n"
+           "  --film-every N  with --film: a frame after every N-th tick, 1 or more (default\n"
+           "                  1000)\n"
+           "  --film-colours  with --film: each beast in the colour of its habit, its most\n"
+           "                  likely turn (the chart's turn colours; a tie in grey)\n"
+           "  --film-trails   with --film: each beast's path over its last 200 ticks behind\n"
+           "                  it, a thin line fading with age\n"
            "  --load FILE     go on from a world written by --save (or saved in the window)\n"
            "                  instead of a new world; the ticks count on from the saved ones,\n"
            "                  and the first row is the loaded world's\n"
@@ -278,7 +304,8 @@ std::string HelpText() {
            "A condition that is away from its default anywhere in the run adds a column of\n"
            "its name after the statistics, with its value in force at each row's tick.\n"
            "A device or FIFO (/dev/stdout) is written directly; other files appear only when\n"
-           "complete, and --table, --picture, --save and --phylogeny must name different files.\n"
+           "complete, and --table, --picture, --save, --phylogeny and --film must name different\n"
+           "files; a film needs a regular file.\n"
            "Exit status: 0 done, 1 a file could not be read or written, 2 bad arguments or a\n"
            "file that is not a sound world file.\n";
 }

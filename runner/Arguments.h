@@ -15,8 +15,9 @@ namespace wimmelfeld::runner {
 
 constexpr std::uint64_t DefaultTicks = 10000;
 constexpr std::uint64_t DefaultEvery = 1000;
+constexpr std::uint64_t DefaultFilmEvery = 1000;
 
-// Written in --table, --picture, --save and --phylogeny, it stands for each run's seed.
+// Written in --table, --picture, --save, --phylogeny and --film, it stands for each run's seed.
 constexpr std::string_view SeedPlaceholder = "{seed}";
 // With --vary, it stands for each run's combination (TConditionPlan::Name).
 constexpr std::string_view VaryPlaceholder = "{vary}";
@@ -45,6 +46,11 @@ struct TRunOptions {
     TConditionPlan Conditions;           // --set, --change and --vary
     std::optional<TRunSpan> Runs;        // none: every run of the sweep
     bool ListConditions = false;         // --conditions: list them and run nothing
+    std::string FilmPath;                // empty: no film is made
+    // A film's frame after every FilmEvery-th tick (and the first tick's), 1 or more.
+    std::uint64_t FilmEvery = DefaultFilmEvery;
+    bool FilmColours = false; // --film-colours: each beast in the colour of its habit
+    bool FilmTrails = false;  // --film-trails: each beast's path over its last 200 ticks
 };
 
 // The runs of the whole sweep: every combination of --vary for every seed, at most 2^64 - 1

@@ -3,6 +3,7 @@
 #include "Arguments.h"
 #include "AtomicFile.h"
 #include "ConditionOptions.h"
+#include "FilmWriter.h"
 #include "Quote.h"
 #include "StatisticsCsv.h"
 #include "Sweep.h"
@@ -183,6 +184,8 @@ int RunProgram(std::span<const std::string_view> Args, std::FILE* Out, std::FILE
         for (const TTarget& Target : Targets)
             if (!(Options.*Target.Path).empty())
                 Paths.emplace_back(Target.Option, PathForRun(Options.*Target.Path, Seed, Vary));
+        if (!Options.FilmPath.empty())
+            Paths.emplace_back("--film", PathForRun(Options.FilmPath, Seed, Vary));
         // The second file written would replace the first.
         for (std::size_t A = 0; A < Paths.size(); ++A)
             for (std::size_t B = A + 1; B < Paths.size(); ++B)
@@ -193,11 +196,21 @@ int RunProgram(std::span<const std::string_view> Args, std::FILE* Out, std::FILE
                                       " (give two different files)");
                     return ExitBadArguments;
                 }
-        for (const auto& [Option, Path] : Paths)
-            if (const auto Fault = CheckWritable(Path)) {
-                Complain(Err, Fault->Message());
+        for (const auto& [Option, Path] : Paths) {
+            // A film is made during the run, into a regular file beside which its temporary
+            // file can be made.
+            std::string Fault;
+            if (std::string_view(Option) == "--film") {
+                if (const auto Film = CheckFilmPath(Path))
+                    Fault = Film->Message();
+            } else if (const auto File = CheckWritable(Path)) {
+                Fault = File->Message();
+            }
+            if (!Fault.empty()) {
+                Complain(Err, Fault);
                 FilesOk = false;
             }
+        }
     }
     if (!FilesOk)
         return ExitFileError;

@@ -2,6 +2,8 @@
 
 #include "AtomicFile.h"
 #include "BeastTableCsv.h"
+#include "FieldOverlays.h"
+#include "FilmWriter.h"
 #include "PhylogenyCsv.h"
 #include "PhylogenyNewick.h"
 #include "PngWriter.h"
@@ -18,6 +20,16 @@
 #include <pthread.h>
 
 namespace wimmelfeld::runner {
+
+namespace {
+
+// The first tick after Tick that is a multiple of Every; Never past the last tick a run counts.
+std::uint64_t NextMultiple(std::uint64_t Tick, std::uint64_t Every, std::uint64_t Never) {
+    const std::uint64_t Next = Tick / Every * Every;
+    return Next > Never - Every ? Never : Next + Every;
+}
+
+} // namespace
 
 // Adds Rows to Slot's; the lock is held.
 void TSweep::Hold(TSeedRun& Slot, const std::string& Rows) {
@@ -90,6 +102,54 @@ void TSweep::RunWorld(TSeedRun& Slot) {
     constexpr std::uint64_t Never = std::numeric_limits<std::uint64_t>::max();
     std::uint64_t ChangeTick = Next != Changes.end() ? Next->Tick : Never;
 
+    // The film: the first tick's frame, then one after every FilmEvery-th tick. A film that
+    // fails (a full disk) ends there, and the run goes on to its rows and other files.
+    // With the overlays, each frame is painted over the world's picture; the trails are
+    // recorded only over the TTrails::Length ticks before each frame, which is all that a
+    // frame shows of them. In the loop one comparison, with RecordTick, stands for both.
+    std::vector<std::string> Faults;
+    TFilmWriter Film;
+    const TOverlayOptions Overlays{Options.FilmColours, Options.FilmTrails, false};
+    TFieldOverlays Painter;
+    std::vector<std::uint32_t> Frame;
+    std::uint64_t FrameTick = Never, RecordTick = Never;
+    const auto AddFrame = [&] {
+        std::span<const std::uint32_t> Pixels(Run->World().Picture.NativeData(),
+                                              std::size_t(FieldWidth) * FieldHeight);
+        if (Overlays.Any()) {
+            Frame.resize(Pixels.size());
+            Painter.Paint(*Run, Overlays, Frame.data());
+            Pixels = Frame;
+        }
+        if (const auto Fault = Film.Add(Pixels)) {
+            Faults.push_back(Fault->Message());
+            FrameTick = RecordTick = Never;
+            return;
+        }
+        FrameTick = NextMultiple(Run->Ticks(), Options.FilmEvery, Never);
+        constexpr std::uint64_t Recorded = TTrails::Length - 1; // ticks before the frame's
+        RecordTick = !Overlays.Trails || FrameTick == Never ? FrameTick
+                     : FrameTick - Run->Ticks() > Recorded  ? FrameTick - Recorded
+                                                            : Run->Ticks() + 1;
+    };
+    const auto AtRecordTick = [&] {
+        if (Overlays.Trails)
+            Painter.Record(*Run, Overlays);
+        if (Run->Ticks() == FrameTick)
+            AddFrame();
+    };
+    if (!Options.FilmPath.empty()) {
+        const std::string Combination = Plan.Name(Slot.Combination);
+        const std::string Path =
+            PathForRun(Options.FilmPath, Run->Seed(), Plan.Vary.empty() ? nullptr : &Combination);
+        if (const auto Fault = Film.Open(Path)) {
+            Faults.push_back(Fault->Message());
+        } else {
+            FrameTick = Run->Ticks();
+            AtRecordTick();
+        }
+    }
+
     // Rows are handed over in batches, so that a run with a row every tick takes the lock
     // rarely; the first seed's rows still reach stdout within a fraction of a second.
     constexpr std::size_t Batch = 16384;      // bytes
@@ -110,6 +170,8 @@ void TSweep::RunWorld(TSeedRun& Slot) {
             Run->SetConditions((Next++)->Conditions);
             ChangeTick = Next != Changes.end() ? Next->Tick : Never;
         }
+        if (Tick >= RecordTick)
+            AtRecordTick();
         if (++Uncounted == CountEvery) {
             TicksDone.fetch_add(Uncounted, std::memory_order_relaxed);
             Uncounted = 0;
@@ -118,9 +180,11 @@ void TSweep::RunWorld(TSeedRun& Slot) {
         }
     }
     TicksDone.fetch_add(Uncounted, std::memory_order_relaxed);
+    if (Film.Recording())
+        if (const auto Fault = Film.Finish())
+            Faults.push_back(Fault->Message());
 
     std::vector<std::pair<std::string, std::string>> Files;
-    std::vector<std::string> Faults;
     try {
         for (const TTarget& Target : Targets) {
             const std::string& Template = Options.*Target.Path;

@@ -8,7 +8,11 @@
 #include <cstring>
 #include <fstream>
 
+#include <csignal>
+
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace wimmelfeld::test {
 namespace {
@@ -76,6 +80,74 @@ TEST(CheckWritable, AcceptsAWritablePathAndLeavesNothing) {
     TScratchDir Dir;
     EXPECT_EQ(CheckWritable(Dir / "new.png"), std::nullopt);
     EXPECT_TRUE(Dir.Entries().empty());
+}
+
+// A pending file is written by name and renamed over the file a symbolic link points to; the
+// link stays, and the file gets the mode a new file gets.
+TEST(PendingFile, CommitReplacesTheLinkedFileWithTheUsualMode) {
+    TScratchDir Dir;
+    std::ofstream(Dir / "real.mp4") << "an older film\n";
+    std::filesystem::create_symlink("real.mp4", Dir.Path() / "film.mp4");
+    const UmaskScope Mask(027);
+    TPendingFile File;
+    ASSERT_EQ(File.Create(Dir / "film.mp4"), std::nullopt);
+    EXPECT_EQ(std::filesystem::path(File.TemporaryName()).parent_path(), Dir.Path());
+    std::ofstream(File.TemporaryName()) << "new\n";
+    ASSERT_EQ(File.Commit(), std::nullopt);
+    EXPECT_FALSE(File.Pending());
+    EXPECT_EQ(Dir.Entries(), (std::vector<std::string>{"film.mp4", "real.mp4"}));
+    EXPECT_TRUE(std::filesystem::is_symlink(Dir.Path() / "film.mp4"));
+    EXPECT_EQ(ReadFile(Dir / "real.mp4"), "new\n");
+    struct stat Status;
+    ASSERT_EQ(stat((Dir / "real.mp4").c_str(), &Status), 0);
+    EXPECT_EQ(Status.st_mode & 0777, 0640u);
+}
+
+// Several at once, each with its own name; one abandoned, one committed, one destroyed.
+TEST(PendingFile, SeveralAtOnceEachEndsOnItsOwn) {
+    TScratchDir Dir;
+    {
+        TPendingFile A, B, C;
+        ASSERT_EQ(A.Create(Dir / "a.webm"), std::nullopt);
+        ASSERT_EQ(B.Create(Dir / "b.webm"), std::nullopt);
+        ASSERT_EQ(C.Create(Dir / "c.webm"), std::nullopt);
+        EXPECT_EQ(Dir.Entries().size(), 3u);
+        A.Abandon();
+        ASSERT_EQ(B.Commit(), std::nullopt);
+    }
+    EXPECT_EQ(Dir.Entries(), std::vector<std::string>{"b.webm"});
+}
+
+// A signal while files are pending, in a child process: every temporary file is removed and
+// the child ends by the signal.
+TEST(PendingFile, ASignalRemovesEveryPendingFile) {
+    TScratchDir Dir;
+    int Ready[2];
+    ASSERT_EQ(pipe(Ready), 0);
+    const pid_t Child = fork();
+    ASSERT_GE(Child, 0);
+    if (Child == 0) {
+        close(Ready[0]);
+        RemoveTemporaryFileOnSignals();
+        TPendingFile A, B;
+        const char Done = A.Create(Dir / "a.mp4") || B.Create(Dir / "b.mp4") ? 0 : 1;
+        if (write(Ready[1], &Done, 1) != 1)
+            _exit(126);
+        for (;;)
+            pause();
+    }
+    close(Ready[1]);
+    char Done = 0;
+    const bool Answered = read(Ready[0], &Done, 1) == 1;
+    close(Ready[0]);
+    const std::size_t During = Dir.Entries().size();
+    kill(Child, SIGTERM);
+    int Status = 0;
+    ASSERT_EQ(waitpid(Child, &Status, 0), Child);
+    ASSERT_TRUE(Answered && Done == 1);
+    EXPECT_EQ(During, 2u);
+    EXPECT_TRUE(WIFSIGNALED(Status) && WTERMSIG(Status) == SIGTERM);
+    EXPECT_EQ(Dir.Entries(), std::vector<std::string>{});
 }
 
 } // namespace

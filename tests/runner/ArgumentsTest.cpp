@@ -154,6 +154,38 @@ INSTANTIATE_TEST_SUITE_P(
                  "--phylogeny: './a' is the same file as --table 'a' (give two different "
                  "files)"}));
 
+// The film: its extension (case aside, as for the charts), its frames' spacing, and its name
+// in a sweep.
+const std::string NoFilmExtension = " has no film extension (.mp4 or .webm)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Film, RefusedArguments,
+    testing::Values(
+        TRefusal{{"--film", "run.avi"}, "--film: 'run.avi'" + NoFilmExtension},
+        TRefusal{{"--film", "run"}, "--film: 'run'" + NoFilmExtension},
+        TRefusal{{"--film", "dir/.mp4"}, "--film: 'dir/.mp4'" + NoFilmExtension},
+        TRefusal{{"--film", "run.mp4.png"}, "--film: 'run.mp4.png'" + NoFilmExtension},
+        TRefusal{{"--film="}, "--film: empty file name"},
+        TRefusal{{"--film"}, "--film: missing value"},
+        TRefusal{{"--film", "f.mp4", "--film-every", "0"}, "--film-every: '0'" + EveryRange},
+        TRefusal{{"--film", "f.mp4", "--film-every", "1e3"}, "--film-every: '1e3'" + NotWhole},
+        TRefusal{{"--film-every", "10"},
+                 "--film-every: only with --film (it sets the ticks between the film's frames)"},
+        TRefusal{{"--film", "a.mp4", "--film", "b.mp4"}, "--film: given more than once"},
+        TRefusal{{"--film-colours"},
+                 "--film-colours: only with --film (it colours the beasts in the film)"},
+        TRefusal{{"--film-trails", "--seed", "1"},
+                 "--film-trails: only with --film (it draws the beasts' trails in the film)"},
+        TRefusal{{"--film", "f.mp4", "--film-trails=yes"}, "--film-trails: takes no value"},
+        TRefusal{{"--seeds", "1-2", "--film", "f.webm"},
+                 "--film: 'f.webm' needs {seed} in its name when several seeds run"},
+        TRefusal{{"--vary", "step-cost=1,2", "--film", "{seed}.mp4"},
+                 "--film: '{seed}.mp4' needs {vary} in its name when --vary gives several "
+                 "combinations"},
+        TRefusal{{"--picture", "a.mp4", "--film", "./a.mp4"},
+                 "--film: './a.mp4' is the same file as --picture 'a.mp4' (give two different "
+                 "files)"}));
+
 // "First,First+1,...,Last".
 std::string ValueList(int First, int Last) {
     std::string Text = std::to_string(First);

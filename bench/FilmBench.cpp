@@ -1,0 +1,74 @@
+// The cost of one film frame for each format: encoding a frame of a settled field (seed 7
+// after 200 000 ticks, its beasts moving on between the frames), written to a film in the
+// temporary directory. A recording keeps up with the window's 30 frames a second on one core
+// while a frame costs well under 33 ms.
+#include "FilmWriter.h"
+#include "Run.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace wimmelfeld;
+
+namespace {
+
+constexpr std::uint64_t SettleTicks = 200000;
+constexpr int DistinctFrames = 60; // 100 ticks apart, used in turn
+
+const std::vector<std::vector<std::uint32_t>>& SettledFrames() {
+    static const std::vector<std::vector<std::uint32_t>> Frames = [] {
+        std::vector<std::vector<std::uint32_t>> Result;
+        TRun Run(7);
+        Run.KeepHistory(false);
+        Run.NewWorld();
+        for (std::uint64_t T = 0; T < SettleTicks; ++T)
+            Run.Step();
+        for (int I = 0; I < DistinctFrames; ++I) {
+            for (int T = 0; T < 100; ++T)
+                Run.Step();
+            const TNativePixel* Raster = Run.World().Picture.NativeData();
+            Result.emplace_back(Raster, Raster + std::size_t(FieldWidth) * FieldHeight);
+        }
+        return Result;
+    }();
+    return Frames;
+}
+
+void BM_FilmFrame(benchmark::State& State, const char* Extension) {
+    const auto& Frames = SettledFrames();
+    const std::string Path = (std::filesystem::temp_directory_path() /
+                              ("wimmelfeld-film-bench" + std::string(Extension)))
+                                 .string();
+    TFilmWriter Writer;
+    if (const auto Fault = Writer.Open(Path)) {
+        State.SkipWithError(Fault->Message().c_str());
+        return;
+    }
+    std::size_t Next = 0;
+    for (auto _ : State) {
+        if (const auto Fault = Writer.Add(Frames[Next])) {
+            State.SkipWithError(Fault->Message().c_str());
+            return;
+        }
+        Next = (Next + 1) % Frames.size();
+    }
+    // The encoder's held frames, after the measured loop.
+    if (const auto Fault = Writer.Finish()) {
+        State.SkipWithError(Fault->Message().c_str());
+        return;
+    }
+    State.counters["bytes_per_frame"] =
+        double(std::filesystem::file_size(Path)) / double(State.iterations());
+    State.counters["frames_per_s"] =
+        benchmark::Counter(double(State.iterations()), benchmark::Counter::kIsRate);
+    std::filesystem::remove(Path);
+}
+
+BENCHMARK_CAPTURE(BM_FilmFrame, mp4, ".mp4")->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK_CAPTURE(BM_FilmFrame, webm, ".webm")->Unit(benchmark::kMillisecond)->MinTime(3);
+
+} // namespace
