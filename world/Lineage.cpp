@@ -108,7 +108,9 @@ std::optional<std::uint64_t> TLineage::MrcaOrigin() const {
 
 void TLineage::Kill(int Slot, int Count) {
     assert(Slot >= 1 && Slot <= Count && Count <= MaxBeasts);
-    Finish(SlotIds[std::size_t(Slot - 1)]);
+    // A beast put into the table by hand has no id (0) and no node to end.
+    if (SlotIds[std::size_t(Slot - 1)] != 0)
+        Finish(SlotIds[std::size_t(Slot - 1)]);
     for (int S = Slot; S < Count; ++S)
         SlotIds[std::size_t(S - 1)] = SlotIds[std::size_t(S)];
     SlotIds[std::size_t(Count - 1)] = 0;
@@ -117,7 +119,9 @@ void TLineage::Kill(int Slot, int Count) {
 void TLineage::Divide(const TBeastTable& Beasts, int Slot, int Child,
                       const TConditions& Conditions) {
     const std::uint64_t Divided = SlotIds[std::size_t(Slot - 1)];
-    assert(Divided != 0 && SlotIds[std::size_t(Child - 1)] == 0);
+    assert(SlotIds[std::size_t(Child - 1)] == 0);
+    if (Divided == 0) // a beast put in by hand: its halves have no ids either
+        return;
     // The halves first, so that the divided beast still counts them when it ends.
     SlotIds[std::size_t(Slot - 1)] = Begin(Beasts[Slot], Divided, Conditions);
     SlotIds[std::size_t(Child - 1)] = Begin(Beasts[Child], Divided, Conditions);
