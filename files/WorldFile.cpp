@@ -515,11 +515,13 @@ TDecodedWorld Decode(std::string_view Bytes) {
 std::string EncodeWorldFile(const TRun& Run) {
     const TWorld& World = Run.World();
     const bool AtDefaults = Run.StartConditions() == TConditions{} && Run.Changes().empty();
-    // A lineage begun after its world was seeded (KeepLineage on a peopled world) holds no id
-    // of its beasts: saved as none, as it cannot be restored.
+    // A lineage begun after its world was seeded (KeepLineage on a peopled world), or one beside
+    // beasts put into the table by hand, holds no id of some beast: saved as none, as it cannot
+    // be restored.
     const TLineage* Lineage = Run.Lineage();
-    if (Lineage && World.Beasts.Occupied(1) && Lineage->IdAt(1) == 0)
-        Lineage = nullptr;
+    for (int Slot = 1; Lineage && World.Beasts.Occupied(Slot); ++Slot)
+        if (Lineage->IdAt(Slot) == 0)
+            Lineage = nullptr;
     TJson Beasts = TJson::array();
     for (int Slot = 1; Slot <= MaxBeasts; ++Slot)
         Beasts.push_back(BeastJson(World.Beasts[Slot]));

@@ -56,7 +56,8 @@ public:
     // The beasts of slots 1..Count seeded: ids in slot order, without ancestors.
     void Seed(const TBeastTable& Beasts, int Count, const TConditions& Conditions);
     // The beast in Slot of a table of Count beasts dies; the ids behind it move down a slot
-    // as the table closes the gap.
+    // as the table closes the gap. A beast without id (put into the table by hand) ends no
+    // node, and its halves get no ids.
     void Kill(int Slot, int Count);
     // The beast in Slot divided into itself and the beast appended in Child: both get new ids
     // (Slot's first) with the divided beast as ancestor, which ends.
