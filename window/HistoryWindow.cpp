@@ -7,6 +7,7 @@
 #include "Descent.h"
 #include "DescentPanel.h"
 #include "EvolutionChart.h"
+#include "FilmWriter.h"
 #include "PhylogenyCsv.h"
 #include "PhylogenyNewick.h"
 #include "PngWriter.h"
@@ -76,6 +77,7 @@ THistoryWindow::THistoryWindow(const wimmelfeld::TRun& Run, QWidget* Parent)
     connect(ui->SaveWorldButton, &QPushButton::clicked, this, &THistoryWindow::SaveWorldClick);
     connect(ui->SaveTreeButton, &QPushButton::clicked, this, &THistoryWindow::SaveTreeClick);
     connect(ui->LoadWorldButton, &QPushButton::clicked, this, &THistoryWindow::LoadWorldClick);
+    connect(ui->FilmButton, &QPushButton::clicked, this, &THistoryWindow::FilmClick);
     // The pair of radio buttons toggles together: the second's signal is enough.
     connect(ui->SharesButton, &QRadioButton::toggled, this, &THistoryWindow::TurnViewClick);
     connect(ui->PooledBox, &QCheckBox::toggled, this, &THistoryWindow::TurnViewClick);
@@ -347,4 +349,26 @@ void THistoryWindow::LoadWorldClick() {
         QFileDialog::getOpenFileName(this, QStringLiteral("Welt laden"), QString(), WorldFilter);
     if (!Path.isEmpty())
         emit WorldLoadRequested(Path);
+}
+
+void THistoryWindow::FilmClick() {
+    if (FilmShown) {
+        emit FilmStopRequested();
+        return;
+    }
+    const QString Path =
+        AskPath(QStringLiteral("Film aufnehmen"), QStringLiteral("film.mp4"),
+                QStringLiteral("MP4-Filme (*.mp4);;WebM-Filme (*.webm);;Alle Dateien (*)"));
+    if (!Path.isEmpty())
+        emit FilmStartRequested(Path);
+}
+
+void THistoryWindow::ShowFilm(bool Recording, std::uint64_t Frames) {
+    FilmShown = Recording;
+    ui->FilmButton->setText(Recording ? QStringLiteral("Aufnahme beenden")
+                                      : QStringLiteral("Film aufnehmen …"));
+    ui->FilmLabel->setVisible(Recording);
+    const std::uint64_t Seconds = Frames / wimmelfeld::FilmFramesPerSecond;
+    ui->FilmLabel->setText(
+        QStringLiteral("Film: %1:%2").arg(Seconds / 60).arg(Seconds % 60, 2, 10, QLatin1Char('0')));
 }

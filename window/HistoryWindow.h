@@ -4,7 +4,7 @@
 // switch of what the turn panels show (mean chances or habit shares, mirror turns pooled); the
 // time-lapse toggle; the way to the conditions; the living's common ancestor and the line of
 // descent of a beast clicked in the field; saving the history, the field, the chart, the tree
-// of descent and the whole world. It only
+// of descent and the whole world; starting and stopping a film of the field. It only
 // shows what the main window's run holds and never changes the world: "Welt laden" asks the
 // main window, which owns the world, to load the file chosen here.
 #pragma once
@@ -81,6 +81,10 @@ public:
     // run keeps no lineage.
     std::optional<QString> SaveTreeTo(const QString& Path) const;
 
+    // Shows whether a film is being recorded: the button then ends the recording, and a label
+    // beside it shows the film's length so far, Frames at 30 a second.
+    void ShowFilm(bool Recording, std::uint64_t Frames);
+
     // Shows Fault, when there is one, in a message box over this window.
     void Report(const std::optional<QString>& Fault);
 
@@ -99,6 +103,10 @@ signals:
     // "Welt laden": the user chose the file at Path; the owner of the world loads it and
     // reports a refusal through Report.
     void WorldLoadRequested(const QString& Path);
+    // "Film aufnehmen": the user chose Path for a film; the owner of the field starts it and
+    // reports a refusal through Report. "Aufnahme beenden": the owner finishes the film.
+    void FilmStartRequested(const QString& Path);
+    void FilmStopRequested();
 
 protected:
     void showEvent(QShowEvent* Event) override;
@@ -115,6 +123,7 @@ private:
     void SaveWorldClick();
     void SaveTreeClick();
     void LoadWorldClick();
+    void FilmClick();
     // The three overlay toggles as they stand.
     wimmelfeld::TOverlayOptions OverlayBoxes() const;
     // "Mittelwerte | Anteile" and "Links und rechts zusammen": the turn panels' view.
@@ -130,4 +139,5 @@ private:
     std::uint64_t ShownTicks = ~std::uint64_t(0);
     QElapsedTimer SinceChart; // since the chart was last drawn
     qint64 ChartPause = 0;    // milliseconds to wait before the next drawing
+    bool FilmShown = false;   // the button ends a recording
 };

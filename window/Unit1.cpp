@@ -7,6 +7,7 @@
 #include "ui_Unit1.h"
 #include "widgets/JpegDecoder.h"
 
+#include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -20,6 +21,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <string>
 
 // The resources live in the window's static library; naming their initializer here makes the
@@ -203,6 +205,13 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent), ui(std::make_unique<Ui::TForm
     auto* ConditionsKey = new QShortcut(QKeySequence(Qt::Key_F4), this);
     connect(ConditionsKey, &QShortcut::activated, this, &TForm1::ShowConditionsClick);
     connect(FHistoryWindow.get(), &THistoryWindow::OverlaysToggled, this, &TForm1::SetOverlays);
+    connect(FHistoryWindow.get(), &THistoryWindow::FilmStartRequested, this,
+            [this](const QString& Path) { FHistoryWindow->Report(StartFilm(Path)); });
+    connect(FHistoryWindow.get(), &THistoryWindow::FilmStopRequested, this,
+            [this] { FHistoryWindow->Report(StopFilm()); });
+    FilmTimer.setTimerType(Qt::PreciseTimer);
+    FilmTimer.setInterval(FilmCheckInterval);
+    connect(&FilmTimer, &QTimer::timeout, this, &TForm1::FilmTick);
     for (const auto& [Key, Field] : {std::pair{Qt::Key_F5, &wimmelfeld::TOverlayOptions::Colours},
                                      std::pair{Qt::Key_F6, &wimmelfeld::TOverlayOptions::Trails},
                                      std::pair{Qt::Key_F7, &wimmelfeld::TOverlayOptions::Heat}}) {
@@ -216,6 +225,9 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent), ui(std::make_unique<Ui::TForm
 }
 
 TForm1::~TForm1() {
+    // A window closed some other way than by closeEvent still leaves its film complete.
+    if (FFilm.Recording())
+        StopFilm();
     // The field view outlives the members its painting reads: it goes with the window's
     // children, after them.
     ui->Image1->SetBeforePaint(nullptr);
@@ -265,6 +277,7 @@ void TForm1::Button1Click() {
     Timer1.stop();
     FRun.NewWorld(); // ends with ShowCount, and starts the history with its row at tick 0
     FFieldOverlays.Clear();
+    FOverlayPaintedTick.reset();
     if (FHistoryWindow->isVisible())
         FHistoryWindow->Refresh();
     ui->Image1->update();
@@ -377,9 +390,93 @@ void TForm1::ShowField() {
         return;
     }
     FOverlayPixels.resize(std::size_t(wimmelfeld::FieldWidth) * wimmelfeld::FieldHeight);
-    ui->Image1->SetBeforePaint(
-        [this] { FFieldOverlays.Paint(FRun, FOverlays, FOverlayPixels.data()); });
+    FOverlayPaintedTick.reset();
+    ui->Image1->SetBeforePaint([this] {
+        FFieldOverlays.Paint(FRun, FOverlays, FOverlayPixels.data());
+        FOverlayPaintedTick = FRun.Ticks();
+    });
     ui->Image1->ShowRaster(FOverlayPixels.data());
+}
+
+const wimmelfeld::TNativePixel* TForm1::ShownRaster() {
+    if (!FOverlays.Any())
+        return World().Picture.NativeData();
+    // Painted at most once a tick: in the time-lapse the view's repaint has mostly done it.
+    if (FOverlayPaintedTick != FRun.Ticks()) {
+        FFieldOverlays.Paint(FRun, FOverlays, FOverlayPixels.data());
+        FOverlayPaintedTick = FRun.Ticks();
+    }
+    return FOverlayPixels.data();
+}
+
+// ---- Films ----
+
+std::optional<QString> TForm1::StartFilm(const QString& Path) {
+    if (FFilm.Recording())
+        return QStringLiteral("Es wird schon ein Film aufgenommen, in die Datei „%1“.")
+            .arg(ShownPath(FFilmPath));
+    if (!wimmelfeld::FilmFormatForPath(Path.toStdString()))
+        return QStringLiteral("Die Datei „%1“ hat keine bekannte Endung: ein Film wird als .mp4 "
+                              "(H.264) oder .webm (VP9) gespeichert.")
+            .arg(ShownPath(Path));
+    if (const auto Fault = FFilm.Open(QFile::encodeName(Path).toStdString()))
+        return QStringLiteral("Die Datei „%1“ konnte nicht geschrieben werden: %2")
+            .arg(ShownPath(Path), QString::fromLocal8Bit(Fault->Reason));
+    FFilmPath = Path;
+    FFilmDropped = 0;
+    FFilmClock.start();
+    FilmTimer.start();
+    FilmTick(); // the first frame at once
+    return std::nullopt;
+}
+
+std::optional<QString> TForm1::StopFilm() {
+    if (!FFilm.Recording())
+        return std::nullopt;
+    FilmTimer.stop();
+    // Waits for the frames queued and the encoder's last ones: a fraction of a second.
+    const std::optional<wimmelfeld::TFilmError> Fault = FFilm.Finish();
+    FHistoryWindow->ShowFilm(false, 0);
+    if (Fault)
+        return QStringLiteral("Der Film konnte nicht fertig geschrieben werden: die Datei „%1“ "
+                              "konnte nicht geschrieben werden: %2. Es ist keine Datei entstanden.")
+            .arg(ShownPath(FFilmPath), QString::fromLocal8Bit(Fault->Reason));
+    return std::nullopt;
+}
+
+void TForm1::FilmTick() {
+    // Frame N's time is N / 30 s after the start, frame 0's at once: so many are due now.
+    const std::uint64_t Due =
+        std::uint64_t(FFilmClock.elapsed()) * wimmelfeld::FilmFramesPerSecond / 1000 + 1 -
+        FFilmDropped;
+    if (Due <= FFilm.Frames())
+        return;
+    std::uint64_t Missing = Due - FFilm.Frames();
+    if (Missing > MaxFilmRepeats) {
+        FFilmDropped += Missing - MaxFilmRepeats;
+        Missing = MaxFilmRepeats;
+    }
+    const std::span<const std::uint32_t> Frame(ShownRaster(), std::size_t(wimmelfeld::FieldWidth) *
+                                                                  wimmelfeld::FieldHeight);
+    if (const auto Fault = FFilm.Add(Frame, Missing)) {
+        FHistoryWindow->Report(FilmFailed(*Fault));
+        return;
+    }
+    FHistoryWindow->ShowFilm(true, FFilm.Frames());
+}
+
+QString TForm1::FilmFailed(const wimmelfeld::TFilmError& Fault) {
+    FilmTimer.stop();
+    FHistoryWindow->ShowFilm(false, 0);
+    return QStringLiteral("Die Aufnahme wurde abgebrochen: die Datei „%1“ konnte nicht "
+                          "geschrieben werden: %2. Es ist keine Datei entstanden.")
+        .arg(ShownPath(FFilmPath), QString::fromLocal8Bit(Fault.Reason));
+}
+
+void TForm1::closeEvent(QCloseEvent* Event) {
+    if (FFilm.Recording())
+        FHistoryWindow->Report(StopFilm());
+    QWidget::closeEvent(Event);
 }
 
 void TForm1::ScrollBar1Change() {

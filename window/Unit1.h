@@ -1,14 +1,16 @@
 // The main window: the field picture in its frame, the column of commands, the characteristics
 // panel of one beast, the hint and the information page. The window owns the world and drives
 // it: "Neu" makes a new world, each event of Timer1 runs one tick, a world file chosen in the
-// history window takes the place of the world, and conditions chosen in the conditions dialog
-// come into force after the current tick.
+// history window takes the place of the world, conditions chosen in the conditions dialog
+// come into force after the current tick, and a film records what the field view shows.
 #pragma once
 
 #include "FieldOverlays.h"
+#include "FilmRecorder.h"
 #include "Run.h"
 #include "widgets/CursorTable.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -100,12 +102,43 @@ public:
     // world runs on.
     std::optional<QString> LoadWorldFrom(const QString& Path);
 
+    // "Film aufnehmen": records what the field view shows (the overlays included) into the
+    // film at Path, MP4 or WebM by its extension, 30 frames to a second of the window's own
+    // time, through "Neu", loading a world and the time-lapse, until StopFilm. A frame whose
+    // time has come is added even when the view was not repainted for it; when the window was
+    // late, the frame is repeated for each frame due, up to MaxFilmRepeats. The encoding runs
+    // on a worker thread. Returns the message for the user when the film cannot be begun; then
+    // nothing is left at Path.
+    std::optional<QString> StartFilm(const QString& Path);
+    // Finishes the film and puts it at its path. Returns the message for the user when it could
+    // not be written; then nothing is left at the path.
+    std::optional<QString> StopFilm();
+    bool FilmRecording() const { return FFilm.Recording(); }
+    std::uint64_t FilmFrames() const { return FFilm.Frames(); }
+    // A window held up longer than this (one second of film) loses the time beyond from the
+    // film rather than showing one picture for long.
+    static constexpr std::uint64_t MaxFilmRepeats = wimmelfeld::FilmFramesPerSecond;
+    // How often the film looks whether a frame is due, milliseconds: a third of a frame's time,
+    // so that a frame is taken at most 10 ms late.
+    static constexpr int FilmCheckInterval = 10;
+
+protected:
+    // Closing the program while a film is recorded finishes the film.
+    void closeEvent(QCloseEvent* Event) override;
+
 private:
     // Gives the field view the raster it shows: the world's own, or with an overlay on, the
     // painting of the overlays, made anew before each repaint.
     void ShowField();
     void LoadFieldPicture();
     void LoadInformationPicture();
+    // The raster the field view shows, painted now if the overlays' painting is older than the
+    // world: the film's frame.
+    const wimmelfeld::TNativePixel* ShownRaster();
+    // The film's timer: adds the frames whose time has come.
+    void FilmTick();
+    // Ends a recording that failed, with the message for the user.
+    QString FilmFailed(const wimmelfeld::TFilmError& Fault);
 
     std::unique_ptr<Ui::TForm1> ui;
     QTimer Timer1{this};
@@ -115,9 +148,16 @@ private:
     wimmelfeld::TOverlayOptions FOverlays;
     wimmelfeld::TFieldOverlays FFieldOverlays;
     std::vector<std::uint32_t> FOverlayPixels; // what the field view shows with an overlay on
+    // The tick at which FOverlayPixels was last painted; none after a change of what it shows.
+    std::optional<std::uint64_t> FOverlayPaintedTick;
     // How long the recorded ticks at the end of the last time-lapse frame took, nanoseconds:
     // the frame's plain ticks stop that much earlier, so that the frame keeps its length.
     std::int64_t FRecordedTime = 0;
     std::unique_ptr<THistoryWindow> FHistoryWindow;
     std::unique_ptr<TConditionsDialog> FConditionsDialog;
+    wimmelfeld::TFilmRecorder FFilm;
+    QString FFilmPath;
+    QTimer FilmTimer{this};
+    QElapsedTimer FFilmClock;       // since the film's first frame
+    std::uint64_t FFilmDropped = 0; // frames' time lost while the window was held up
 };
