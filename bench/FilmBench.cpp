@@ -1,7 +1,10 @@
 // The cost of one film frame for each format: encoding a frame of a settled field (seed 7
 // after 200 000 ticks, its beasts moving on between the frames), written to a film in the
 // temporary directory. A recording keeps up with the window's 30 frames a second on one core
-// while a frame costs well under 33 ms.
+// while a frame costs well under 33 ms. And the window's way of recording: the frame copied
+// into TFilmRecorder's queue on the calling thread (the window's), the encoding on the worker;
+// the CPU column is the calling thread's cost, the time column the worker's pace.
+#include "FilmRecorder.h"
 #include "FilmWriter.h"
 #include "Run.h"
 
@@ -70,5 +73,42 @@ void BM_FilmFrame(benchmark::State& State, const char* Extension) {
 
 BENCHMARK_CAPTURE(BM_FilmFrame, mp4, ".mp4")->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK_CAPTURE(BM_FilmFrame, webm, ".webm")->Unit(benchmark::kMillisecond)->MinTime(3);
+
+void BM_RecordFrame(benchmark::State& State, const char* Extension) {
+    const auto& Frames = SettledFrames();
+    const std::string Path = (std::filesystem::temp_directory_path() /
+                              ("wimmelfeld-record-bench" + std::string(Extension)))
+                                 .string();
+    TFilmRecorder Recorder;
+    if (const auto Fault = Recorder.Open(Path)) {
+        State.SkipWithError(Fault->Message().c_str());
+        return;
+    }
+    std::size_t Next = 0;
+    for (auto _ : State) {
+        if (const auto Fault = Recorder.Add(Frames[Next])) {
+            State.SkipWithError(Fault->Message().c_str());
+            return;
+        }
+        Next = (Next + 1) % Frames.size();
+    }
+    // The queue's last frames and the encoder's held ones, after the measured loop.
+    if (const auto Fault = Recorder.Finish()) {
+        State.SkipWithError(Fault->Message().c_str());
+        return;
+    }
+    State.counters["frames_per_s"] =
+        benchmark::Counter(double(State.iterations()), benchmark::Counter::kIsRate);
+    std::filesystem::remove(Path);
+}
+
+BENCHMARK_CAPTURE(BM_RecordFrame, mp4, ".mp4")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_RecordFrame, webm, ".webm")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3)
+    ->UseRealTime();
 
 } // namespace

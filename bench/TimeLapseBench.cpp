@@ -2,13 +2,17 @@
 // and frames (repaints of the field) per second while the world runs with "Zeitraffer" on.
 //
 //   wimmelfeld-timelapse-bench [--seconds S] [--full-table] [--history] [--interval MS]
-//                              [--colours] [--trails] [--heat]
+//                              [--colours] [--trails] [--heat] [--film FILE]
 //
 // --full-table takes all 300 slots at the start of every frame (energies and ages topped up
 // between frames; a frame may outlast them); --history shows
 // the history window during the run; --interval sets the speed bar to MS milliseconds
 // between timer events (default 1, the bar's right end); --colours, --trails and --heat turn
-// on the field's overlays "Farben", "Spuren" and "Aufenthalt".
+// on the field's overlays "Farben", "Spuren" and "Aufenthalt"; --film records a film of the
+// run into FILE as "Film aufnehmen" does. Beside the wall-clock figures, the CPU time of the
+// window's thread (the ticks per CPU second hold on a loaded machine, where the wall-clock
+// ticks depend on the share of a core the window gets) and of the whole process (the film's
+// worker thread).
 #include "HistoryWindow.h"
 #include "Rules.h"
 #include "Unit1.h"
@@ -23,6 +27,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -54,6 +60,14 @@ void FillTable(wimmelfeld::TWorld& World) {
     World.DrawBeasts();
 }
 
+// CPU seconds of Who: RUSAGE_THREAD (the calling thread) or RUSAGE_SELF (every thread).
+double CpuSeconds(int Who) {
+    rusage Usage{};
+    getrusage(Who, &Usage);
+    return double(Usage.ru_utime.tv_sec + Usage.ru_stime.tv_sec) +
+           double(Usage.ru_utime.tv_usec + Usage.ru_stime.tv_usec) / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -61,6 +75,7 @@ int main(int argc, char** argv) {
     bool FullTable = false, ShowHistory = false;
     wimmelfeld::TOverlayOptions Overlays;
     int Interval = 1;
+    QString FilmPath;
     for (int I = 1; I < argc; ++I) {
         const std::string Arg = argv[I];
         if (Arg == "--seconds" && I + 1 < argc)
@@ -77,10 +92,12 @@ int main(int argc, char** argv) {
             Overlays.Trails = true;
         else if (Arg == "--heat")
             Overlays.Heat = true;
+        else if (Arg == "--film" && I + 1 < argc)
+            FilmPath = QString::fromLocal8Bit(argv[++I]);
         else {
             std::fprintf(stderr,
                          "usage: %s [--seconds S] [--full-table] [--history] [--interval MS] "
-                         "[--colours] [--trails] [--heat]\n",
+                         "[--colours] [--trails] [--heat] [--film FILE]\n",
                          argv[0]);
             return 2;
         }
@@ -130,13 +147,28 @@ int main(int argc, char** argv) {
         LastTicks = Form.Ticks();
     });
     Sample.start(0);
+    if (!FilmPath.isEmpty())
+        if (const auto Fault = Form.StartFilm(FilmPath)) {
+            std::fprintf(stderr, "%s\n", qPrintable(*Fault));
+            return 1;
+        }
     QElapsedTimer Clock;
     Clock.start();
+    const double WindowCpuStart = CpuSeconds(RUSAGE_THREAD);
+    const double ProcessCpuStart = CpuSeconds(RUSAGE_SELF);
     Form.Button3Click(); // "Weiter"
     QTimer::singleShot(int(Seconds * 1000), &Application, &QApplication::quit);
     Application.exec();
     const double Elapsed = Clock.nsecsElapsed() / 1e9;
+    const double WindowCpu = CpuSeconds(RUSAGE_THREAD) - WindowCpuStart;
     Form.Button4Click();
+    const std::uint64_t FilmFrames = Form.FilmFrames();
+    if (!FilmPath.isEmpty())
+        if (const auto Fault = Form.StopFilm()) {
+            std::fprintf(stderr, "%s\n", qPrintable(*Fault));
+            return 1;
+        }
+    const double ProcessCpu = CpuSeconds(RUSAGE_SELF) - ProcessCpuStart;
 
     const double Ticks = double(Form.Ticks() - StartTicks);
     std::printf("scenario: %s, timer interval %d ms, history window %s\n",
@@ -149,5 +181,12 @@ int main(int argc, char** argv) {
     std::printf("frames: %d = %.1f frames/s\n", Counter.Paints, Counter.Paints / Elapsed);
     std::printf("beast-steps: %.2f M/s; population at the end %d\n", BeastSteps / Elapsed / 1e6,
                 Form.World().CountBeasts());
+    std::printf("window thread: %.2f s of CPU (%.0f %% of the time) = %.0f ticks per CPU second\n",
+                WindowCpu, 100 * WindowCpu / Elapsed, Ticks / WindowCpu);
+    std::printf("process: %.2f s of CPU, the film's finishing included\n", ProcessCpu);
+    if (!FilmPath.isEmpty())
+        std::printf("film: %llu frames = %.2f s of film in %.2f s\n",
+                    static_cast<unsigned long long>(FilmFrames),
+                    double(FilmFrames) / wimmelfeld::FilmFramesPerSecond, Elapsed);
     return 0;
 }

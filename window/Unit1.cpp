@@ -426,13 +426,15 @@ std::optional<QString> TForm1::StartFilm(const QString& Path) {
     FFilmDropped = 0;
     FFilmClock.start();
     FilmTimer.start();
-    FilmTick(); // the first frame at once
-    return std::nullopt;
+    return AddDueFrames(); // the first frame at once
 }
 
 std::optional<QString> TForm1::StopFilm() {
     if (!FFilm.Recording())
         return std::nullopt;
+    // The frames due until now, so that the film is as long as the recording.
+    if (auto Failed = AddDueFrames())
+        return Failed;
     FilmTimer.stop();
     // Waits for the frames queued and the encoder's last ones: a fraction of a second.
     const std::optional<wimmelfeld::TFilmError> Fault = FFilm.Finish();
@@ -445,12 +447,16 @@ std::optional<QString> TForm1::StopFilm() {
 }
 
 void TForm1::FilmTick() {
+    FHistoryWindow->Report(AddDueFrames());
+}
+
+std::optional<QString> TForm1::AddDueFrames() {
     // Frame N's time is N / 30 s after the start, frame 0's at once: so many are due now.
     const std::uint64_t Due =
         std::uint64_t(FFilmClock.elapsed()) * wimmelfeld::FilmFramesPerSecond / 1000 + 1 -
         FFilmDropped;
     if (Due <= FFilm.Frames())
-        return;
+        return std::nullopt;
     std::uint64_t Missing = Due - FFilm.Frames();
     if (Missing > MaxFilmRepeats) {
         FFilmDropped += Missing - MaxFilmRepeats;
@@ -458,11 +464,10 @@ void TForm1::FilmTick() {
     }
     const std::span<const std::uint32_t> Frame(ShownRaster(), std::size_t(wimmelfeld::FieldWidth) *
                                                                   wimmelfeld::FieldHeight);
-    if (const auto Fault = FFilm.Add(Frame, Missing)) {
-        FHistoryWindow->Report(FilmFailed(*Fault));
-        return;
-    }
+    if (const auto Fault = FFilm.Add(Frame, Missing))
+        return FilmFailed(*Fault);
     FHistoryWindow->ShowFilm(true, FFilm.Frames());
+    return std::nullopt;
 }
 
 QString TForm1::FilmFailed(const wimmelfeld::TFilmError& Fault) {

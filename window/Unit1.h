@@ -135,8 +135,11 @@ private:
     // The raster the field view shows, painted now if the overlays' painting is older than the
     // world: the film's frame.
     const wimmelfeld::TNativePixel* ShownRaster();
-    // The film's timer: adds the frames whose time has come.
+    // The film's timer: adds the frames whose time has come, and reports a failure.
     void FilmTick();
+    // Adds the frames whose time has come; on a failure ends the recording and returns the
+    // message for the user.
+    std::optional<QString> AddDueFrames();
     // Ends a recording that failed, with the message for the user.
     QString FilmFailed(const wimmelfeld::TFilmError& Fault);
 

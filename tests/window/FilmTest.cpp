@@ -142,13 +142,14 @@ void FilmTest::recordsTheViewThroughTimeLapseAndNew() {
     QTest::qWait(100);
     QVERIFY(Form->FilmRecording());
     const qint64 Elapsed = Clock.elapsed();
+    QCOMPARE(Form->StopFilm(), std::nullopt); // with the frames due until now
     const std::uint64_t Frames = Form->FilmFrames();
-    QCOMPARE(Form->StopFilm(), std::nullopt);
     QVERIFY(!Form->FilmRecording());
     QCOMPARE(FilmButton->text(), QStringLiteral("Film aufnehmen …"));
     QVERIFY(!FilmLabel->isVisible());
 
-    // Never more than the time allows; at most two behind, for the last check's lateness.
+    // Never more than the time allows; at most two behind, for the time the film took to
+    // begin (the film's clock starts once the encoder is ready).
     QVERIFY2(Frames <= FramesDue(Elapsed) && Frames + 2 >= FramesDue(Elapsed),
              qPrintable(QStringLiteral("%1 frames in %2 ms").arg(Frames).arg(Elapsed)));
     QCOMPARE(Entries(Dir), QStringList{QStringLiteral("film.mp4")});
