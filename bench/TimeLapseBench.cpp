@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include <sys/resource.h>
@@ -157,17 +158,26 @@ int main(int argc, char** argv) {
     const double WindowCpuStart = CpuSeconds(RUSAGE_THREAD);
     const double ProcessCpuStart = CpuSeconds(RUSAGE_SELF);
     Form.Button3Click(); // "Weiter"
-    QTimer::singleShot(int(Seconds * 1000), &Application, &QApplication::quit);
+    // At the end the film is finished before quitting (which would close the window and so
+    // finish it too), so that the time it takes is measured apart.
+    double Elapsed = 0, WindowCpu = 0, Finishing = 0;
+    std::optional<QString> FilmFault;
+    QTimer::singleShot(int(Seconds * 1000), Qt::PreciseTimer, &Application, [&] {
+        Elapsed = Clock.nsecsElapsed() / 1e9;
+        WindowCpu = CpuSeconds(RUSAGE_THREAD) - WindowCpuStart;
+        Form.Button4Click();
+        QElapsedTimer Finish;
+        Finish.start();
+        FilmFault = Form.StopFilm();
+        Finishing = Finish.nsecsElapsed() / 1e9;
+        Application.quit();
+    });
     Application.exec();
-    const double Elapsed = Clock.nsecsElapsed() / 1e9;
-    const double WindowCpu = CpuSeconds(RUSAGE_THREAD) - WindowCpuStart;
-    Form.Button4Click();
-    const std::uint64_t FilmFrames = Form.FilmFrames();
-    if (!FilmPath.isEmpty())
-        if (const auto Fault = Form.StopFilm()) {
-            std::fprintf(stderr, "%s\n", qPrintable(*Fault));
-            return 1;
-        }
+    if (FilmFault) {
+        std::fprintf(stderr, "%s\n", qPrintable(*FilmFault));
+        return 1;
+    }
+    const std::uint64_t FilmFrames = Form.FilmFrames(); // with those due at the stop
     const double ProcessCpu = CpuSeconds(RUSAGE_SELF) - ProcessCpuStart;
 
     const double Ticks = double(Form.Ticks() - StartTicks);
@@ -185,8 +195,8 @@ int main(int argc, char** argv) {
                 WindowCpu, 100 * WindowCpu / Elapsed, Ticks / WindowCpu);
     std::printf("process: %.2f s of CPU, the film's finishing included\n", ProcessCpu);
     if (!FilmPath.isEmpty())
-        std::printf("film: %llu frames = %.2f s of film in %.2f s\n",
+        std::printf("film: %llu frames = %.2f s of film in %.2f s; finished in %.2f s more\n",
                     static_cast<unsigned long long>(FilmFrames),
-                    double(FilmFrames) / wimmelfeld::FilmFramesPerSecond, Elapsed);
+                    double(FilmFrames) / wimmelfeld::FilmFramesPerSecond, Elapsed, Finishing);
     return 0;
 }

@@ -9,7 +9,9 @@ namespace {
 
 class TWriterSink final : public TFrameSink {
 public:
-    std::optional<TFilmError> Open(const std::string& Path) { return Film.Open(Path); }
+    std::optional<TFilmError> Open(const std::string& Path) {
+        return Film.Open(Path, TFilmPace::Live);
+    }
     std::optional<TFilmError> Add(std::span<const std::uint32_t> Frame) override {
         return Film.Add(Frame);
     }

@@ -43,8 +43,8 @@ public:
     TFilmRecorder(const TFilmRecorder&) = delete;
     TFilmRecorder& operator=(const TFilmRecorder&) = delete;
 
-    // Opens a TFilmWriter for Path (its refusals as TFilmWriter::Open's, at once) and starts the
-    // worker. Refused while recording.
+    // Opens a TFilmWriter for Path at the live pace (its refusals as TFilmWriter::Open's, at
+    // once) and starts the worker. Refused while recording.
     std::optional<TFilmError> Open(const std::string& Path);
     // Starts the worker on Sink, which is ready to take frames.
     void Start(std::unique_ptr<TFrameSink> Sink);

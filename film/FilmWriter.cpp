@@ -45,6 +45,11 @@ struct TFormatSettings {
 };
 
 constexpr TFormatSettings Mp4Settings{"mp4", "libx264", AV_CODEC_ID_H264, "preset=veryfast:crf=20"};
+// A live recording's frames lie a whole time-lapse frame apart (some 20 000 ticks), so the
+// food's scattered pixels change wholly from one to the next: veryfast then takes 33 ms a
+// frame, all of a 30th of a second, superfast some 19 ms for a third more bytes.
+constexpr TFormatSettings Mp4LiveSettings{"mp4", "libx264", AV_CODEC_ID_H264,
+                                          "preset=superfast:crf=20"};
 // realtime with cpu-used 8 is the fastest VP9 mode; at crf 32 the beasts stay sharp.
 constexpr TFormatSettings WebMSettings{"webm", "libvpx-vp9", AV_CODEC_ID_VP9,
                                        "deadline=realtime:cpu-used=8:crf=32:row-mt=0"};
@@ -151,7 +156,7 @@ std::optional<TFilmError> TFilmWriter::Fail(int Code) {
     return TFilmError{Path, AvReason(Code)};
 }
 
-std::optional<TFilmError> TFilmWriter::Open(const std::string& AskedPath) {
+std::optional<TFilmError> TFilmWriter::Open(const std::string& AskedPath, TFilmPace Pace) {
     Abandon();
     Path = AskedPath;
     FrameCount = 0;
@@ -166,7 +171,10 @@ std::optional<TFilmError> TFilmWriter::Open(const std::string& AskedPath) {
         return TFilmError{Path, Fault};
     }
     const std::optional<TFilmFormat> Format = FilmFormatForPath(Path);
-    const TFormatSettings& Settings = *Format == TFilmFormat::Mp4 ? Mp4Settings : WebMSettings;
+    // VP9's realtime mode at cpu-used 8 is the fastest there is, for either pace.
+    const TFormatSettings& Settings = *Format == TFilmFormat::WebM ? WebMSettings
+                                      : Pace == TFilmPace::Live    ? Mp4LiveSettings
+                                                                   : Mp4Settings;
     Encoder = std::make_unique<TEncoder>();
     TEncoder& E = *Encoder;
 

@@ -20,6 +20,12 @@ enum class TFilmFormat { Mp4, WebM };
 
 constexpr int FilmFramesPerSecond = 30;
 
+// How the encoder spends its time: Compact, the fewest bytes at a pace of some 12 ms a frame
+// for frames a few hundred ticks apart (the runner's films); Live, fast enough for a recording
+// in the window's time-lapse to keep up with 30 frames a second on one core, for some more
+// bytes.
+enum class TFilmPace { Compact, Live };
+
 // By the path's extension, case-insensitive as for the charts: .mp4, .webm; none otherwise
 // (also for a name that is only the extension, a hidden file without one).
 std::optional<TFilmFormat> FilmFormatForPath(std::string_view Path);
@@ -49,7 +55,7 @@ public:
     // Starts a film for Path in the format of its extension: the encoder ready and the
     // temporary file begun beside Path. A path of another extension, a directory, a device or
     // FIFO (a film is rewritten at its end) and a path that cannot be written are refused.
-    std::optional<TFilmError> Open(const std::string& Path);
+    std::optional<TFilmError> Open(const std::string& Path, TFilmPace Pace = TFilmPace::Compact);
     bool Recording() const { return Encoder != nullptr; }
 
     // Adds one frame: FieldWidth * FieldHeight words, row by row, each 0xXXRRGGBB (the field
