@@ -1,6 +1,7 @@
 #include "DecodedFilm.h"
 
 #include <cstring>
+#include <optional>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -18,14 +19,17 @@ std::string Reason(int Code) {
     return Text;
 }
 
-// The planes of a yuv420p frame without padding; a frame of another size or format is an
-// error of the film.
-std::string Append(const AVFrame& Frame, TDecodedFilm& Film) {
+// The planes of a yuv420p frame without padding, when Keep says so; a frame of another size or
+// format is an error of the film.
+std::string Append(const AVFrame& Frame, TDecodedFilm& Film, bool Keep) {
+    const std::size_t Index = Film.Count++;
     if (Frame.width != Film.Width || Frame.height != Film.Height)
-        return "frame " + std::to_string(Film.Frames.size()) + " is " +
-               std::to_string(Frame.width) + " x " + std::to_string(Frame.height);
+        return "frame " + std::to_string(Index) + " is " + std::to_string(Frame.width) + " x " +
+               std::to_string(Frame.height);
     if (Frame.format != AV_PIX_FMT_YUV420P)
-        return "frame " + std::to_string(Film.Frames.size()) + " is not yuv420p";
+        return "frame " + std::to_string(Index) + " is not yuv420p";
+    if (!Keep)
+        return {};
     std::vector<std::uint8_t> Planes;
     for (int Plane = 0; Plane < 3; ++Plane) {
         const int Width = Plane == 0 ? Frame.width : (Frame.width + 1) / 2;
@@ -56,7 +60,10 @@ std::uint8_t TDecodedFilm::Red(std::size_t Index, int X, int Y) const {
     return Frames.at(Index).at(Plane + Plane / 4 + std::size_t(Y / 2) * (Width / 2) + X / 2);
 }
 
-TDecodedFilm DecodeFilm(const std::string& Path) {
+namespace {
+
+// Every frame's planes, or with Only those of frame Only alone.
+TDecodedFilm Decode(const std::string& Path, std::optional<std::size_t> Only) {
     TDecodedFilm Film;
     AVFormatContext* Format = nullptr;
     AVCodecContext* Codec = nullptr;
@@ -102,7 +109,7 @@ TDecodedFilm DecodeFilm(const std::string& Path) {
         while (Code >= 0 && Film.Error.empty()) {
             Code = avcodec_receive_frame(Codec, Frame);
             if (Code >= 0)
-                Film.Error = Append(*Frame, Film);
+                Film.Error = Append(*Frame, Film, !Only || *Only == Film.Count);
         }
         if (Code == AVERROR(EAGAIN) && !Draining)
             Code = 0;
@@ -113,7 +120,20 @@ TDecodedFilm DecodeFilm(const std::string& Path) {
     av_packet_free(&Packet);
     avcodec_free_context(&Codec);
     avformat_close_input(&Format);
+    if (Film.Error.empty() && Only && Film.Frames.empty())
+        Film.Error = "the film has " + std::to_string(Film.Count) + " frames, no frame " +
+                     std::to_string(*Only);
     return Film;
+}
+
+} // namespace
+
+TDecodedFilm DecodeFilm(const std::string& Path) {
+    return Decode(Path, std::nullopt);
+}
+
+TDecodedFilm DecodeFilmFrame(const std::string& Path, std::size_t Index) {
+    return Decode(Path, Index);
 }
 
 } // namespace wimmelfeld::test

@@ -16,6 +16,7 @@ struct TDecodedFilm {
     double FramesPerSecond = 0;
     // Each frame's Y, U and V planes, one after the other, without the rows' padding.
     std::vector<std::vector<std::uint8_t>> Frames;
+    std::size_t Count = 0; // the frames decoded, kept or not
 
     // Y, U and V at pixel (X, Y) of frame Index (the chroma of its 2 x 2 block).
     std::uint8_t Luma(std::size_t Index, int X, int Y) const;
@@ -24,5 +25,8 @@ struct TDecodedFilm {
 };
 
 TDecodedFilm DecodeFilm(const std::string& Path);
+// Decodes the whole film but keeps frame Index alone, as Frames[0]: for a long film, whose
+// frames would not all fit into memory. No such frame is an error.
+TDecodedFilm DecodeFilmFrame(const std::string& Path, std::size_t Index);
 
 } // namespace wimmelfeld::test
