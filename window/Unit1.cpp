@@ -436,7 +436,7 @@ std::optional<QString> TForm1::StopFilm() {
     if (auto Failed = AddDueFrames())
         return Failed;
     FilmTimer.stop();
-    // Waits for the frames queued and the encoder's last ones: a fraction of a second.
+    // Waits for the frames queued and the encoder's last ones: under a second.
     const std::optional<wimmelfeld::TFilmError> Fault = FFilm.Finish();
     FHistoryWindow->ShowFilm(false, 0);
     if (Fault)
