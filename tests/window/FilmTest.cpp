@@ -84,6 +84,7 @@ private slots:
     void init();
     void cleanup();
     void recordsTheViewThroughTimeLapseAndNew();
+    void aLongHoldUpRepeatsOneSecondAtMost();
     void refusesAPathAndLeavesNothing_data();
     void refusesAPathAndLeavesNothing();
     void stopsOnAFullDisk();
@@ -121,6 +122,7 @@ void FilmTest::recordsTheViewThroughTimeLapseAndNew() {
     Form->World().DrawBeasts();
     Form->SetOverlays({.Colours = true});
     Form->Button8Click();
+    QVERIFY(QTest::qWaitForWindowExposed(&Form->HistoryWindow()));
     QCOMPARE(FilmButton->text(), QStringLiteral("Film aufnehmen …"));
     QVERIFY(!FilmLabel->isVisible());
 
@@ -142,7 +144,12 @@ void FilmTest::recordsTheViewThroughTimeLapseAndNew() {
     QTest::qWait(100);
     QVERIFY(Form->FilmRecording());
     const qint64 Elapsed = Clock.elapsed();
-    QCOMPARE(Form->StopFilm(), std::nullopt); // with the frames due until now
+    {
+        // "Aufnahme beenden", with the frames due until now; a message would be a fault.
+        TMessageCatcher Catcher;
+        CLICK(Form->HistoryWindow(), "FilmButton");
+        QCOMPARE(Catcher.Text, QString());
+    }
     const std::uint64_t Frames = Form->FilmFrames();
     QVERIFY(!Form->FilmRecording());
     QCOMPARE(FilmButton->text(), QStringLiteral("Film aufnehmen …"));
@@ -167,6 +174,21 @@ void FilmTest::recordsTheViewThroughTimeLapseAndNew() {
     QVERIFY2(std::abs(Film.Blue(0, 200, 300) - BlueOf(Habit)) <= 24,
              qPrintable(QString::number(Film.Blue(0, 200, 300))));
     QVERIFY(std::abs(Film.Luma(0, 100, 100) - LumaOf(wimmelfeld::FieldColor)) <= 2);
+}
+
+// A window held up for 1.5 s shows one picture for that long: the film repeats it for one
+// second's frames and loses the rest of the time rather than stand still for as long.
+void FilmTest::aLongHoldUpRepeatsOneSecondAtMost() {
+    QTemporaryDir Dir;
+    const QString Path = Dir.filePath(QStringLiteral("film.mp4"));
+    QCOMPARE(Form->StartFilm(Path), std::nullopt);
+    QCOMPARE(Form->FilmFrames(), std::uint64_t(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    QCOMPARE(Form->StopFilm(), std::nullopt);
+    QCOMPARE(Form->FilmFrames(), 1 + TForm1::MaxFilmRepeats);
+    const TDecodedFilm Film = DecodeFilm(QFile::encodeName(Path).toStdString());
+    QCOMPARE(QString::fromStdString(Film.Error), QString());
+    QCOMPARE(Film.Frames.size(), std::size_t(1 + TForm1::MaxFilmRepeats));
 }
 
 void FilmTest::refusesAPathAndLeavesNothing_data() {
