@@ -126,9 +126,10 @@ void FilmTest::recordsTheViewThroughTimeLapseAndNew() {
     QCOMPARE(FilmButton->text(), QStringLiteral("Film aufnehmen …"));
     QVERIFY(!FilmLabel->isVisible());
 
+    QCOMPARE(Form->StartFilm(Path), std::nullopt);
+    // Started after the film's clock, and read before the stop: the film is at least as long.
     QElapsedTimer Clock;
     Clock.start();
-    QCOMPARE(Form->StartFilm(Path), std::nullopt);
     QVERIFY(Form->FilmRecording());
     QCOMPARE(FilmButton->text(), QStringLiteral("Aufnahme beenden"));
     QVERIFY(FilmLabel->isVisible());
@@ -143,6 +144,7 @@ void FilmTest::recordsTheViewThroughTimeLapseAndNew() {
     std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the window held up
     QTest::qWait(100);
     QVERIFY(Form->FilmRecording());
+    Form->Button4Click(); // "Pause": no time-lapse frame comes between the clock and the stop
     const qint64 Elapsed = Clock.elapsed();
     {
         // "Aufnahme beenden", with the frames due until now; a message would be a fault.
@@ -155,9 +157,8 @@ void FilmTest::recordsTheViewThroughTimeLapseAndNew() {
     QCOMPARE(FilmButton->text(), QStringLiteral("Film aufnehmen …"));
     QVERIFY(!FilmLabel->isVisible());
 
-    // Never more than the time allows; at most two behind, for the time the film took to
-    // begin (the film's clock starts once the encoder is ready).
-    QVERIFY2(Frames <= FramesDue(Elapsed) && Frames + 2 >= FramesDue(Elapsed),
+    // A frame for each 1/30 s, with one more for the moments between the clocks' readings.
+    QVERIFY2(Frames >= FramesDue(Elapsed) && Frames <= FramesDue(Elapsed) + 1,
              qPrintable(QStringLiteral("%1 frames in %2 ms").arg(Frames).arg(Elapsed)));
     QCOMPARE(Entries(Dir), QStringList{QStringLiteral("film.mp4")});
     const TDecodedFilm Film = DecodeFilm(QFile::encodeName(Path).toStdString());
