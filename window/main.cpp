@@ -1,5 +1,6 @@
 // The program's main block: --help and --version without a window, then one main window and
 // the message loop until it closes.
+#include "AtomicFile.h"
 #include "Unit1.h"
 #include "VersionText.h"
 #include "WindowArguments.h"
@@ -45,6 +46,9 @@ int main(int argc, char* argv[]) {
         std::fputs(NoDisplayMessage(argc > 0 ? argv[0] : "").c_str(), stderr);
         return EXIT_FAILURE;
     }
+    // A film being recorded, or a file being saved, leaves no temporary file beside its path
+    // when the window is ended by a signal (a logout, Ctrl+C in the terminal it started from).
+    wimmelfeld::RemoveTemporaryFileOnSignals();
     QApplication Application(argc, argv);
     QGuiApplication::setDesktopFileName(QString::fromLatin1(ApplicationId));
     TForm1 Form1;
