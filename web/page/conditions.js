@@ -48,7 +48,9 @@ export function createConditions(dialog, run, app) {
     let presets = [];
     let rows = new Map(); // name -> {field, input, refusal, valid}
     const message = element('p', { class: 'conditions-message', role: 'alert', hidden: true });
-    const form = element('form', { method: 'dialog', class: 'conditions-form' });
+    // The dialog checks the ranges itself, with the refusal under the field, rather than the
+    // browser's bubble, which would stop the Enter key and "Übernehmen" without a word.
+    const form = element('form', { method: 'dialog', class: 'conditions-form', noValidate: true });
 
     function read() {
         const parsed = JSON.parse(run.conditionsJson());
@@ -62,20 +64,19 @@ export function createConditions(dialog, run, app) {
     }
 
     // A field's value as typed when it is one the condition takes, else null with the refusal
-    // shown under it and the field back at its last value. A refusal stays pending until the
-    // next apply, which it stops: a click on "Übernehmen" leaves the field first, and must not
-    // then apply the value the field went back to as if it had been chosen.
+    // shown under it and the field back at its last value. Checked when the values are
+    // applied, not when a field is left: a line appearing under a field as the mouse goes
+    // down on "Übernehmen" would move the button from under it.
     function commit(row) {
         const value = wholeNumber(row.input.value);
         if (value !== null && value >= row.field.min && value <= row.field.max) {
             row.valid = value;
             row.input.value = String(value);
-            if (!row.pending) row.refusal.hidden = true;
+            row.refusal.hidden = true;
             return value;
         }
         row.refusal.textContent = `„${row.input.value}“ nicht übernommen: ${row.field.label} nimmt ganze Zahlen von ${rangeText(row.field.min, row.field.max)}.`;
         row.refusal.hidden = false;
-        row.pending = true;
         row.input.value = String(row.valid);
         return null;
     }
@@ -87,7 +88,6 @@ export function createConditions(dialog, run, app) {
             row.valid = value;
             row.input.value = String(value);
             row.refusal.hidden = true;
-            row.pending = false;
         }
     }
 
@@ -119,8 +119,7 @@ export function createConditions(dialog, run, app) {
         let refused = false;
         for (const row of rows.values()) {
             const value = commit(row);
-            if (value === null || row.pending) refused = true;
-            row.pending = false;
+            if (value === null) refused = true;
             values[row.field.name] = value;
         }
         if (refused) {
@@ -174,8 +173,7 @@ export function createConditions(dialog, run, app) {
                 title: field.meaning || '',
             });
             const refusal = element('span', { class: 'conditions-refusal', role: 'status', hidden: true });
-            const row = { field, input, refusal, valid: field.value, pending: false };
-            input.addEventListener('change', () => commit(row));
+            const row = { field, input, refusal, valid: field.value };
             rows.set(field.name, row);
             const line = element(
                 'div',
