@@ -83,11 +83,10 @@ function linkStylesheet() {
 // (ConditionsText.cpp); empty while every condition is at its default. The page knows the
 // conditions in force, not those the world was made with: a new world's condition changed
 // since the last "Neu" is named as waiting for it when the run says so (field "shaped").
-function conditionsSummary(run) {
-    if (typeof run.conditionsJson !== 'function') return '';
+function conditionsSummary(conditionsText) {
     let fields;
     try {
-        fields = JSON.parse(run.conditionsJson()).fields || [];
+        fields = JSON.parse(conditionsText).fields || [];
     } catch {
         return '';
     }
@@ -365,9 +364,10 @@ export function createHistory(container, run, app) {
     const chart = new TEvolutionChart(chartBox);
     const descent = new TDescentView(descentBox);
 
-    // What the chart last showed, so that an unchanged run is not drawn again, and the pause
-    // after a drawing that keeps the chart to its share of the time.
-    let shownTicks = null;
+    // What the chart last showed (the tick and the conditions), so that an unchanged run is not
+    // drawn again, and the pause after a drawing that keeps the chart to its share of the time.
+    let shownKey = null;
+    let shownConditions = '';
     let lastChart = -Infinity;
     let chartPause = 0;
     let visible = false;
@@ -393,7 +393,8 @@ export function createHistory(container, run, app) {
     function showLabels() {
         tickLabel.textContent = `Takt: ${groupedNumber(run.ticksText())}`;
         countLabel.textContent = `Anzahl: ${run.population()}`;
-        const summary = conditionsSummary(run);
+        shownConditions = run.conditionsJson();
+        const summary = conditionsSummary(shownConditions);
         conditionsLabel.textContent = summary;
         conditionsLabel.hidden = summary === '';
         treeButton.disabled = !lineageKnown();
@@ -410,13 +411,14 @@ export function createHistory(container, run, app) {
     }
 
     function showChart() {
-        const ticks = run.ticksText();
-        if (ticks === shownTicks) return;
+        // Conditions changed at the same tick add a line at it.
+        const key = `${run.ticksText()} ${shownConditions}`;
+        if (key === shownKey) return;
         const started = performance.now();
         const history = JSON.parse(run.historyJson());
         chart.setData(history.rows || [], history.changes || [], history.coalescences || []);
         showMrca(history.mrcaTick, lineageKnown());
-        shownTicks = ticks;
+        shownKey = key;
         lastChart = performance.now();
         chartPause = (lastChart - started) * ChartShare;
     }
@@ -431,12 +433,12 @@ export function createHistory(container, run, app) {
             if (now < descent.shownTick || !lineageKnown()) descent.hide();
         } else if (descent.showsNote() && lineageKnown()) descent.hide();
         showLabels();
-        const wentBack = shownTicks !== null && BigInt(run.ticksText()) < BigInt(shownTicks);
+        const wentBack = shownKey !== null && BigInt(run.ticksText()) < BigInt(shownKey.split(' ')[0]);
         if (wentBack || performance.now() - lastChart >= chartPause) showChart();
     }
 
     function redrawNow() {
-        shownTicks = null;
+        shownKey = null;
         lastChart = -Infinity;
         refresh();
     }
