@@ -3,6 +3,10 @@
 // downloaded. The benchmark is a project of its own, run only when asked for
 // (bash scripts/test-web --bench): it prints figures and decides nothing.
 import { defineConfig } from '@playwright/test';
+import { fileURLToPath } from 'node:url';
+
+// The repository's root, for the tests' helpers (the native runner, the built site).
+process.env.WIMMELFELD_ROOT = fileURLToPath(new URL('..', import.meta.url));
 
 const port = Number(process.env.WIMMELFELD_PORT || 8000);
 // Chromium's sandbox refuses to start as root (as in a CI container).

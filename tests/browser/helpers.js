@@ -5,10 +5,10 @@ import { createHash } from 'node:crypto';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
 
-export const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+// Set by web/playwright.config.js; the tests run from web/ otherwise.
+export const repoRoot = process.env.WIMMELFELD_ROOT || path.resolve(process.cwd(), '..');
 export const siteDir = path.join(repoRoot, 'build-web', 'site');
 export const runnerPath =
     process.env.WIMMELFELD_RUNNER || path.join(repoRoot, 'build', 'runner', 'wimmelfeld-run');
@@ -21,9 +21,21 @@ export const FoodRgb = [128, 128, 128];
 export const BeastRgb = [255, 255, 0];
 
 // Opens the page (with an address query such as "?seed=7") and waits until its run is ready.
+// An error thrown in the page while it starts fails the test at once, with the page's message.
 export async function openPage(page, query = '') {
-    await page.goto(`/${query}`);
-    await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+    const errors = [];
+    const onError = (error) => errors.push(error);
+    page.on('pageerror', onError);
+    try {
+        await page.goto(`/${query}`);
+        await page.waitForFunction(
+            () => document.documentElement.dataset.ready === 'true' || window.__failed === true,
+        ).catch((timeout) => { throw errors[0] || timeout; });
+    } finally {
+        page.off('pageerror', onError);
+    }
+    if (errors.length > 0)
+        throw errors[0];
 }
 
 // Opens the page and goes past the information page to the field.

@@ -474,8 +474,19 @@ async function start() {
         report(faults.join('\n'));
 
     paintField(); // the plain field of the window before its first "Neu"
-    window.wimmelfeld = { Module, run, app, stats, readyAt: performance.now() };
+    // For the tests and the benchmark: the run, the app, and the timer's state.
+    const timer = () => ({ on: timerOn, interval, timeLapse });
+    window.wimmelfeld = { Module, run, app, stats, timer, readyAt: performance.now() };
     document.documentElement.dataset.ready = 'true';
 }
 
-start();
+// A page that cannot start says so, in German, instead of showing a field that never moves.
+start().catch((error) => {
+    window.__failed = true;
+    const message = document.getElementById('Message');
+    if (message.hidden) {
+        message.textContent = `Die Seite konnte nicht starten: ${error}`;
+        message.hidden = false;
+    }
+    throw error;
+});
