@@ -341,6 +341,13 @@ export class TEvolutionChart {
 
     // The change lines in every panel, the new common ancestors dashed in the population's.
     drawMarks(u, panel) {
+        // The ranges as drawn, for a reader of the page (and its tests) without the canvas.
+        Object.assign(panel.box.dataset, {
+            xMin: u.scales.x.min,
+            xMax: u.scales.x.max,
+            yMin: u.scales.y.min,
+            yMax: u.scales.y.max,
+        });
         const ctx = u.ctx;
         const { left, top, width, height } = u.bbox;
         const [min, max] = this.xRange;
@@ -412,7 +419,13 @@ export class TEvolutionChart {
                 if (values) values.forEach((v, k) => (columns[k][i] = v));
             });
             if (key === 'angle') panel.title.textContent = angleTitle(rows.length > 0 ? rows[rows.length - 1] : null);
-            panel.plot.setData([xs].concat(columns));
+            // The count axis follows the rows: a scale that is not ranged from its data keeps
+            // its range through setData unless it is set again.
+            const [yMin, yMax] = panel.spec.y();
+            panel.plot.batch(() => {
+                panel.plot.setData([xs].concat(columns));
+                panel.plot.setScale('y', { min: yMin, max: yMax });
+            });
         }
     }
 

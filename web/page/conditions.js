@@ -104,7 +104,7 @@ export function createConditions(dialog, run, app) {
         const text = fields.map((field) => `${field.name}=${values[field.name]}`).join('&');
         const refusal = run.setConditions(text);
         if (refusal) {
-            report(`Die Bedingungen wurden nicht übernommen: ${refusal}`);
+            report(refusal); // the run's German message, naming what it refused
             return false;
         }
         report('');
