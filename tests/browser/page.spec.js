@@ -221,7 +221,8 @@ test.describe('a beast under the mouse', () => {
         await openSimulation(page, '?seed=8');
         await button(page, 'Neu').click();
         await painted(page);
-        const [beast] = await beastsOnCanvas(page);
+        const beasts = await beastsOnCanvas(page);
+        const beast = beasts.find((b) => beasts.every((o) => o === b || Math.abs(o.x - b.x) > 4 || Math.abs(o.y - b.y) > 4));
         const cursor = () => page.locator('#Image1').evaluate((canvas) => getComputedStyle(canvas).cursor);
 
         // Each of the square's four pixels is yellow and shows the crosshair.
@@ -230,12 +231,15 @@ test.describe('a beast under the mouse', () => {
             await page.mouse.move(at.x, at.y);
             await expect.poll(cursor).toContain('cursor_15.png');
         }
-        // Ground two pixels off the square: the hand, as over all ground and food.
-        const ground = { x: Math.min(beast.x + 2, FieldWidth - 1), y: beast.y };
-        expect(await canvasPixel(page, ground.x, ground.y)).not.toEqual(BeastRgb);
-        const off = await fieldPoint(page, ground.x, ground.y);
-        await page.mouse.move(off.x, off.y);
-        await expect.poll(cursor).toBe('pointer');
+        // Off the square, in the margin a click would still take and two pixels away: the
+        // hand, as over all ground and food.
+        for (const dx of [1, 2]) {
+            const ground = { x: Math.min(beast.x + dx, FieldWidth - 1), y: beast.y };
+            expect(await canvasPixel(page, ground.x, ground.y)).not.toEqual(BeastRgb);
+            const off = await fieldPoint(page, ground.x, ground.y);
+            await page.mouse.move(off.x, off.y);
+            await expect.poll(cursor).toBe('pointer');
+        }
         // The window's crosshair picture ships with the site (else the browser's own is shown).
         const picture = await page.evaluate(async () => {
             const answer = await fetch('cursor_15.png');
