@@ -239,7 +239,7 @@ test.describe('the history', () => {
         await expect(descent).toBeHidden();
     });
 
-    test('saves the history and the field as the runner writes them', async ({ page }) => {
+    test('saves the history, the field and the tree as the runner writes them, and the chart', async ({ page }) => {
         const history = await historyAfter(page, { ticks: 700 });
         const [csvDownload] = await Promise.all([
             page.waitForEvent('download'),
@@ -261,6 +261,18 @@ test.describe('the history', () => {
         expect([png.width, png.height]).toEqual([800, 600]);
         // The field without overlays is the world's raster, which the canvas shows 1:1.
         expect(sha256(png.rgba)).toBe(await canvasDigest(page));
+
+        const [treeDownload] = await Promise.all([
+            page.waitForEvent('download'),
+            history.getByRole('button', { name: 'Stammbaum speichern …' }).click(),
+        ]);
+        expect(treeDownload.suggestedFilename()).toBe('stammbaum.csv');
+        const tree = fs.readFileSync(await treeDownload.path(), 'utf8');
+        expect(tree).toBe(await page.evaluate(() => window.wimmelfeld.run.phylogenyCsv()));
+        // The phylogeny CSV: a node for each living beast at least, and their ancestors.
+        expect(tree.split('\n')[0]).toMatch(/^id,ancestor_list,origin_time,destruction_time,generation,/);
+        const living = await page.evaluate(() => window.wimmelfeld.run.population());
+        expect(tree.trim().split('\n').length - 1).toBeGreaterThanOrEqual(living);
 
         const [chartDownload] = await Promise.all([
             page.waitForEvent('download'),
