@@ -530,10 +530,10 @@ export class TDescentChart {
         this.range = [0, 10];
         this.plot = new uPlot(
             {
-                width: 250,
+                width: 232,
                 height: 190,
                 legend: { show: false },
-                padding: [8, 10, 0, 0],
+                padding: [8, 18, 0, 0],
                 cursor: { y: false, points: { show: false }, drag: { x: false, y: false, setScale: false } },
                 select: { show: false },
                 scales: { x: { time: false, auto: false, range: () => this.range }, y: { auto: false, range: [0, 100] } },
