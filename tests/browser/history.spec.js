@@ -222,11 +222,34 @@ test.describe('the history', () => {
         const descent = history.locator('.history-descent');
         await expect(descent).toBeVisible();
         await expect(descent.locator('.descent-title')).toHaveText('Abstammung');
-        await expect(descent.locator('.descent-beast')).toHaveText(
-            new RegExp(`^Tier Nr\\. [\\d\\u202F]+, Generation [\\d\\u202F]+, bei Takt ${grouped(1500)}$`),
+        // The line the run reads for the slot the click inspects: the beast, its ancestor.
+        const line = await page.evaluate(
+            ([x, y]) => JSON.parse(window.wimmelfeld.run.descentJson(window.wimmelfeld.run.beastAt(x, y))),
+            [beast.x, beast.y],
         );
-        await expect(descent.locator('.descent-ancestor')).toHaveText(/^Vorfahr: (Tier Nr\. [\d\u202F]+|keiner, .*)$/);
-        await expect(descent.locator('.descent-step')).toContainText('Das gewählte Tier, eines der');
+        const own = line.steps[line.steps.length - 1];
+        await expect(descent.locator('.descent-beast')).toHaveText(
+            `Tier Nr. ${grouped(own.id)}, Generation ${grouped(own.generation)}, bei Takt ${grouped(1500)}`,
+        );
+        await expect(descent.locator('.descent-ancestor')).toHaveText(
+            line.steps.length > 1
+                ? `Vorfahr: Tier Nr. ${grouped(line.steps[line.steps.length - 2].id)}`
+                : 'Vorfahr: keiner, eines der Tiere, mit denen die Welt begann',
+        );
+        await expect(descent.locator('.descent-step')).toHaveText(
+            `Tier Nr. ${grouped(own.id)}, Generation ${grouped(own.generation)}, geboren bei Takt ${grouped(own.origin)} ` +
+                `${own.garden ? 'im Garten' : 'auf dem offenen Feld'}:\nDas gewählte Tier, eines der ${grouped(line.living)} Lebenden.`,
+        );
+        // The mouse at the chart's left end marks the seeded ancestor, born at tick 0.
+        if (line.steps.length > 1) {
+            const over = await descent.locator('.descent-chart .u-over').boundingBox();
+            await page.mouse.move(over.x + 1, over.y + over.height / 2);
+            const first = line.steps[0];
+            await expect(descent.locator('.descent-step')).toHaveText(
+                `Tier Nr. ${grouped(first.id)}, Generation 1, geboren bei Takt 0 ${first.garden ? 'im Garten' : 'auf dem offenen Feld'}:` +
+                    `\nVon ihm stammen ${grouped(first.descendants)} der ${grouped(line.living)} Lebenden ab.`,
+            );
+        }
         await descent.getByRole('button', { name: 'Ausblenden' }).click();
         await expect(descent).toBeHidden();
         await page.mouse.click(point.x, point.y);
