@@ -4,8 +4,9 @@
 //   page load to ready   navigation start to the run's first paint, median of several loads
 //   new world            run.randomize + run.newWorld in the page, mean of many
 //   time-lapse           ticks/s and repaints/s of the page's time-lapse ("Zeitraffer"), plain
-//                        and with trails, against the desktop window's time-lapse in the same
-//                        scenario (build/bench/wimmelfeld-timelapse-bench, when built)
+//                        and with trails, against the native runner over the same ticks and
+//                        the desktop window's time-lapse in the same scenario (its own ticks;
+//                        build/bench/wimmelfeld-timelapse-bench, when built)
 //   plain ticks          run.stepUnrecorded in the page, without painting, against native
 import { expect, test } from '@playwright/test';
 import { execFileSync } from 'node:child_process';
@@ -22,13 +23,14 @@ const SettleTicks = 20000;
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-// The native runner's ticks per second for Ticks ticks of Seed (its whole run, start included).
-function nativeTicksPerSecond(ticks) {
+// The native runner's seconds for Ticks ticks of Seed (its whole run, start included).
+function nativeSeconds(ticks) {
     const begin = process.hrtime.bigint();
     runNative(['--seed', String(Seed), '--ticks', String(ticks), '--every', String(ticks)]);
-    const seconds = Number(process.hrtime.bigint() - begin) / 1e9;
-    return ticks / seconds;
+    return Number(process.hrtime.bigint() - begin) / 1e9;
 }
+
+const nativeTicksPerSecond = (ticks) => ticks / nativeSeconds(ticks);
 
 // The desktop window's own time-lapse, on Qt's offscreen platform, in the same scenario
 // (bench/TimeLapseBench.cpp): its ticks/s and frames/s, or null when it is not built.
@@ -122,6 +124,13 @@ test('the browser edition\'s figures', async ({ page }) => {
         expect(lapse.ticks).toBeGreaterThan(0);
         note(`${name} in the page: ticks`, lapse.ticksPerSecond.toFixed(0), 'ticks/s');
         note(`${name} in the page: repaints`, lapse.paintsPerSecond.toFixed(1), '/s');
+        // The runner over the very ticks the page ran: its time for all of them less its time
+        // for the settling ticks before.
+        const first = nativeSeconds(SettleTicks);
+        const through = nativeSeconds(SettleTicks + lapse.ticks);
+        const runner = lapse.ticks / (through - first);
+        note(`native runner over the same ${lapse.ticks} ticks`, runner.toFixed(0), 'ticks/s');
+        note(`  page / runner`, ((100 * lapse.ticksPerSecond) / runner).toFixed(0), '%');
         const desktop = nativeTimeLapse(trails, LapseSeconds);
         if (desktop === null) {
             note(`${name} in the desktop window`, 'not built', '(build/bench/wimmelfeld-timelapse-bench)');
