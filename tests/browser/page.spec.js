@@ -283,23 +283,26 @@ test.describe('a beast under the mouse', () => {
         ]);
     });
 
-    test('a click two pixels off, or on the square\'s upper left outside, only hides the hint', async ({ page }) => {
+    test('a click two pixels off, or outside the square\'s upper left, only hides the hint', async ({ page }) => {
         await openSimulation(page, '?seed=8');
         await button(page, 'Neu').click();
         await button(page, 'Weiter').click();
         await button(page, 'Pause').click();
         await expect(page.locator('#Memo1')).toBeVisible();
         await painted(page);
+        // Paused from here on: the beasts stay where the canvas shows them.
         const beasts = await beastsOnCanvas(page);
         const lonely = beasts.find((b) => beasts.every((o) => o === b || Math.abs(o.x - b.x) > 6 || Math.abs(o.y - b.y) > 6));
-        for (const [dx, dy] of [[2, 0], [0, 2], [-2, -2]]) {
+        for (const [dx, dy] of [[2, 0], [0, 2], [-2, -2], [2, 2]]) {
             const at = await fieldPoint(page, lonely.x + dx, lonely.y + dy);
             await page.mouse.click(at.x, at.y);
             await expect(page.locator('#Memo1')).toBeHidden();
             await expect(page.locator('#Panel1')).toBeHidden();
-            await button(page, 'Weiter').click();
-            await button(page, 'Pause').click();
         }
+        // The beast itself is still there to be clicked.
+        const on = await fieldPoint(page, lonely.x, lonely.y);
+        await page.mouse.click(on.x, on.y);
+        await expect(page.locator('#Panel1')).toBeVisible();
     });
 
     test('a beast clicked after many ticks shows its own generation, age, energy and chances', async ({ page }) => {
