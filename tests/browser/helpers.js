@@ -199,3 +199,32 @@ export function nativeWorld({ seed, ticks, set = '' }) {
         fs.rmSync(folder, { recursive: true, force: true });
     }
 }
+
+// The runner going on from a world file: `wimmelfeld-run --load FILE --ticks Ticks`. Returns
+// the digest of its field's RGBA bytes and the world file it saves after those ticks.
+export function nativeGoOn(worldBytes, ticks) {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'wimmelfeld-page-'));
+    try {
+        const loaded = path.join(folder, 'loaded.png');
+        const picture = path.join(folder, 'field.png');
+        const saved = path.join(folder, 'saved.png');
+        fs.writeFileSync(loaded, worldBytes);
+        runNative(['--load', loaded, '--ticks', String(ticks), '--every', String(Math.max(ticks, 1)),
+            '--picture', picture, '--save', saved]);
+        return { digest: sha256(decodePng(fs.readFileSync(picture)).rgba), saved: fs.readFileSync(saved) };
+    } finally {
+        fs.rmSync(folder, { recursive: true, force: true });
+    }
+}
+
+// The world file the runner saves after Ticks ticks of --seed Seed.
+export function nativeSave({ seed, ticks }) {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'wimmelfeld-page-'));
+    try {
+        const saved = path.join(folder, 'saved.png');
+        runNative(['--seed', String(seed), '--ticks', String(ticks), '--every', String(ticks), '--save', saved]);
+        return fs.readFileSync(saved);
+    } finally {
+        fs.rmSync(folder, { recursive: true, force: true });
+    }
+}

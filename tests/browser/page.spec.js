@@ -13,6 +13,8 @@ import {
     canvasDigest,
     canvasPixel,
     fieldPoint,
+    nativeGoOn,
+    nativeSave,
     nativeWorld,
     openPage,
     openSimulation,
@@ -554,5 +556,33 @@ test.describe('world files', () => {
         await stepAndPaint(page, 500);
         expect(await canvasDigest(page)).toBe(nativeWorld({ seed: 12, ticks: 1500 }).digest);
         await expect(page.locator('#SeedEdit')).toHaveValue('12');
+    });
+
+    // A world moves between the page and the desktop both ways and runs on exactly: the same
+    // field and the same world file after more ticks.
+    test('a world saved by the runner runs on in the page exactly', async ({ page }) => {
+        await openSimulation(page);
+        const saved = nativeSave({ seed: 5, ticks: 1000 });
+        const answer = await page.evaluate((bytes) => window.wimmelfeld.app.loadWorld(new Uint8Array(bytes), 'welt.png'), [...saved]);
+        expect(answer).toBe('');
+        expect(await ticks(page)).toBe(1000);
+        await expect(page.locator('#SeedEdit')).toHaveValue('5');
+        await stepAndPaint(page, 700);
+        const native = nativeGoOn(saved, 700);
+        expect(await canvasDigest(page)).toBe(native.digest);
+        const pageSaved = Buffer.from(await page.evaluate(() => Array.from(window.wimmelfeld.run.saveWorld())));
+        expect(pageSaved.equals(native.saved)).toBe(true);
+    });
+
+    test('a world saved in the page runs on in the runner exactly', async ({ page }) => {
+        await openSimulation(page, '?seed=5&garden-radius=30');
+        await button(page, 'Neu').click();
+        await stepAndPaint(page, 1000);
+        const saved = Buffer.from(await page.evaluate(() => Array.from(window.wimmelfeld.run.saveWorld())));
+        const native = nativeGoOn(saved, 700);
+        await stepAndPaint(page, 700);
+        expect(await canvasDigest(page)).toBe(native.digest);
+        const pageSaved = Buffer.from(await page.evaluate(() => Array.from(window.wimmelfeld.run.saveWorld())));
+        expect(pageSaved.equals(native.saved)).toBe(true);
     });
 });
