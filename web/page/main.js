@@ -118,8 +118,8 @@ async function start() {
     let dirty = true;
     let frameRequested = false;
     let recordedTime = 0; // how long the last frame's recorded ticks took, milliseconds
-    // Figures for the benchmark: paints and time-lapse ticks since the page started.
-    const stats = { paints: 0, ticks: 0 };
+    // For the benchmark: the paints of the field since the page started.
+    const stats = { paints: 0 };
 
     // ---- The field ----
 
@@ -149,13 +149,13 @@ async function start() {
 
     function onFrame() {
         frameRequested = false;
-        const lapsing = timerOn && timeLapse;
-        if (lapsing) {
+        if (timerOn && timeLapse) {
             runFrameTicks();
             dirty = true;
         }
         if (dirty)
             paintField();
+        // Asked again after the ticks: the run's last tick may have paused the world.
         if (timerOn && timeLapse)
             requestFrame();
     }
@@ -199,11 +199,9 @@ async function start() {
         if (ran && recorded) {
             const recording = performance.now();
             const count = run.step(TrailLength);
-            done += count;
             recordedTime = performance.now() - recording;
             ran = count === TrailLength;
         }
-        stats.ticks += done;
         if (!ran)
             button4Click();
     }
