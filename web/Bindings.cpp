@@ -49,6 +49,43 @@ double HeatMaximum(const TWebRun& Run) {
     return Run.HeatMaximum();
 }
 
+emscripten::val BeastInfo(const TWebRun& Run, int Slot) {
+    const wimmelfeld::TBeastInfo Info = Run.BeastInfo(Slot);
+    emscripten::val Chances = emscripten::val::array();
+    for (int Chance : Info.Chances)
+        Chances.call<void>("push", Chance);
+    emscripten::val Object = emscripten::val::object();
+    Object.set("generation", Info.Generation);
+    Object.set("age", Info.Age);
+    Object.set("energy", Info.Energy);
+    Object.set("chances", Chances);
+    return Object;
+}
+
+// A Uint8Array of its own (not a view into the heap, which may move).
+emscripten::val Bytes(const std::string& Data) {
+    const auto View = emscripten::typed_memory_view(
+        Data.size(), reinterpret_cast<const unsigned char*>(Data.data()));
+    return emscripten::val::global("Uint8Array").new_(emscripten::val(View));
+}
+
+emscripten::val FieldPng(const TWebRun& Run) {
+    return Bytes(Run.FieldPng());
+}
+
+emscripten::val SaveWorld(const TWebRun& Run) {
+    return Bytes(Run.SaveWorld());
+}
+
+// Bytes arrive as a Uint8Array (embind copies it into the string).
+std::string LoadWorld(TWebRun& Run, const std::string& Data, const std::string& FileName) {
+    return Run.LoadWorld(Data, FileName);
+}
+
+std::string SetConditions(TWebRun& Run, const std::string& Text) {
+    return Run.SetConditions(Text);
+}
+
 } // namespace
 
 EMSCRIPTEN_BINDINGS(wimmelfeld) {
@@ -66,5 +103,16 @@ EMSCRIPTEN_BINDINGS(wimmelfeld) {
         .function("paint", &Paint)
         .function("heatMaximum", &HeatMaximum)
         .function("cursorAt", &TWebRun::CursorAt)
-        .function("beastAt", &TWebRun::BeastAt);
+        .function("beastAt", &TWebRun::BeastAt)
+        .function("beastInfo", &BeastInfo)
+        .function("historyJson", &TWebRun::HistoryJson)
+        .function("historyCsv", &TWebRun::HistoryCsv)
+        .function("fieldPng", &FieldPng)
+        .function("saveWorld", &SaveWorld)
+        .function("loadWorld", &LoadWorld)
+        .function("conditionsJson", &TWebRun::ConditionsJson)
+        .function("setConditions", &SetConditions)
+        .function("hasLineage", &TWebRun::HasLineage)
+        .function("descentJson", &TWebRun::DescentJson)
+        .function("phylogenyCsv", &TWebRun::PhylogenyCsv);
 }

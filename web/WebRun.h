@@ -6,11 +6,21 @@
 #include "FieldOverlays.h"
 #include "Run.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace wimmelfeld {
+
+// What the window's panel shows of a clicked beast.
+struct TBeastInfo {
+    int Generation = 0;
+    int Age = 0;
+    int Energy = 0;
+    std::array<int, GeneCount> Chances{}; // whole percents of turns 1..6, as TurnPercentages
+};
 
 class TWebRun {
 public:
@@ -51,6 +61,43 @@ public:
     // The slot that the window's click at field pixel (X, Y) shows: the last beast whose square
     // or its one-pixel margin on the right and below holds the point; 0 for none.
     int BeastAt(int X, int Y) const;
+
+    // The panel's figures of the beast in Slot (1..MaxBeasts, occupied).
+    TBeastInfo BeastInfo(int Slot) const;
+
+    // The history as the page's chart reads it: {"rows":[{column: value, ...}], "changes":
+    // [ticks], "coalescences":[ticks], "mrcaTick": tick or null}. Each row holds the columns of
+    // HistoryCsv by name, a number or null where the CSV's field is empty; the last row is
+    // measured now when the run stands past the history's last (RowsUpToNow).
+    std::string HistoryJson() const;
+    // "Verlauf speichern": the runner's CSV of RowsUpToNow, with a column for each condition
+    // that differs from its default somewhere in the run.
+    std::string HistoryCsv() const;
+    // "Bild speichern": the world's picture as the runner's PNG.
+    std::string FieldPng() const;
+    // "Welt speichern": the world file's bytes, as the desktop's.
+    std::string SaveWorld() const;
+    // "Welt laden": an empty string when Bytes were loaded (the overlays' records cleared), else
+    // the window's German message naming the file as FileName; then nothing changed.
+    std::string LoadWorld(std::string_view Bytes, std::string_view FileName);
+
+    // Every condition with its German label, group, unit, range, default, the value in force
+    // and, for a new world's condition, "shaped": the value the world was made with; and the
+    // presets: {"fields":[...], "presets":[{"name", "meaning", "values":{name: value}}]}.
+    std::string ConditionsJson() const;
+    // "name=value&name=value" with the runner's --set names: those conditions changed, the
+    // others kept, in force from the next tick on (a new world's at the next "Neu"). An empty
+    // string when in force, else a German message and nothing changed.
+    std::string SetConditions(std::string_view Text);
+
+    // Whether the run keeps a lineage (not after loading a world without one, until "Neu").
+    bool HasLineage() const { return FRun.Lineage() != nullptr; }
+    // The line of descent of the beast in Slot as JSON: {"living", "steps":[{"id", "origin",
+    // "generation", "chances":[6], "garden", "descendants"}]}, the seeded ancestor first; "{}"
+    // when the run keeps no lineage or the slot has no line.
+    std::string DescentJson(int Slot) const;
+    // The lineage's tree as the runner's --phylogeny CSV; empty without a lineage.
+    std::string PhylogenyCsv() const;
 
 private:
     TRun FRun;
