@@ -118,8 +118,9 @@ async function start() {
     let dirty = true;
     let frameRequested = false;
     let recordedTime = 0; // how long the last frame's recorded ticks took, milliseconds
-    // For the benchmark: the paints of the field since the page started.
-    const stats = { paints: 0 };
+    // For the tests and the benchmark: the paints of the field and the time-lapse's ticks since
+    // the page started.
+    const stats = { paints: 0, ticks: 0 };
 
     // ---- The field ----
 
@@ -199,9 +200,11 @@ async function start() {
         if (ran && recorded) {
             const recording = performance.now();
             const count = run.step(TrailLength);
+            done += count;
             recordedTime = performance.now() - recording;
             ran = count === TrailLength;
         }
+        stats.ticks += done;
         if (!ran)
             button4Click();
     }
