@@ -19,7 +19,9 @@ const StartInterval = 20; // milliseconds
 
 // Time-lapse: each animation frame runs as many ticks as fit into FrameBudget, then the field
 // is painted once. With trails or the heat map on, the frame's plain ticks come first and the
-// last TrailLength are recorded: recording every tick would cost as much as the tick.
+// last TrailLength are recorded: recording every tick would cost as much as the tick. The speed
+// bar does not pace it: every frame runs its ticks, as the desktop's time-lapse does with the
+// bar at its right end (a browser paints at most once per frame anyway).
 const FrameBudget = 15; // milliseconds
 const TrailLength = 200; // ticks, as long as a trail
 
