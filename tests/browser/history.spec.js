@@ -164,7 +164,8 @@ test.describe('the history', () => {
         const toggle = history.getByLabel('Zeitraffer', { exact: true });
         await toggle.check();
         expect(await page.evaluate(() => window.wimmelfeld.app.timeLapse())).toBe(true);
-        const stats = () => page.evaluate(() => ({ ...window.wimmelfeld.stats }));
+        const stats = () =>
+            page.evaluate(() => ({ ticks: window.wimmelfeld.run.ticks(), paints: window.wimmelfeld.stats.paints }));
         const start = await stats();
         await page.getByRole('button', { name: 'Weiter', exact: true }).click();
         const tick = async () => Number((await history.locator('.history-tick').textContent()).replace(/\D/g, ''));
