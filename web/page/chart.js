@@ -435,11 +435,6 @@ export class TEvolutionChart {
             if (panel.plot.width !== width) panel.plot.setSize({ width, height: panel.plot.height });
     }
 
-    // The panels' titles in their order from the top, and their legends' names.
-    titles() {
-        return this.panels.map((panel) => panel.title.textContent);
-    }
-
     // The figure as one PNG-ready canvas: titles, plots and legends on white, at the screen's
     // resolution, as the page shows it.
     toCanvas() {

@@ -7,8 +7,9 @@
 // from a file chosen here. It only shows what the run holds: loading asks the page (app),
 // which owns the world.
 //
-// createHistory(container, run, app) returns {refresh, show, hide, showDescent}: main.js calls
-// refresh every 250 ms while the history is shown and after "Neu" or a load. A click on a
+// createHistory(container, run, app) returns {refresh, show, hide, showDescent, showTimeLapse,
+// showOverlays}: main.js calls refresh every 250 ms while the history is shown and after "Neu"
+// or a load. A click on a
 // beast in the field (the page's first canvas) shows its line of descent here, as on the
 // desktop; showDescent(slot) does the same for a slot the page chose.
 
@@ -53,11 +54,9 @@ function checkbox(label, title) {
     return { input, box };
 }
 
-// Offers Bytes (a Uint8Array, a string or a Blob) as a download named Name.
+// Offers Bytes (a Uint8Array of its own, a string or a Blob) as a download named Name.
 function download(bytes, name, type) {
-    // A copy: the run's bytes may be a view into the module's memory, which a later call moves.
-    const blob =
-        bytes instanceof Blob ? bytes : new Blob([typeof bytes === 'string' ? bytes : bytes.slice()], { type });
+    const blob = bytes instanceof Blob ? bytes : new Blob([bytes], { type });
     const url = URL.createObjectURL(blob);
     const link = element('a', { href: url, download: name });
     document.body.append(link);
@@ -66,34 +65,16 @@ function download(bytes, name, type) {
     setTimeout(() => URL.revokeObjectURL(url), 10000);
 }
 
-// The bundle's stylesheet (the chart's and this window's looks), beside app.js, linked once
-// unless the page links it already.
-function linkStylesheet() {
-    let href;
-    try {
-        href = new URL('app.css', import.meta.url).href;
-    } catch {
-        return;
-    }
-    for (const link of document.querySelectorAll('link[rel="stylesheet"]')) if (link.href === href) return;
-    document.head.append(element('link', { rel: 'stylesheet', href }));
-}
-
 // The conditions that differ from their defaults, as the desktop's summary over the chart
-// (ConditionsText.cpp); empty while every condition is at its default. The page knows the
-// conditions in force, not those the world was made with: a new world's condition changed
-// since the last "Neu" is named as waiting for it when the run says so (field "shaped").
+// (ConditionsText.cpp); empty while every condition is at its default. A new world's condition
+// shaped this world with the value it had at the last "Neu" ("shaped"); one changed since is
+// named as waiting for the next.
 function conditionsSummary(conditionsText) {
-    let fields;
-    try {
-        fields = JSON.parse(conditionsText).fields || [];
-    } catch {
-        return '';
-    }
+    const { fields } = JSON.parse(conditionsText);
     const inForce = [];
     const waiting = [];
     for (const field of fields) {
-        const shaped = field.shaped ?? field.value;
+        const shaped = field.shaped;
         if (shaped !== field.default) inForce.push(`${field.label} ${shaped}`);
         if (field.value !== shaped) waiting.push(`${field.label} ${field.value}`);
     }
@@ -208,7 +189,6 @@ class TDescentView {
 }
 
 export function createHistory(container, run, app) {
-    linkStylesheet();
     container.classList.add('history-window');
     container.setAttribute('aria-label', 'Verlauf');
 
@@ -267,8 +247,6 @@ export function createHistory(container, run, app) {
         { type: 'button', title: 'Der Stammbaum der Lebenden und ihrer Vorfahren als Phylogenie-CSV' },
         'Stammbaum speichern …',
     );
-    const canSaveTree = typeof run.phylogenyCsv === 'function';
-    treeButton.hidden = !canSaveTree;
     const lineageLine = element(
         'div',
         { class: 'history-line' },
@@ -386,8 +364,9 @@ export function createHistory(container, run, app) {
                     : 'Gemeinsamer Vorfahr: unbekannt';
     }
 
+    // Not after loading a world whose file carries no ancestors, until the next "Neu".
     function lineageKnown() {
-        return typeof run.hasLineage === 'function' ? run.hasLineage() : true;
+        return run.hasLineage();
     }
 
     function showLabels() {
@@ -482,7 +461,7 @@ export function createHistory(container, run, app) {
     });
 
     function showDescent(slot) {
-        if (!lineageKnown() || typeof run.descentJson !== 'function') {
+        if (!lineageKnown()) {
             descent.showNote();
             return;
         }
@@ -524,7 +503,5 @@ export function createHistory(container, run, app) {
         showOverlays() {
             showLabels();
         },
-        // For the page's tests: the chart's panel titles from the top.
-        chartTitles: () => chart.titles(),
     };
 }
