@@ -27,7 +27,8 @@ export default defineConfig({
         viewport: { width: 1280, height: 1000 },
         launchOptions: {
             executablePath: process.env.WIMMELFELD_CHROMIUM || '/usr/bin/chromium',
-            args: asRoot ? ['--no-sandbox'] : [],
+            // A container's /dev/shm is often too small for Chromium's shared memory.
+            args: ['--disable-dev-shm-usage', ...(asRoot ? ['--no-sandbox'] : [])],
         },
         acceptDownloads: true,
     },
