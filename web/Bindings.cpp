@@ -112,6 +112,7 @@ EMSCRIPTEN_BINDINGS(wimmelfeld) {
         .function("loadWorld", &LoadWorld)
         .function("conditionsJson", &TWebRun::ConditionsJson)
         .function("setConditions", &SetConditions)
+        .function("conditionsSummary", &TWebRun::ConditionsSummary)
         .function("hasLineage", &TWebRun::HasLineage)
         .function("descentJson", &TWebRun::DescentJson)
         .function("phylogenyCsv", &TWebRun::PhylogenyCsv);

@@ -1,6 +1,7 @@
 #include "WebRun.h"
 
 #include "ConditionPresets.h"
+#include "ConditionsSummary.h"
 #include "Descent.h"
 #include "FieldPicture.h"
 #include "HistoryRows.h"
@@ -240,6 +241,10 @@ std::string TWebRun::SetConditions(std::string_view Text) {
         return "Die Bedingungen wurden nicht übernommen: " + Why + '.';
     FRun.SetConditions(Conditions);
     return {};
+}
+
+std::string TWebRun::ConditionsSummary() const {
+    return wimmelfeld::ConditionsSummary(FRun);
 }
 
 std::string TWebRun::DescentJson(int Slot) const {

@@ -89,6 +89,9 @@ public:
     // others kept, in force from the next tick on (a new world's at the next "Neu"). An empty
     // string when in force, else a German message and nothing changed.
     std::string SetConditions(std::string_view Text);
+    // The history's line of the conditions that differ from the defaults, as the window's
+    // history shows it; empty at the defaults.
+    std::string ConditionsSummary() const;
 
     // Whether the run keeps a lineage (not after loading a world without one, until "Neu").
     bool HasLineage() const { return FRun.Lineage() != nullptr; }

@@ -1,6 +1,8 @@
 // The German texts that the window and the browser page take from one place: the reasons a
 // world file is refused and the presets of the conditions.
 #include "ConditionPresets.h"
+#include "ConditionsSummary.h"
+#include "Run.h"
 #include "WorldFileRefusal.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +91,24 @@ TEST(ConditionPresets, AreValidDistinctAndStartWithTheControl) {
     EXPECT_EQ(Presets[1].Name, "Ohne Garten");
     EXPECT_EQ(NoGarden.GardenDrops, 0);
     EXPECT_EQ(NoGarden.OpenDrops, TConditions().OpenDrops + TConditions().GardenDrops);
+}
+
+// The history's line of the conditions: what differs from the defaults, and a new world's
+// condition changed since the last "Neu" named as waiting for the next.
+TEST(ConditionsSummary, NamesWhatDiffersAndWhatWaitsForNeu) {
+    TRun Run(7);
+    EXPECT_EQ(ConditionsSummary(Run), "");
+    TConditions Conditions;
+    Conditions.GardenRadius = 20;
+    Conditions.MutationStep = 0;
+    Run.SetConditions(Conditions);
+    EXPECT_EQ(ConditionsSummary(Run), "Bedingungen: Gartenradius 20, Mutationsschritt 0");
+    Conditions = TConditions();
+    Conditions.SeedBeasts = 40;
+    Run.SetConditions(Conditions);
+    EXPECT_EQ(ConditionsSummary(Run), "Bedingungen: Grundeinstellung; bei „Neu“: Starttiere 40");
+    Run.NewWorld();
+    EXPECT_EQ(ConditionsSummary(Run), "Bedingungen: Starttiere 40");
 }
 
 } // namespace
