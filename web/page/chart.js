@@ -500,14 +500,25 @@ function legendEntry(name, colour, dashed) {
 
 // The small chart of a beast's line of descent (charts/DescentChart.cpp): the six turn chances
 // of each ancestor at its birth, over the ticks of the births, as steps in the turn colours (a
-// chance holds from one birth to the next, the beast's own up to the tick shown). OnMark(step)
-// hears of the ancestor under the mouse, and of the beast's own when the mouse leaves.
+// chance holds from one birth to the next, the beast's own up to the tick shown); above them a
+// strip of the region each was born in (green the garden, grey the open field), whose changes
+// of colour mark where the line moved between the two; and a line at the ancestor under the
+// mouse. OnMark(step) hears of that ancestor, and of the beast's own when the mouse leaves.
+
+// Born in the garden: the garden's colour in the population panel; on the open field a grey
+// between the grid's and the axes'.
+const GardenBorn = BluishGreen;
+const FieldBorn = '#AAAAAA';
+const StripTop = 6; // CSS pixels from the chart's top
+const StripHeight = 10;
+const DescentTop = 22; // the strip's room above the plot
+
 export class TDescentChart {
     constructor(container, onMark) {
         this.container = container;
         this.onMark = onMark;
         this.steps = [];
-        this.now = 0;
+        this.marked = null; // the step under the mouse, null for the beast's own
         const plotBox = document.createElement('div');
         const legend = document.createElement('div');
         legend.className = 'chart-legend descent-legend';
@@ -516,7 +527,24 @@ export class TDescentChart {
         unit.className = 'chart-entry';
         unit.textContent = 'Grad';
         legend.append(unit);
-        container.replaceChildren(plotBox, legend);
+        const regions = document.createElement('div');
+        regions.className = 'descent-regions';
+        for (const [name, colour] of [
+            ['im Garten geboren', GardenBorn],
+            ['auf dem Feld', FieldBorn],
+        ]) {
+            const swatch = document.createElement('span');
+            swatch.className = 'history-swatch';
+            swatch.style.backgroundColor = colour;
+            const entry = document.createElement('span');
+            entry.className = 'history-legend-entry';
+            entry.append(swatch, name);
+            regions.append(entry);
+        }
+        const row = document.createElement('div');
+        row.className = 'chart-row';
+        row.append(plotBox, legend);
+        container.replaceChildren(row, regions);
         const stepped = uPlot.paths.stepped({ align: 1 });
         const series = [{}];
         TurnColours.forEach((colour, k) =>
@@ -526,10 +554,11 @@ export class TDescentChart {
         this.plot = new uPlot(
             {
                 width: 232,
-                height: 190,
+                height: 190 + DescentTop,
                 legend: { show: false },
-                padding: [8, 18, 0, 0],
-                cursor: { y: false, points: { show: false }, drag: { x: false, y: false, setScale: false } },
+                padding: [DescentTop, 18, 0, 0],
+                // No line at the mouse: the ancestor's birth under it is marked instead.
+                cursor: { x: false, y: false, points: { show: false }, drag: { x: false, y: false, setScale: false } },
                 select: { show: false },
                 scales: { x: { time: false, auto: false, range: () => this.range }, y: { auto: false, range: [0, 100] } },
                 axes: [
@@ -556,14 +585,8 @@ export class TDescentChart {
                 ],
                 series,
                 hooks: {
-                    setCursor: [
-                        (u) => {
-                            const idx = u.cursor.idx;
-                            // The last point repeats the beast's own chances up to the tick shown.
-                            const step = idx === null || idx === undefined ? this.steps.length - 1 : Math.min(idx, this.steps.length - 1);
-                            if (this.steps.length > 0) this.onMark(step);
-                        },
-                    ],
+                    setCursor: [(u) => this.markAt(u)],
+                    draw: [(u) => this.drawMarks(u)],
                 },
             },
             [[], [], [], [], [], [], []],
@@ -571,10 +594,52 @@ export class TDescentChart {
         );
     }
 
+    // The step whose chances hold under the mouse: the last birth at or before the tick there.
+    markAt(u) {
+        if (this.steps.length === 0) return;
+        let step = null;
+        const left = u.cursor.left;
+        if (left !== undefined && left !== null && left >= 0) {
+            const tick = u.posToVal(left, 'x');
+            step = 0;
+            while (step + 1 < this.steps.length && Number(this.steps[step + 1].origin) <= tick) ++step;
+        }
+        if (step === this.marked) return;
+        this.marked = step;
+        u.redraw(false);
+        this.onMark(step === null ? this.steps.length - 1 : step);
+    }
+
+    drawMarks(u) {
+        if (this.steps.length === 0) return;
+        const ctx = u.ctx;
+        const { left, top, width, height } = u.bbox;
+        const scale = devicePixelRatio || 1;
+        const xOf = (tick) => Math.min(Math.max(u.valToPos(tick, 'x', true), left), left + width);
+        ctx.save();
+        this.steps.forEach((step, i) => {
+            const from = xOf(Number(step.origin));
+            const to = xOf(i + 1 < this.steps.length ? Number(this.steps[i + 1].origin) : this.range[1]);
+            ctx.fillStyle = step.garden ? GardenBorn : FieldBorn;
+            // On whole device pixels, so that neighbours meet without a seam.
+            ctx.fillRect(Math.floor(from), StripTop * scale, Math.max(Math.ceil(to) - Math.floor(from), 1), StripHeight * scale);
+        });
+        if (this.marked !== null) {
+            const x = Math.round(xOf(Number(this.steps[this.marked].origin))) + 0.5;
+            ctx.strokeStyle = MarkerColour;
+            ctx.lineWidth = Math.max(1, Math.round(scale));
+            ctx.beginPath();
+            ctx.moveTo(x, top);
+            ctx.lineTo(x, top + height);
+            ctx.stroke();
+        }
+        ctx.restore();
+    }
+
     // Shows Steps (the seeded beast first) up to tick Now.
     setSteps(steps, now) {
         this.steps = steps;
-        this.now = now;
+        this.marked = null;
         const xs = steps.map((step) => Number(step.origin));
         xs.push(Math.max(now, xs.length > 0 ? xs[xs.length - 1] : 0));
         const columns = TurnColours.map((colour, k) => {
@@ -583,6 +648,9 @@ export class TDescentChart {
             return ys;
         });
         this.range = [xs[0], xs[xs.length - 1] > xs[0] ? xs[xs.length - 1] : xs[0] + 10];
-        this.plot.setData([xs].concat(columns));
+        this.plot.batch(() => {
+            this.plot.setData([xs].concat(columns));
+            this.plot.setScale('x', { min: this.range[0], max: this.range[1] });
+        });
     }
 }
