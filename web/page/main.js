@@ -31,7 +31,7 @@ const HistoryRefresh = 250; // milliseconds between refreshes of the shown histo
 const $ = (id) => document.getElementById(id);
 
 // "7" -> 7; anything but 1 to 10 decimal digits within 0..MaxSeed -> null.
-export function parseSeed(text) {
+function parseSeed(text) {
     if (!/^[0-9]{1,10}$/.test(text))
         return null;
     const value = Number(text);
@@ -41,7 +41,7 @@ export function parseSeed(text) {
 // The address's parameters: the seed and the conditions as "name=value&..." (the runner's
 // --set names), or the German message for what cannot be taken. A name given twice is refused
 // rather than one of its values silently chosen.
-export function readAddress(search) {
+function readAddress(search) {
     const parameters = new URLSearchParams(search);
     const seen = new Set();
     const conditions = [];
@@ -72,13 +72,6 @@ function fieldPoint(canvas, event) {
         x: Math.floor(((event.clientX - box.left) * FieldWidth) / box.width),
         y: Math.floor(((event.clientY - box.top) * FieldHeight) / box.height),
     };
-}
-
-function arrayOf(list) {
-    // An embind vector or a plain array.
-    if (Array.isArray(list))
-        return list;
-    return Array.from({ length: list.size() }, (_, index) => list.get(index));
 }
 
 async function start() {
@@ -341,7 +334,7 @@ async function start() {
         $('Label3').textContent = String(info.generation);
         $('Label5').textContent = String(info.age);
         $('Label7').textContent = String(info.energy);
-        const chances = arrayOf(info.chances);
+        const { chances } = info;
         ['Label12', 'Label14', 'Label16', 'Label18', 'Label20', 'Label22'].forEach((id, k) => {
             $(id).textContent = `${chances[k]} %`;
         });
