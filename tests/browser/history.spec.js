@@ -73,6 +73,28 @@ async function colouredPixels(page, panel) {
     }, panel);
 }
 
+// The columns of the panel's plot canvas holding a vertical line of the change markers' grey
+// (black at half opacity over white) for most of the plot's height.
+async function markerColumns(page, panel) {
+    return page.evaluate((key) => {
+        const canvas = document.querySelector(`#history [data-panel="${key}"] canvas`);
+        const { width, height } = canvas;
+        const data = canvas.getContext('2d').getImageData(0, 0, width, height).data;
+        const columns = [];
+        for (let x = 0; x < width; ++x) {
+            let grey = 0;
+            for (let y = 0; y < height; ++y) {
+                const i = 4 * (y * width + x);
+                // The plot is drawn on a transparent canvas over the page's white.
+                const [r, g, b] = [0, 1, 2].map((c) => (data[i + c] * data[i + 3]) / 255 + 255 - data[i + 3]);
+                if (Math.abs(r - g) < 8 && Math.abs(g - b) < 8 && r > 100 && r < 160) ++grey;
+            }
+            if (grey > height / 2) columns.push(x);
+        }
+        return columns;
+    }, panel);
+}
+
 async function panelTitles(page) {
     return page.locator('#history .chart-title').allTextContents();
 }
@@ -120,6 +142,39 @@ test.describe('the history', () => {
         await expect(history.locator('.history-mrca')).toHaveText(
             mrca === null ? /^Gemeinsamer Vorfahr: (noch keiner|unbekannt)$/ : `Gemeinsamer Vorfahr: Takt ${grouped(mrca)}`,
         );
+    });
+
+    test('names the common ancestor, marks where it changed, and draws a line at a change of the conditions', async ({ page }) => {
+        // Two seeded beasts: one of their lines takes over the living within 30 000 ticks.
+        await openSimulation(page, '?seed=7&seed-beasts=2');
+        await page.getByRole('button', { name: 'Neu', exact: true }).click();
+        await stepAndPaint(page, 30000);
+        await page.getByRole('button', { name: 'Verlauf', exact: true }).click();
+        const history = page.locator('#history');
+        const { mrcaTick, coalescences } = await page.evaluate(() => JSON.parse(window.wimmelfeld.run.historyJson()));
+        expect(mrcaTick).not.toBeNull();
+        expect(coalescences.length).toBeGreaterThan(0);
+        await expect(history.locator('.history-mrca')).toHaveText(`Gemeinsamer Vorfahr: Takt ${grouped(mrcaTick)}`);
+        await expect(history.locator('.chart-coalescence')).toBeVisible();
+        const population = history.locator('[data-panel="population"]');
+        await expect(population).toHaveAttribute('data-coalescences', coalescences.join(' '));
+        await expect(population).toHaveAttribute('data-changes', '');
+        // The dashed lines are the population's only: the turn panels show no line yet.
+        for (const panel of ['garden', 'field']) expect(await markerColumns(page, panel)).toEqual([]);
+
+        // "Großer Garten" after tick 30 000: a line there through every panel, none dashed.
+        await history.getByRole('button', { name: 'Bedingungen …' }).click();
+        await page.locator('#conditions').getByRole('button', { name: 'Großer Garten', exact: true }).click();
+        await page.locator('#conditions').getByRole('button', { name: 'Schließen' }).click();
+        await stepAndPaint(page, 10000);
+        await page.evaluate(() => window.wimmelfeld.app.showHistory());
+        expect(await page.evaluate(() => JSON.parse(window.wimmelfeld.run.historyJson()).changes)).toEqual([30000]);
+        for (const panel of ['population', 'garden', 'field'])
+            await expect(history.locator(`[data-panel="${panel}"]`)).toHaveAttribute('data-changes', '30000');
+        // One line in each turn panel, at the same x: the panels share the tick axis.
+        const columns = await Promise.all(['garden', 'field'].map((panel) => markerColumns(page, panel)));
+        expect(columns[0].length).toBe(1);
+        expect(columns[1]).toEqual(columns[0]);
     });
 
     const views = [

@@ -368,12 +368,13 @@ export class TEvolutionChart {
         ctx.clip();
         ctx.strokeStyle = MarkerColour;
         ctx.lineWidth = Math.max(1, Math.round(devicePixelRatio));
-        for (const tick of this.changes) line(tick, []);
-        let any = false;
+        // The ticks of the lines drawn, beside the ranges.
+        panel.box.dataset.changes = this.changes.filter((tick) => line(tick, [])).join(' ');
         if (panel.spec.key === 'population') {
             const dash = CoalescenceDash.map((d) => d * devicePixelRatio);
-            for (const tick of this.coalescences) any = line(tick, dash) || any;
-            panel.coalescenceEntry.hidden = !any;
+            const drawn = this.coalescences.filter((tick) => line(tick, dash));
+            panel.box.dataset.coalescences = drawn.join(' ');
+            panel.coalescenceEntry.hidden = drawn.length === 0;
         }
         ctx.restore();
     }
