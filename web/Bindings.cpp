@@ -11,28 +11,12 @@ namespace {
 
 using wimmelfeld::TWebRun;
 
-void Randomize(TWebRun& Run, double Seed) {
-    Run.Randomize(std::uint32_t(Seed));
-}
-
-double SeedOf(const TWebRun& Run) {
-    return Run.Seed();
-}
-
 double Ticks(const TWebRun& Run) {
     return double(Run.Ticks()); // exact below 2^53
 }
 
 std::string TicksText(const TWebRun& Run) {
     return std::to_string(Run.Ticks());
-}
-
-double Step(TWebRun& Run, double Count) {
-    return Run.Step(std::uint32_t(Count));
-}
-
-double StepUnrecorded(TWebRun& Run, double Count) {
-    return Run.StepUnrecorded(std::uint32_t(Count));
 }
 
 void SetOverlays(TWebRun& Run, bool Colours, bool Trails, bool Heat) {
@@ -43,10 +27,6 @@ void SetOverlays(TWebRun& Run, bool Colours, bool Trails, bool Heat) {
 // the heap may have grown.
 double Paint(TWebRun& Run) {
     return double(reinterpret_cast<std::uintptr_t>(Run.Paint()));
-}
-
-double HeatMaximum(const TWebRun& Run) {
-    return Run.HeatMaximum();
 }
 
 emscripten::val BeastInfo(const TWebRun& Run, int Slot) {
@@ -91,17 +71,18 @@ std::string SetConditions(TWebRun& Run, const std::string& Text) {
 EMSCRIPTEN_BINDINGS(wimmelfeld) {
     emscripten::class_<TWebRun>("WebRun")
         .constructor<>()
-        .function("randomize", &Randomize)
-        .function("seed", &SeedOf)
+        // Seeds and tick counts are uint32: embind takes a JavaScript number modulo 2^32.
+        .function("randomize", &TWebRun::Randomize)
+        .function("seed", &TWebRun::Seed)
         .function("newWorld", &TWebRun::NewWorld)
-        .function("step", &Step)
-        .function("stepUnrecorded", &StepUnrecorded)
+        .function("step", &TWebRun::Step)
+        .function("stepUnrecorded", &TWebRun::StepUnrecorded)
         .function("ticks", &Ticks)
         .function("ticksText", &TicksText)
         .function("population", &TWebRun::Population)
         .function("setOverlays", &SetOverlays)
         .function("paint", &Paint)
-        .function("heatMaximum", &HeatMaximum)
+        .function("heatMaximum", &TWebRun::HeatMaximum)
         .function("cursorAt", &TWebRun::CursorAt)
         .function("beastAt", &TWebRun::BeastAt)
         .function("beastInfo", &BeastInfo)

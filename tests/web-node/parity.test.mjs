@@ -16,6 +16,7 @@ const Cases = [
     { seed: 1, set: [] },
     { seed: 7, set: ['garden-radius=20'] },
     { seed: 123456789, set: ['open-drops=1', 'mutation-step=3'] },
+    { seed: 4000000000, set: [] }, // above 2^31: a JavaScript number taken as uint32
 ];
 
 let Module;
