@@ -118,6 +118,19 @@ test.describe('the conditions dialog', () => {
         expect(fromDialog).toEqual({ population: native.population, digest: native.digest });
     });
 
+    test('names a new world\'s condition as waiting for "Neu" until the next new world', async ({ page }) => {
+        const dialog = await openDialog(page);
+        await page.getByRole('button', { name: 'Neu', exact: true }).click();
+        await field(dialog, 'showers').fill('4000');
+        await dialog.getByRole('button', { name: 'Übernehmen' }).click();
+        const summary = page.locator('#history .history-conditions');
+        await page.evaluate(() => window.wimmelfeld.app.showHistory());
+        await expect(summary).toHaveText('Bedingungen: Grundeinstellung; bei „Neu“: Regen der neuen Welt 4000');
+        await page.getByRole('button', { name: 'Neu', exact: true }).click();
+        await page.evaluate(() => window.wimmelfeld.app.showHistory());
+        await expect(summary).toHaveText('Bedingungen: Regen der neuen Welt 4000');
+    });
+
     test('applies the fields with the Enter key', async ({ page }) => {
         const dialog = await openDialog(page);
         await field(dialog, 'food-energy').fill('500');
