@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { writeFileSync } from 'node:fs';
 import { after, before, describe, test } from 'node:test';
 
-import { bytes, loadModule, runner, scratch } from './runs.mjs';
+import { bytes, loadModule, paintedPixels, pngPixels, runner, scratch } from './runs.mjs';
 
 const Ticks = 60000;
 const Every = 100; // the history's stride until 204 800 ticks: its rows are the runner's
@@ -65,6 +65,10 @@ describe('a new world', () => {
                 assert.equal(run.historyCsv(), csv);
                 assertSameBytes(run.fieldPng(), bytes(picture), 'the field PNG');
                 assertSameBytes(run.saveWorld(), bytes(world), 'the world file');
+                // What the canvas gets is the runner's picture, pixel for pixel.
+                const { width, height, rgb } = pngPixels(bytes(picture));
+                assert.deepEqual([width, height], [800, 600]);
+                assertSameBytes(paintedPixels(Module, run), rgb, 'the painted field');
             } finally {
                 run.delete();
             }
