@@ -6,6 +6,11 @@ import { expect, test } from '@playwright/test';
 
 import { canvasDigest, nativeWorld, openSimulation, painted, stepAndPaint } from './helpers.js';
 
+// Digits grouped in threes by a narrow no-break space, as the dialog shows ranges.
+function grouped(value) {
+    return String(value).replace(/\B(?=(\d{3})+(?!\d))/g, '\u202F');
+}
+
 async function conditions(page) {
     return page.evaluate(() => {
         const values = {};
@@ -48,7 +53,7 @@ test.describe('the conditions dialog', () => {
             await expect(row.locator('label')).toHaveText(condition.label);
             await expect(row).toContainText(condition.unit);
             await expect(row.locator('.conditions-range')).toHaveText(
-                `${String(condition.min).replace(/\B(?=(\d{3})+(?!\d))/g, '\u202F')} bis ${String(condition.max).replace(/\B(?=(\d{3})+(?!\d))/g, '\u202F')}`,
+                `${grouped(condition.min)} bis ${grouped(condition.max)}`,
             );
             await expect(field(dialog, condition.name)).toHaveValue(String(condition.value));
         }

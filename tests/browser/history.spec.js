@@ -193,7 +193,12 @@ test.describe('the history', () => {
         {
             name: 'the pooled turns with the angle panel',
             click: ['Links und rechts zusammen'],
-            titles: ['Bestand', 'Drehungen im Garten', 'Drehungen auf dem offenen Feld', /^Mittlerer Drehwinkel, zuletzt: im Garten (\d+°|–), auf dem offenen Feld (\d+°|–)$/],
+            titles: [
+                'Bestand',
+                'Drehungen im Garten',
+                'Drehungen auf dem offenen Feld',
+                /^Mittlerer Drehwinkel, zuletzt: im Garten (\d+°|–), auf dem offenen Feld (\d+°|–)$/,
+            ],
             legend: ['leichte Kurve', 'scharfe Kurve', 'Umkehr', 'geradeaus'],
         },
         {
@@ -401,11 +406,23 @@ test.describe('the history', () => {
         const flipped = Buffer.from(world);
         flipped[Math.floor(flipped.length / 2)] ^= 0xff;
         const files = [
-            { name: 'cut in half', buffer: world.subarray(0, Math.floor(world.length / 2)), reason: 'das Bild ist unvollständig oder beschädigt' },
-            { name: 'a byte changed', buffer: flipped, reason: /(das Bild ist unvollständig oder beschädigt|das Bild wurde nach dem Speichern verändert)/ },
+            {
+                name: 'cut in half',
+                buffer: world.subarray(0, Math.floor(world.length / 2)),
+                reason: 'das Bild ist unvollständig oder beschädigt',
+            },
+            {
+                name: 'a byte changed',
+                buffer: flipped,
+                reason: /(das Bild ist unvollständig oder beschädigt|das Bild wurde nach dem Speichern verändert)/,
+            },
             { name: 'no PNG at all', buffer: Buffer.from('Das ist keine Welt.\n'), reason: 'sie ist kein PNG-Bild' },
             { name: 'an empty file', buffer: Buffer.alloc(0), reason: 'sie ist kein PNG-Bild' },
-            { name: 'a picture without a world', buffer: fs.readFileSync(await picture.path()), reason: 'das Bild enthält keine gespeicherte Welt' },
+            {
+                name: 'a picture without a world',
+                buffer: fs.readFileSync(await picture.path()),
+                reason: 'das Bild enthält keine gespeicherte Welt',
+            },
         ];
         await stepAndPaint(page, 50); // a state apart from the saved one
         const before = await pageState(page);

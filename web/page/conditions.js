@@ -75,7 +75,9 @@ export function createConditions(dialog, run, app) {
             row.refusal.hidden = true;
             return value;
         }
-        row.refusal.textContent = `„${row.input.value}“ nicht übernommen: ${row.field.label} nimmt ganze Zahlen von ${rangeText(row.field.min, row.field.max)}.`;
+        row.refusal.textContent =
+            `„${row.input.value}“ nicht übernommen: ${row.field.label} nimmt ganze Zahlen ` +
+            `von ${rangeText(row.field.min, row.field.max)}.`;
         row.refusal.hidden = false;
         row.input.value = String(row.valid);
         return null;
@@ -191,9 +193,10 @@ export function createConditions(dialog, run, app) {
         const half = Math.ceil(groups.length / 2);
         groups.forEach((group, i) => (i < half ? left : right).append(group.box));
 
-        const resetButton = element('button', { type: 'button', title: 'Die Felder zeigen wieder die Bedingungen, die gelten' }, 'Verwerfen');
-        const applyButton = element('button', { type: 'submit', title: 'Die geänderten Werte gelten vom nächsten Takt an (Eingabetaste)' }, 'Übernehmen');
-        const closeButton = element('button', { type: 'button', title: 'Schließt das Fenster; nicht übernommene Werte verfallen' }, 'Schließen');
+        const button = (type, title, text) => element('button', { type, title }, text);
+        const resetButton = button('button', 'Die Felder zeigen wieder die Bedingungen, die gelten', 'Verwerfen');
+        const applyButton = button('submit', 'Die geänderten Werte gelten vom nächsten Takt an (Eingabetaste)', 'Übernehmen');
+        const closeButton = button('button', 'Schließt das Fenster; nicht übernommene Werte verfallen', 'Schließen');
         resetButton.addEventListener('click', () => {
             report('');
             showConditions();

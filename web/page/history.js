@@ -129,7 +129,13 @@ class TDescentView {
         );
         this.unknownLabel = element('p', { class: 'descent-unknown', hidden: true });
         box.replaceChildren(
-            element('div', { class: 'history-line' }, element('h3', { class: 'descent-title' }, 'Abstammung'), element('span', { class: 'history-spacer' }), hideButton),
+            element(
+                'div',
+                { class: 'history-line' },
+                element('h3', { class: 'descent-title' }, 'Abstammung'),
+                element('span', { class: 'history-spacer' }),
+                hideButton,
+            ),
             this.lineBox,
             this.unknownLabel,
         );
@@ -141,7 +147,9 @@ class TDescentView {
         this.line = line;
         this.shownTick = now;
         const beast = line.steps[line.steps.length - 1];
-        this.beastLabel.textContent = `${beastName(beast.id)}, Generation ${groupedNumber(beast.generation)}, bei Takt ${groupedNumber(String(now))}`;
+        this.beastLabel.textContent =
+            `${beastName(beast.id)}, Generation ${groupedNumber(beast.generation)}, ` +
+            `bei Takt ${groupedNumber(String(now))}`;
         const ancestor = line.steps.length > 1 ? line.steps[line.steps.length - 2].id : 0;
         this.ancestorLabel.textContent =
             Number(ancestor) === 0
@@ -158,7 +166,10 @@ class TDescentView {
         const line = this.line;
         if (!line) return;
         const step = line.steps[index];
-        const born = `${beastName(step.id)}, Generation ${groupedNumber(step.generation)}, geboren bei Takt ${groupedNumber(String(step.origin))} ${step.garden ? 'im Garten' : 'auf dem offenen Feld'}`;
+        const born =
+            `${beastName(step.id)}, Generation ${groupedNumber(step.generation)}, ` +
+            `geboren bei Takt ${groupedNumber(String(step.origin))} ` +
+            (step.garden ? 'im Garten' : 'auf dem offenen Feld');
         // The beast clicked lived at the click: it counts itself, which reads oddly as a descent.
         const living = groupedNumber(line.living);
         const share =
