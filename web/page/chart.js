@@ -184,7 +184,7 @@ export class TEvolutionChart {
         this.container.replaceChildren();
         const view = this.view;
         const turns = turnLines(view);
-        const specs = [
+        const plans = [
             {
                 key: 'population',
                 title: 'Bestand',
@@ -216,7 +216,7 @@ export class TEvolutionChart {
             },
         ];
         if (view.pooled)
-            specs.push({
+            plans.push({
                 key: 'angle',
                 title: angleTitle(null),
                 yTitle: 'Grad',
@@ -227,17 +227,17 @@ export class TEvolutionChart {
                 y: () => [0, 180],
                 yStep: () => 30,
             });
-        specs.forEach((spec, index) => this.panels.push(this.makePanel(spec, index === specs.length - 1)));
+        plans.forEach((plan, index) => this.panels.push(this.makePanel(plan, index === plans.length - 1)));
         this.fill();
     }
 
-    makePanel(spec, lowest) {
+    makePanel(plan, lowest) {
         const box = document.createElement('div');
         box.className = 'chart-panel';
-        box.dataset.panel = spec.key;
+        box.dataset.panel = plan.key;
         const title = document.createElement('div');
         title.className = 'chart-title';
-        title.textContent = spec.title;
+        title.textContent = plan.title;
         title.style.marginLeft = `${LeftBand}px`;
         const row = document.createElement('div');
         row.className = 'chart-row';
@@ -247,13 +247,13 @@ export class TEvolutionChart {
         legend.style.width = `${RightBand}px`;
         // The turns' legend serves the garden and the field, which share their colours: it stands
         // once, beside the middle of the two plots.
-        if (spec.key !== 'field') for (const [name, colour] of spec.lines) legend.append(legendEntry(name, colour, false));
-        if (spec.key === 'garden') {
+        if (plan.key !== 'field') for (const [name, colour] of plan.lines) legend.append(legendEntry(name, colour, false));
+        if (plan.key === 'garden') {
             legend.style.position = 'relative';
-            legend.style.top = `${PlotHeight + 32 - 10 * spec.lines.length}px`;
+            legend.style.top = `${PlotHeight + 32 - 10 * plan.lines.length}px`;
         }
         let coalescenceEntry = null;
-        if (spec.key === 'population') {
+        if (plan.key === 'population') {
             coalescenceEntry = legendEntry('neuer gemein-\nsamer Vorfahr', MarkerColour, true);
             coalescenceEntry.classList.add('chart-coalescence');
             coalescenceEntry.hidden = true;
@@ -264,22 +264,22 @@ export class TEvolutionChart {
         this.container.append(box);
 
         const series = [{}];
-        spec.lines.forEach(([name, colour], k) => {
+        plan.lines.forEach(([name, colour], k) => {
             series.push({
                 label: name,
                 stroke: colour,
                 width: LineWidth,
                 spanGaps: false,
                 // Shares: the bottom layer fills down to 0, the others down to the layer below (bands).
-                fill: spec.stacked && k === 0 ? withAlpha(colour, StackOpacity) : undefined,
+                fill: plan.stacked && k === 0 ? withAlpha(colour, StackOpacity) : undefined,
                 fillTo: 0,
                 points: { show: false, size: DotSize, fill: colour, stroke: colour, filter: lonePoints },
             });
         });
         const bands = [];
-        if (spec.stacked)
-            for (let k = 1; k < spec.lines.length; ++k)
-                bands.push({ series: [k + 1, k], fill: withAlpha(spec.lines[k][1], StackOpacity) });
+        if (plan.stacked)
+            for (let k = 1; k < plan.lines.length; ++k)
+                bands.push({ series: [k + 1, k], fill: withAlpha(plan.lines[k][1], StackOpacity) });
 
         const xAxis = {
             scale: 'x',
@@ -301,19 +301,19 @@ export class TEvolutionChart {
             stroke: Black,
             font: Font,
             labelFont: AxisTitleFont,
-            label: spec.yTitle,
+            label: plan.yTitle,
             labelSize: 22,
             size: LeftBand - 22,
             grid: { stroke: GridGrey, width: 1 },
             ticks: { show: true, stroke: Black, width: 1, size: 5 },
             border: { show: true, stroke: Black, width: 1 },
             splits: () => {
-                const [min, max] = spec.y();
-                return splitsOf(min, max, spec.yStep());
+                const [min, max] = plan.y();
+                return splitsOf(min, max, plan.yStep());
             },
             values: (u, splits) => splits.map((v) => groupedNumber(v)),
         };
-        const panel = { spec, box, title, legend, coalescenceEntry, lowest };
+        const panel = { plan, box, title, legend, coalescenceEntry, lowest };
         const options = {
             width: this.width() - RightBand,
             height: PlotHeight + (lowest ? BottomBand : 6) + 8,
@@ -328,14 +328,14 @@ export class TEvolutionChart {
             select: { show: false },
             scales: {
                 x: { time: false, auto: false, range: () => this.xRange },
-                y: { auto: false, range: () => spec.y() },
+                y: { auto: false, range: () => plan.y() },
             },
             axes: [xAxis, yAxis],
             series,
             bands,
             hooks: { draw: [(u) => this.drawMarks(u, panel)] },
         };
-        panel.plot = new uPlot(options, [[]].concat(spec.lines.map(() => [])), plotBox);
+        panel.plot = new uPlot(options, [[]].concat(plan.lines.map(() => [])), plotBox);
         return panel;
     }
 
@@ -370,7 +370,7 @@ export class TEvolutionChart {
         ctx.lineWidth = Math.max(1, Math.round(devicePixelRatio));
         // The ticks of the lines drawn, beside the ranges.
         panel.box.dataset.changes = this.changes.filter((tick) => line(tick, [])).join(' ');
-        if (panel.spec.key === 'population') {
+        if (panel.plan.key === 'population') {
             const dash = CoalescenceDash.map((d) => d * devicePixelRatio);
             const drawn = this.coalescences.filter((tick) => line(tick, dash));
             panel.box.dataset.coalescences = drawn.join(' ');
@@ -407,8 +407,8 @@ export class TEvolutionChart {
         this.countTop = Math.ceil(Math.max(most, 1) / countStep) * countStep;
 
         for (const panel of this.panels) {
-            const key = panel.spec.key;
-            const columns = panel.spec.lines.map(() => new Array(rows.length).fill(null));
+            const key = panel.plan.key;
+            const columns = panel.plan.lines.map(() => new Array(rows.length).fill(null));
             rows.forEach((row, i) => {
                 let values;
                 if (key === 'population') values = [value(row, 'population'), value(row, 'in_garden')];
@@ -422,7 +422,7 @@ export class TEvolutionChart {
             if (key === 'angle') panel.title.textContent = angleTitle(rows.length > 0 ? rows[rows.length - 1] : null);
             // The count axis follows the rows: a scale that is not ranged from its data keeps
             // its range through setData unless it is set again.
-            const [yMin, yMax] = panel.spec.y();
+            const [yMin, yMax] = panel.plan.y();
             panel.plot.batch(() => {
                 panel.plot.setData([xs].concat(columns));
                 panel.plot.setScale('y', { min: yMin, max: yMax });
