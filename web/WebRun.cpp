@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <bit>
 #include <cassert>
 #include <charconv>
 #include <cstring>
@@ -42,7 +43,7 @@ std::string Quoted(std::string_view Text) {
 
 } // namespace
 
-TWebRun::TWebRun() : FNative(PixelCount), FRgba(PixelCount * 4) {}
+TWebRun::TWebRun() : FNative(PixelCount), FRgba(PixelCount) {}
 
 void TWebRun::NewWorld() {
     FRun.NewWorld();
@@ -82,16 +83,14 @@ const std::uint8_t* TWebRun::Paint() {
         FFieldOverlays.Paint(FRun, FOverlays, FNative.data());
         Native = FNative.data();
     }
-    // 0xFFRRGGBB words to the bytes R, G, B, 255.
-    std::uint8_t* Out = FRgba.data();
-    for (std::size_t I = 0; I < PixelCount; ++I, Out += 4) {
+    // 0xFFRRGGBB words to the bytes R, G, B, 255: on a little-endian machine the word
+    // 0xFFBBGGRR, red and blue swapped in place.
+    static_assert(std::endian::native == std::endian::little);
+    for (std::size_t I = 0; I < PixelCount; ++I) {
         const std::uint32_t P = Native[I];
-        Out[0] = std::uint8_t(P >> 16);
-        Out[1] = std::uint8_t(P >> 8);
-        Out[2] = std::uint8_t(P);
-        Out[3] = 0xFF;
+        FRgba[I] = 0xFF000000u | (P & 0x0000FF00u) | (P >> 16 & 0xFFu) | (P & 0xFFu) << 16;
     }
-    return FRgba.data();
+    return reinterpret_cast<const std::uint8_t*>(FRgba.data());
 }
 
 bool TWebRun::CursorAt(int X, int Y) const {

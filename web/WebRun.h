@@ -107,7 +107,7 @@ private:
     TFieldOverlays FFieldOverlays;
     TOverlayOptions FOverlays;
     std::vector<std::uint32_t> FNative; // the overlays' painting in the raster's form
-    std::vector<std::uint8_t> FRgba;    // FNative as the canvas takes it
+    std::vector<std::uint32_t> FRgba;   // the field view's pixels as the canvas takes their bytes
 };
 
 } // namespace wimmelfeld
