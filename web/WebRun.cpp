@@ -117,19 +117,30 @@ TBeastInfo TWebRun::BeastInfo(int Slot) const {
     return {Beast.Generation, Beast.Age, Beast.Energy, TurnPercentages(Beast.Genes)};
 }
 
-std::string TWebRun::HistoryCsv() const {
+namespace {
+
+// The runner's CSV of Rows of Run, with a column for each condition that differs from its
+// default somewhere in the run, holding the value under which the row's tick ran.
+std::string CsvOf(const TRun& Run, const std::vector<TStatisticsRow>& Rows) {
     TConditionColumns Columns;
-    Columns.Add(FRun);
+    Columns.Add(Run);
     std::string Text = Columns.Header() + '\n';
-    for (const TStatisticsRow& Row : RowsUpToNow(FRun))
-        Text += Columns.Row(Row, FRun.ConditionsAt(Row.Tick));
+    for (const TStatisticsRow& Row : Rows)
+        Text += Columns.Row(Row, Run.ConditionsAt(Row.Tick));
     return Text;
+}
+
+} // namespace
+
+std::string TWebRun::HistoryCsv() const {
+    return CsvOf(FRun, RowsUpToNow(FRun));
 }
 
 std::string TWebRun::HistoryJson() const {
     // The CSV's own fields, so that the chart shows the very numbers that a saved history holds;
     // each is a JSON number as written (digits, a point, perhaps a sign) or empty.
-    const std::string Csv = HistoryCsv();
+    const std::vector<TStatisticsRow> Rows = RowsUpToNow(FRun);
+    const std::string Csv = CsvOf(FRun, Rows);
     const std::vector<std::string_view> Lines = Split(Csv, '\n');
     const std::vector<std::string_view> Names = Split(Lines.front(), ',');
     std::string Json = "{\"rows\":[";
@@ -161,8 +172,10 @@ std::string TWebRun::HistoryJson() const {
         return Text + ']';
     };
     Json += "],\"changes\":" + Ticks(ConditionChangeTicks(FRun));
-    Json += ",\"coalescences\":" + Ticks(MrcaJumps(RowsUpToNow(FRun)));
-    const std::optional<std::uint64_t> Mrca = FRun.Measure().MrcaTick;
+    Json += ",\"coalescences\":" + Ticks(MrcaJumps(Rows));
+    // The last row is the run's now (RowsUpToNow): its ancestor is the one shown beside the chart.
+    const std::optional<std::uint64_t> Mrca =
+        Rows.empty() ? FRun.Measure().MrcaTick : Rows.back().Stats.MrcaTick;
     Json += ",\"mrcaTick\":" + (Mrca ? std::to_string(*Mrca) : std::string("null")) + '}';
     return Json;
 }

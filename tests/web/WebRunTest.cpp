@@ -322,6 +322,18 @@ TEST(WebRun, GivesTheClickedBeastsLineOfDescent) {
     EXPECT_EQ(Line["living"], Run.Population());
     EXPECT_EQ(Line["steps"].front()["chances"].size(), std::size_t(GeneCount));
     EXPECT_EQ(Run.PhylogenyCsv().rfind("id,ancestor_list", 0), 0u);
+
+    // The history's common ancestor is the one of the run now, the tick the chart reaches:
+    // none yet here, one after a sweep under a smaller garden.
+    EXPECT_TRUE(nlohmann::json::parse(Run.HistoryJson())["mrcaTick"].is_null());
+    TWebRun Swept;
+    Swept.Randomize(7);
+    ASSERT_EQ(Swept.SetConditions("garden-radius=20"), "");
+    Swept.NewWorld();
+    Swept.Step(60037); // past the history's last row
+    const std::optional<std::uint64_t> Mrca = Swept.Run().Measure().MrcaTick;
+    ASSERT_TRUE(Mrca.has_value());
+    EXPECT_EQ(nlohmann::json::parse(Swept.HistoryJson())["mrcaTick"], *Mrca);
 }
 
 } // namespace
