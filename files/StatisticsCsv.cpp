@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <charconv>
+#include <cstdio>
 #include <system_error>
 
 namespace wimmelfeld {
@@ -46,9 +47,17 @@ std::string FormatMean(double Value) {
     // process's locale, so a library user that calls setlocale cannot turn '.' into ','.
     // 320 characters hold any double in fixed notation (at most 309 digits before the point).
     char Text[320];
+#ifdef __EMSCRIPTEN__
+    // Emscripten's libc++ has no floating-point to_chars; its C library (musl) formats exactly
+    // and rounds ties to even as to_chars does, and the browser edition never sets a locale.
+    const int Length = std::snprintf(Text, sizeof Text, "%.2f", Value);
+    assert(Length > 0 && std::size_t(Length) < sizeof Text);
+    return std::string(Text, std::size_t(Length));
+#else
     const auto Result = std::to_chars(Text, Text + sizeof Text, Value, std::chars_format::fixed, 2);
     assert(Result.ec == std::errc());
     return std::string(Text, Result.ptr);
+#endif
 }
 
 std::string StatisticsRow(const TStatisticsRow& Row) {

@@ -12,10 +12,40 @@
 #include <iterator>
 #include <limits>
 #include <system_error>
+#ifdef __EMSCRIPTEN__
+#include <cstdlib>
+#include <string>
+#endif
 
 namespace wimmelfeld::plot {
 
 namespace {
+
+// std::from_chars(..., std::chars_format::fixed) for a double, which emscripten's libc++ lacks:
+// the same texts accepted (an optional '-', digits with at most one '.', at least one digit),
+// the same correctly rounded value (musl's strtod). Anything else fails as a whole.
+std::from_chars_result FixedFromChars(const char* First, const char* Last, double& Value) {
+#ifdef __EMSCRIPTEN__
+    const char* P = First;
+    if (P != Last && *P == '-')
+        ++P;
+    bool Digit = false, Point = false;
+    for (; P != Last; ++P) {
+        if (*P >= '0' && *P <= '9')
+            Digit = true;
+        else if (*P == '.' && !Point)
+            Point = true;
+        else
+            break;
+    }
+    if (!Digit)
+        return {First, std::errc::invalid_argument};
+    Value = std::strtod(std::string(First, P).c_str(), nullptr);
+    return {P, std::errc()};
+#else
+    return std::from_chars(First, Last, Value, std::chars_format::fixed);
+#endif
+}
 
 // seed, tick, population, in_garden, generation_max, generation_mean, energy_mean, then three
 // sets of GeneCount turn means: all beasts, the garden, the open field; the fields of files
@@ -89,8 +119,7 @@ public:
         const std::string_view Text = Fields[Column];
         if (Text.empty())
             return Fail(Column, "is empty, but its region holds beasts");
-        const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Value,
-                                                  std::chars_format::fixed);
+        const auto [End, Error] = FixedFromChars(Text.data(), Text.data() + Text.size(), Value);
         if (Error != std::errc() || End != Text.data() + Text.size() || !std::isfinite(Value))
             return Fail(Column, QuoteShortened(Text) + " is not a decimal number");
         if (!MeanInRange(Value, Max))

@@ -1,5 +1,6 @@
 #include "ConditionsDialog.h"
 
+#include "ConditionPresets.h"
 #include "ConditionsText.h"
 #include "ui_ConditionsDialog.h"
 
@@ -21,61 +22,7 @@ QString Text(std::string_view Utf8) {
     return QString::fromUtf8(Utf8.data(), qsizetype(Utf8.size()));
 }
 
-// The presets, each the defaults with one thing changed. Their values are chosen to show
-// their effect within a few hundred thousand ticks and to leave the population alive.
-std::vector<TConditionPreset> PresetTable() {
-    const TConditions Defaults;
-    // The garden's four drops fall on the open field instead: the same food per shower, so that
-    // the run differs from the control only in where the food falls.
-    TConditions NoGarden = Defaults;
-    NoGarden.GardenDrops = 0;
-    NoGarden.OpenDrops = Defaults.OpenDrops + Defaults.GardenDrops;
-    // The radius of the three-radii experiment's largest garden; the centre stays, which
-    // radius 80 still allows (GardenXRange).
-    TConditions LargeGarden = Defaults;
-    LargeGarden.GardenRadius = 80;
-    // The field's middle: 800 x 600 pixels.
-    TConditions MiddleGarden = Defaults;
-    MiddleGarden.GardenX = wimmelfeld::FieldWidth / 2;
-    MiddleGarden.GardenY = wimmelfeld::FieldHeight / 2;
-    // Half the drops on the open field; the garden keeps its own.
-    TConditions PoorField = Defaults;
-    PoorField.OpenDrops = Defaults.OpenDrops / 2;
-    TConditions NoMutation = Defaults;
-    NoMutation.MutationStep = 0;
-    return {
-        {QStringLiteral("Grundeinstellung"),
-         QStringLiteral("Alle Bedingungen wie zu Beginn: die Kontrolle für jeden Versuch."),
-         Defaults},
-        {QStringLiteral("Ohne Garten"),
-         QStringLiteral("Die vier Gartentropfen fallen irgendwo ins Feld: gleich viel Futter, "
-                        "aber nirgends eine reiche Stelle."),
-         NoGarden},
-        {QStringLiteral("Großer Garten"),
-         QStringLiteral("Gartenradius 80 statt 49 Pixel: die vier Gartentropfen verteilen sich "
-                        "auf eine größere Scheibe."),
-         LargeGarden},
-        {QStringLiteral("Garten in der Mitte"),
-         QStringLiteral("Der Garten liegt in der Mitte des Feldes (400, 300) statt nahe der "
-                        "linken oberen Ecke."),
-         MiddleGarden},
-        {QStringLiteral("Armes Feld"),
-         QStringLiteral("Nur ein Tropfen je Regen fällt irgendwo ins Feld statt zwei; der "
-                        "Garten bleibt, wie er ist."),
-         PoorField},
-        {QStringLiteral("Ohne Mutation"),
-         QStringLiteral("Die Gene ändern sich bei der Teilung nicht mehr: was sich durchsetzt, "
-                        "war schon da."),
-         NoMutation},
-    };
-}
-
 } // namespace
-
-const std::vector<TConditionPreset>& ConditionPresets() {
-    static const std::vector<TConditionPreset> Presets = PresetTable();
-    return Presets;
-}
 
 TConditionsDialog::TConditionsDialog(const wimmelfeld::TRun& Run, QWidget* Parent)
     : QDialog(Parent), ui(std::make_unique<Ui::TConditionsDialog>()), Run(Run) {
@@ -93,9 +40,9 @@ TConditionsDialog::~TConditionsDialog() = default;
 void TConditionsDialog::MakePresets() {
     constexpr int PresetColumns = 3;
     int Index = 0;
-    for (const TConditionPreset& Preset : ConditionPresets()) {
-        auto* Button = new QPushButton(Preset.Name, ui->PresetBox);
-        Button->setToolTip(Preset.Meaning);
+    for (const wimmelfeld::TConditionPreset& Preset : wimmelfeld::ConditionPresets()) {
+        auto* Button = new QPushButton(Text(Preset.Name), ui->PresetBox);
+        Button->setToolTip(Text(Preset.Meaning));
         Button->setAutoDefault(false); // the Enter key applies the fields, not a preset
         ui->PresetLayout->addWidget(Button, Index / PresetColumns, Index % PresetColumns);
         ++Index;

@@ -27,16 +27,6 @@ class TConditionsDialog;
 class QLabel;
 class QSpinBox;
 
-// A preset: its name on the button, what it does in a sentence, and the conditions it puts in
-// force: the defaults with one thing changed, so that a run under it compares with a run
-// under "Grundeinstellung" as an experiment with its control.
-struct TConditionPreset {
-    QString Name;
-    QString Meaning;
-    wimmelfeld::TConditions Conditions;
-};
-const std::vector<TConditionPreset>& ConditionPresets();
-
 class TConditionsDialog : public QDialog {
     Q_OBJECT
 

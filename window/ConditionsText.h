@@ -10,8 +10,5 @@
 // "0 bis 1 000": both ends included, digits grouped as the tick count shows them.
 QString ConditionRangeText(int Min, int Max);
 
-// What the history window shows of Run's conditions, empty while every one is at its default:
-// "Bedingungen: Gartenradius 20, Mutationsschritt 0". A new world's conditions (showers,
-// seed-beasts, seed-energy) count as those the world was made with; one changed since waits
-// for the next "Neu" and is named after the others: "…; bei „Neu“: Starttiere 40".
+// What the history window shows of Run's conditions: wimmelfeld::ConditionsSummary.
 QString ConditionsSummary(const wimmelfeld::TRun& Run);

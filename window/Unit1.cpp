@@ -4,6 +4,7 @@
 #include "HistoryWindow.h"
 #include "WindowLooks.h"
 #include "WorldFile.h"
+#include "WorldFileRefusal.h"
 #include "ui_Unit1.h"
 #include "widgets/JpegDecoder.h"
 
@@ -43,7 +44,7 @@ constexpr int SpeedBase = 201;
 constexpr int StartInterval = 20; // milliseconds
 
 // What a refusal of a world file closes with: loading is all or nothing.
-const QString NothingChanged = QStringLiteral("Die bisherige Welt bleibt, wie sie war.");
+const QString NothingChanged = QString::fromUtf8(wimmelfeld::WorldFileUnchanged);
 
 // Reads the file at Path whole into Bytes; returns the message for the user when it cannot.
 std::optional<QString> ReadWorldFile(const QString& Path, std::string& Bytes) {
@@ -83,76 +84,8 @@ std::optional<QString> ReadWorldFile(const QString& Path, std::string& Bytes) {
 } // namespace
 
 QString WorldFileRefusal(const QString& Path, const wimmelfeld::TWorldFileError& Error) {
-    using wimmelfeld::TWorldFault;
-    // Each completes "Die Datei „…“ wurde nicht geladen: …".
-    QString Reason;
-    switch (Error.Fault) {
-    case TWorldFault::NotPng:
-        Reason = QStringLiteral("sie ist kein PNG-Bild");
-        break;
-    case TWorldFault::Damaged:
-        Reason = QStringLiteral("das Bild ist unvollständig oder beschädigt");
-        break;
-    case TWorldFault::WrongPicture:
-        Reason = QStringLiteral("das Bild hat nicht die Form einer gespeicherten Welt (%1 × %2 "
-                                "Bildpunkte, RGB mit 8 Bit je Farbe)")
-                     .arg(wimmelfeld::FieldWidth)
-                     .arg(wimmelfeld::FieldHeight);
-        break;
-    case TWorldFault::NoState:
-        Reason = QStringLiteral("das Bild enthält keine gespeicherte Welt, es ist ein "
-                                "gewöhnliches Bild");
-        break;
-    case TWorldFault::UnknownVersion:
-        Reason = QStringLiteral("die Welt ist in einem Format gespeichert, das dieses Programm "
-                                "nicht kennt");
-        break;
-    case TWorldFault::BadState:
-        Reason = QStringLiteral("die gespeicherte Welt ist unvollständig oder falsch aufgebaut");
-        break;
-    case TWorldFault::Altered:
-        Reason = QStringLiteral("das Bild wurde nach dem Speichern verändert und passt nicht mehr "
-                                "zur gespeicherten Welt");
-        break;
-    case TWorldFault::NotPacked:
-        Reason = QStringLiteral("in der Tabelle der Tiere folgt ein lebendes Tier auf einen "
-                                "leeren Platz");
-        break;
-    case TWorldFault::TooManyBeasts:
-        Reason = QStringLiteral("die Welt hat mehr lebende Tiere, als die Tabelle fasst "
-                                "(höchstens %1)")
-                     .arg(wimmelfeld::MaxBeasts);
-        break;
-    case TWorldFault::BadBeast:
-        Reason =
-            QStringLiteral("Tier %1 hat einen Wert, den die Regeln nicht erlauben").arg(Error.Slot);
-        break;
-    case TWorldFault::BadRandomState:
-        Reason = QStringLiteral("der gespeicherte Zustand des Zufallsgenerators ist ungültig");
-        break;
-    case TWorldFault::BadHistory:
-        Reason = QStringLiteral("der gespeicherte Verlauf passt nicht zum Lauf");
-        break;
-    case TWorldFault::BadTicks:
-        Reason = QStringLiteral("die Welt hat mehr Takte, als ein Lauf zählt, und könnte nicht "
-                                "weiterlaufen");
-        break;
-    case TWorldFault::BadConditions:
-        Reason = QStringLiteral("die gespeicherten Bedingungen liegen außerhalb ihrer Grenzen oder "
-                                "ihre Änderungen passen nicht zum Lauf");
-        break;
-    case TWorldFault::BadLineage:
-        Reason = QStringLiteral("der gespeicherte Stammbaum passt nicht zu den Tieren der Welt "
-                                "oder zu ihren Takten");
-        break;
-    }
-    // No default above: a new kind without a text is a compiler warning, not a silent gap.
-    Q_ASSERT(!Reason.isEmpty());
-    QString Text =
-        QStringLiteral("Die Datei „%1“ wurde nicht geladen: %2.").arg(ShownPath(Path), Reason);
-    if (!Error.Detail.empty())
-        Text += QStringLiteral("\n\nEinzelheiten: ") + QString::fromStdString(Error.Detail);
-    return Text + QStringLiteral("\n\n") + NothingChanged;
+    return QString::fromStdString(
+        wimmelfeld::WorldFileRefusal(ShownPath(Path).toStdString(), Error));
 }
 
 TForm1::TForm1(QWidget* Parent) : QWidget(Parent), ui(std::make_unique<Ui::TForm1>()) {

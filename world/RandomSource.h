@@ -3,6 +3,8 @@
 // distributions, whose results differ between library implementations.
 #pragma once
 
+#include "Mt19937.h"
+
 #include <cassert>
 #include <cstdint>
 #include <random>
@@ -71,9 +73,15 @@ private:
     // draws with std::mt19937's), but the state of 624 words is refilled in 32-bit arithmetic;
     // std::mt19937's words are uint_fast32_t, 64 bits wide on x86-64, twice the memory, masked
     // after each step.
+#ifdef _LIBCPP_VERSION
+    // libc++ (the browser edition) keeps and writes the state in another form: the same draws
+    // from libstdc++'s form, so that world files move between the builds.
+    using TEngine = TMt19937;
+#else
     using TEngine =
         std::mersenne_twister_engine<std::uint32_t, 32, 624, 397, 31, 0x9908b0dfu, 11, 0xffffffffu,
                                      7, 0x9d2c5680u, 15, 0xefc60000u, 18, 1812433253u>;
+#endif
     TEngine Engine;
 };
 

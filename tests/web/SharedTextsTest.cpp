@@ -1,0 +1,115 @@
+// The German texts that the window and the browser page take from one place: the reasons a
+// world file is refused and the presets of the conditions.
+#include "ConditionPresets.h"
+#include "ConditionsSummary.h"
+#include "Run.h"
+#include "WorldFileRefusal.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace wimmelfeld {
+namespace {
+
+struct TRefusalCase {
+    TWorldFault Fault;
+    int Slot;
+    const char* Reason;
+};
+
+// The reasons as the window has always shown them, word for word.
+const TRefusalCase RefusalCases[] = {
+    {TWorldFault::NotPng, 0, "sie ist kein PNG-Bild"},
+    {TWorldFault::Damaged, 0, "das Bild ist unvollständig oder beschädigt"},
+    {TWorldFault::WrongPicture, 0,
+     "das Bild hat nicht die Form einer gespeicherten Welt (800 × 600 Bildpunkte, RGB mit 8 Bit "
+     "je Farbe)"},
+    {TWorldFault::NoState, 0,
+     "das Bild enthält keine gespeicherte Welt, es ist ein gewöhnliches Bild"},
+    {TWorldFault::UnknownVersion, 0,
+     "die Welt ist in einem Format gespeichert, das dieses Programm nicht kennt"},
+    {TWorldFault::BadState, 0, "die gespeicherte Welt ist unvollständig oder falsch aufgebaut"},
+    {TWorldFault::Altered, 0,
+     "das Bild wurde nach dem Speichern verändert und passt nicht mehr zur gespeicherten Welt"},
+    {TWorldFault::NotPacked, 0,
+     "in der Tabelle der Tiere folgt ein lebendes Tier auf einen leeren Platz"},
+    {TWorldFault::TooManyBeasts, 0,
+     "die Welt hat mehr lebende Tiere, als die Tabelle fasst (höchstens 300)"},
+    {TWorldFault::BadBeast, 17, "Tier 17 hat einen Wert, den die Regeln nicht erlauben"},
+    {TWorldFault::BadRandomState, 0, "der gespeicherte Zustand des Zufallsgenerators ist ungültig"},
+    {TWorldFault::BadHistory, 0, "der gespeicherte Verlauf passt nicht zum Lauf"},
+    {TWorldFault::BadTicks, 0,
+     "die Welt hat mehr Takte, als ein Lauf zählt, und könnte nicht weiterlaufen"},
+    {TWorldFault::BadConditions, 0,
+     "die gespeicherten Bedingungen liegen außerhalb ihrer Grenzen oder ihre Änderungen passen "
+     "nicht zum Lauf"},
+    {TWorldFault::BadLineage, 0,
+     "der gespeicherte Stammbaum passt nicht zu den Tieren der Welt oder zu ihren Takten"},
+};
+
+class WorldFileRefusalTest : public testing::TestWithParam<TRefusalCase> {};
+
+TEST_P(WorldFileRefusalTest, NamesTheFileTheReasonAndThatNothingChanged) {
+    const TRefusalCase& Case = GetParam();
+    const TWorldFileError Error{Case.Fault, Case.Slot, std::string()};
+    EXPECT_EQ(WorldFileRefusalReason(Error), Case.Reason);
+    EXPECT_EQ(WorldFileRefusal("welt.png", Error),
+              std::string("Die Datei „welt.png“ wurde nicht geladen: ") + Case.Reason +
+                  ".\n\nDie bisherige Welt bleibt, wie sie war.");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFault, WorldFileRefusalTest, testing::ValuesIn(RefusalCases));
+
+TEST(WorldFileRefusal, GivesTheParticularsInTheirOwnParagraph) {
+    EXPECT_EQ(
+        WorldFileRefusal("/tmp/a b.png", {TWorldFault::BadBeast, 5, "energy 0, allowed 1 to 1500"}),
+        "Die Datei „/tmp/a b.png“ wurde nicht geladen: Tier 5 hat einen Wert, den die "
+        "Regeln nicht erlauben.\n\nEinzelheiten: energy 0, allowed 1 to 1500\n\nDie "
+        "bisherige Welt bleibt, wie sie war.");
+}
+
+// Each preset is a run a user may start, named once, and every one but the control changes
+// something.
+TEST(ConditionPresets, AreValidDistinctAndStartWithTheControl) {
+    const std::vector<TConditionPreset>& Presets = ConditionPresets();
+    ASSERT_EQ(Presets.size(), 6u);
+    EXPECT_EQ(Presets.front().Name, "Grundeinstellung");
+    EXPECT_EQ(Presets.front().Conditions, TConditions());
+    std::set<std::string> Names;
+    for (std::size_t I = 0; I < Presets.size(); ++I) {
+        std::string Why;
+        EXPECT_TRUE(CheckConditions(Presets[I].Conditions, Why)) << Presets[I].Name << ": " << Why;
+        EXPECT_TRUE(Names.insert(Presets[I].Name).second) << Presets[I].Name;
+        EXPECT_FALSE(Presets[I].Meaning.empty()) << Presets[I].Name;
+        if (I > 0) {
+            EXPECT_NE(Presets[I].Conditions, TConditions()) << Presets[I].Name;
+        }
+    }
+    // "Ohne Garten" moves the garden's drops to the open field: the same food per shower.
+    const TConditions& NoGarden = Presets[1].Conditions;
+    EXPECT_EQ(Presets[1].Name, "Ohne Garten");
+    EXPECT_EQ(NoGarden.GardenDrops, 0);
+    EXPECT_EQ(NoGarden.OpenDrops, TConditions().OpenDrops + TConditions().GardenDrops);
+}
+
+// The history's line of the conditions: what differs from the defaults, and a new world's
+// condition changed since the last "Neu" named as waiting for the next.
+TEST(ConditionsSummary, NamesWhatDiffersAndWhatWaitsForNeu) {
+    TRun Run(7);
+    EXPECT_EQ(ConditionsSummary(Run), "");
+    TConditions Conditions;
+    Conditions.GardenRadius = 20;
+    Conditions.MutationStep = 0;
+    Run.SetConditions(Conditions);
+    EXPECT_EQ(ConditionsSummary(Run), "Bedingungen: Gartenradius 20, Mutationsschritt 0");
+    Conditions = TConditions();
+    Conditions.SeedBeasts = 40;
+    Run.SetConditions(Conditions);
+    EXPECT_EQ(ConditionsSummary(Run), "Bedingungen: Grundeinstellung; bei „Neu“: Starttiere 40");
+    Run.NewWorld();
+    EXPECT_EQ(ConditionsSummary(Run), "Bedingungen: Starttiere 40");
+}
+
+} // namespace
+} // namespace wimmelfeld

@@ -1,0 +1,340 @@
+// The browser page's run: what the page asks of it must be what the window and the runner do
+// with the same run.
+#include "WebRun.h"
+
+#include "FieldPicture.h"
+#include "HistoryRows.h"
+#include "PngWriter.h"
+#include "StatisticsCsv.h"
+#include "WorldFile.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace wimmelfeld {
+namespace {
+
+constexpr std::size_t PixelCount = std::size_t(FieldWidth) * FieldHeight;
+
+// A run after "Neu" with Seed and Ticks ticks.
+void Start(TWebRun& Run, std::uint32_t Seed, std::uint32_t Ticks) {
+    Run.Randomize(Seed);
+    Run.NewWorld();
+    ASSERT_EQ(Run.Step(Ticks), Ticks);
+}
+
+// The world's raster as Paint gives it with every overlay off: R, G, B, 255.
+std::vector<std::uint8_t> WorldRgba(const TWebRun& Run) {
+    std::vector<std::uint8_t> Rgba(PixelCount * 4);
+    const TFieldPicture& Picture = Run.Run().World().Picture;
+    for (int Y = 0; Y < FieldHeight; ++Y)
+        for (int X = 0; X < FieldWidth; ++X) {
+            const TColor C = Picture.Pixel(X, Y);
+            std::uint8_t* P = &Rgba[(std::size_t(Y) * FieldWidth + std::size_t(X)) * 4];
+            P[0] = RedOf(C), P[1] = GreenOf(C), P[2] = BlueOf(C), P[3] = 0xFF;
+        }
+    return Rgba;
+}
+
+bool SameTable(const TBeastTable& A, const TBeastTable& B) {
+    for (int Slot = 1; Slot <= MaxBeasts; ++Slot)
+        if (!(A[Slot] == B[Slot]))
+            return false;
+    return true;
+}
+
+bool PaintEquals(TWebRun& Run, const std::vector<std::uint8_t>& Rgba) {
+    return std::memcmp(Run.Paint(), Rgba.data(), Rgba.size()) == 0;
+}
+
+TEST(WebRun, StartsEmptyAndRunsTheSameTicksAsItsRun) {
+    TWebRun Run;
+    EXPECT_EQ(Run.Population(), 0);
+    EXPECT_EQ(Run.Ticks(), 0u);
+    Start(Run, 7, 500);
+    EXPECT_EQ(Run.Ticks(), 500u);
+    EXPECT_EQ(Run.Seed(), 7u);
+    EXPECT_EQ(Run.Population(), Run.Run().World().CountBeasts());
+
+    // The same seed and ticks through a plain TRun: the same table and picture.
+    TRun Plain(7);
+    Plain.NewWorld();
+    for (int I = 0; I < 500; ++I)
+        Plain.Step();
+    EXPECT_TRUE(SameTable(Plain.World().Beasts, Run.Run().World().Beasts));
+    EXPECT_EQ(std::memcmp(Plain.World().Picture.NativeData(),
+                          Run.Run().World().Picture.NativeData(), PixelCount * 4),
+              0);
+    // Unrecorded ticks are ticks of the same world.
+    EXPECT_EQ(Run.StepUnrecorded(250), 250u);
+    EXPECT_EQ(Run.Ticks(), 750u);
+}
+
+TEST(WebRun, PaintsTheWorldsPixelsAsCanvasBytesWhileNoOverlayIsOn) {
+    TWebRun Run;
+    Start(Run, 1, 300);
+    EXPECT_TRUE(PaintEquals(Run, WorldRgba(Run)));
+    // The rules' three colours in the canvas's order.
+    const TBeast& Beast = Run.Run().World().Beasts[1];
+    const std::uint8_t* Rgba = Run.Paint();
+    const std::uint8_t* At = Rgba + (std::size_t(Beast.Y) * FieldWidth + std::size_t(Beast.X)) * 4;
+    EXPECT_EQ(std::vector<int>(At, At + 4), (std::vector<int>{255, 255, 0, 255}));
+}
+
+TEST(WebRun, RecordsTheOverlaysThatAreOnOnlyInRecordedTicks) {
+    TWebRun Run;
+    Start(Run, 3, 100);
+    Run.SetOverlays({.Heat = true});
+    EXPECT_EQ(Run.HeatMaximum(), 0u);
+    Run.StepUnrecorded(50);
+    EXPECT_EQ(Run.HeatMaximum(), 0u); // the time-lapse's plain ticks count nothing
+    Run.Step(50);
+    EXPECT_GT(Run.HeatMaximum(), 0u);
+    EXPECT_FALSE(PaintEquals(Run, WorldRgba(Run)));
+    // Turned off and on again, the heat map starts afresh; "Neu" clears it too.
+    Run.SetOverlays({});
+    EXPECT_TRUE(PaintEquals(Run, WorldRgba(Run)));
+    Run.SetOverlays({.Heat = true});
+    EXPECT_EQ(Run.HeatMaximum(), 0u);
+    Run.Step(10);
+    EXPECT_GT(Run.HeatMaximum(), 0u);
+    Run.NewWorld();
+    EXPECT_EQ(Run.HeatMaximum(), 0u);
+
+    // Trails show only when recorded up to the tick shown.
+    TWebRun Trails;
+    Start(Trails, 3, 100);
+    Trails.SetOverlays({.Trails = true});
+    Trails.Step(20);
+    EXPECT_FALSE(PaintEquals(Trails, WorldRgba(Trails)));
+    Trails.StepUnrecorded(1);
+    EXPECT_TRUE(PaintEquals(Trails, WorldRgba(Trails)));
+}
+
+TEST(WebRun, FindsTheBeastsAsTheWindowsCursorAndClick) {
+    TWebRun Run;
+    Start(Run, 5, 200);
+    const TBeastTable& Beasts = Run.Run().World().Beasts;
+    const TBeast& Beast = Beasts[1];
+    // The square's four pixels show the crosshair; the world outside the field shows none.
+    EXPECT_TRUE(Run.CursorAt(Beast.X, Beast.Y));
+    EXPECT_TRUE(Run.CursorAt(Beast.X - 1, Beast.Y - 1));
+    EXPECT_FALSE(Run.CursorAt(-1, 10));
+    EXPECT_FALSE(Run.CursorAt(FieldWidth, 10));
+    // A click one pixel right of and below the square still answers; the last match wins.
+    for (const auto& [Dx, Dy] : {std::pair{-1, -1}, {0, 0}, {1, 1}}) {
+        const int Slot = Run.BeastAt(Beast.X + Dx, Beast.Y + Dy);
+        ASSERT_GE(Slot, 1);
+        const TBeast& Found = Beasts[Slot];
+        EXPECT_LE(std::abs(Found.X - Beast.X - Dx), 1);
+        EXPECT_LE(std::abs(Found.Y - Beast.Y - Dy), 1);
+        for (int Later = Slot + 1; Beasts.Occupied(Later); ++Later)
+            EXPECT_FALSE(std::abs(Beasts[Later].X - Beast.X - Dx) <= 1 &&
+                         std::abs(Beasts[Later].Y - Beast.Y - Dy) <= 1);
+    }
+    EXPECT_EQ(Run.BeastAt(-5, -5), 0);
+
+    const TBeastInfo Info = Run.BeastInfo(1);
+    EXPECT_EQ(Info.Generation, Beast.Generation);
+    EXPECT_EQ(Info.Age, Beast.Age);
+    EXPECT_EQ(Info.Energy, Beast.Energy);
+    EXPECT_EQ(Info.Chances, TurnPercentages(Beast.Genes));
+}
+
+TEST(WebRun, SavesTheHistoryAsTheRunnersCsvAndTheChartsJson) {
+    TWebRun Run;
+    EXPECT_EQ(Run.HistoryCsv(), std::string(StatisticsHeader) + '\n'); // before "Neu"
+    Start(Run, 9, 1050);
+    const std::string Csv = Run.HistoryCsv();
+    const std::vector<TStatisticsRow> Rows = RowsUpToNow(Run.Run());
+    ASSERT_EQ(Rows.back().Tick, 1050u); // the history's rows, and one measured now
+    std::string Expected = std::string(StatisticsHeader) + '\n';
+    for (const TStatisticsRow& Row : Rows)
+        Expected += StatisticsRow(Row);
+    EXPECT_EQ(Csv, Expected);
+
+    const nlohmann::json History = nlohmann::json::parse(Run.HistoryJson());
+    ASSERT_EQ(History["rows"].size(), Rows.size());
+    const nlohmann::json& Last = History["rows"].back();
+    EXPECT_EQ(Last["tick"], 1050);
+    EXPECT_EQ(Last["population"], Rows.back().Stats.Population);
+    EXPECT_DOUBLE_EQ(Last["energy_mean"].get<double>(),
+                     std::stod(FormatMean(Rows.back().Stats.EnergyMean)));
+    EXPECT_TRUE(History["changes"].empty());
+
+    // A change of the running world's conditions adds a column and a marker at its tick.
+    EXPECT_EQ(Run.SetConditions("garden-radius=30"), "");
+    Run.Step(100);
+    const nlohmann::json Changed = nlohmann::json::parse(Run.HistoryJson());
+    EXPECT_EQ(Changed["changes"], nlohmann::json::array({1050}));
+    EXPECT_EQ(Changed["rows"].front()["garden-radius"], 49);
+    EXPECT_EQ(Changed["rows"].back()["garden-radius"], 30);
+    EXPECT_NE(Run.HistoryCsv().find(",garden-radius\n"), std::string::npos);
+}
+
+struct TSetCase {
+    const char* Text;
+    const char* Message; // "" when in force; else the start of the message
+    int GardenRadius;    // in force afterwards
+};
+
+const TSetCase SetCases[] = {
+    {"", "", 49},
+    {"garden-radius=20", "", 20},
+    {"garden-radius=20&mutation-step=0", "", 20},
+    {"garden-radus=20", "Eine Bedingung „garden-radus“ gibt es nicht (gemeint: „garden-radius“?)",
+     49},
+    {"garden-radius", "„garden-radius“ ist keine Angabe der Form Name=Wert", 49},
+    {"garden-radius=2x", "„2x“ ist für Gartenradius keine ganze Zahl", 49},
+    {"garden-radius=", "„“ ist für Gartenradius keine ganze Zahl", 49},
+    {"garden-radius=20&step-cost=-1", "Die Bedingungen wurden nicht übernommen: ", 49},
+    {"garden-radius=300", "Die Bedingungen wurden nicht übernommen: ", 49},
+};
+
+class WebRunSetConditions : public testing::TestWithParam<TSetCase> {};
+
+TEST_P(WebRunSetConditions, PutsAllInForceOrNone) {
+    const TSetCase& Case = GetParam();
+    TWebRun Run;
+    const std::string Message = Run.SetConditions(Case.Text);
+    if (Case.Message[0] == '\0') {
+        EXPECT_EQ(Message, "");
+    } else {
+        EXPECT_EQ(Message.rfind(Case.Message, 0), 0u) << Message;
+    }
+    EXPECT_EQ(Run.Run().Conditions().GardenRadius, Case.GardenRadius);
+    if (Message.empty() && std::string(Case.Text).find("mutation-step=0") != std::string::npos) {
+        EXPECT_EQ(Run.Run().Conditions().MutationStep, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, WebRunSetConditions, testing::ValuesIn(SetCases));
+
+TEST(WebRun, MakesTheRunnersNewWorldUnderTheConditionsOfItsAddress) {
+    // ?seed=7&garden-radius=20, then "Neu": the world of --seed 7 --set garden-radius=20.
+    TWebRun Run;
+    Run.Randomize(7);
+    ASSERT_EQ(Run.SetConditions("garden-radius=20"), "");
+    Run.NewWorld();
+    Run.Step(300);
+    TRun Plain(7);
+    TConditions Conditions;
+    Conditions.GardenRadius = 20;
+    Plain.SetConditions(Conditions);
+    Plain.NewWorld();
+    for (int I = 0; I < 300; ++I)
+        Plain.Step();
+    EXPECT_TRUE(SameTable(Plain.World().Beasts, Run.Run().World().Beasts));
+    EXPECT_EQ(Run.Run().StartConditions(), Conditions);
+}
+
+TEST(WebRun, DescribesTheConditionsAndPresetsInGerman) {
+    TWebRun Run;
+    ASSERT_EQ(Run.SetConditions("seed-beasts=40&garden-radius=25"), "");
+    const nlohmann::json Conditions = nlohmann::json::parse(Run.ConditionsJson());
+    ASSERT_EQ(Conditions["fields"].size(), std::size_t(ConditionCount));
+    for (std::size_t I = 0; I < ConditionTable.size(); ++I)
+        EXPECT_EQ(Conditions["fields"][I]["name"], std::string(ConditionTable[I].Name));
+    const auto Field = [&](const std::string& Name) {
+        for (const nlohmann::json& F : Conditions["fields"])
+            if (F["name"] == Name)
+                return F;
+        return nlohmann::json();
+    };
+    EXPECT_EQ(Field("garden-radius")["label"], "Gartenradius");
+    EXPECT_EQ(Field("garden-radius")["value"], 25);
+    EXPECT_EQ(Field("garden-radius")["default"], 49);
+    // A new world's condition waits for "Neu": the world was made with the old value.
+    EXPECT_EQ(Field("seed-beasts")["value"], 40);
+    EXPECT_EQ(Field("seed-beasts")["shaped"], 20);
+    EXPECT_EQ(Field("garden-radius")["shaped"], 25);
+
+    ASSERT_EQ(Conditions["presets"].size(), 6u);
+    const nlohmann::json& NoGarden = Conditions["presets"][1];
+    EXPECT_EQ(NoGarden["name"], "Ohne Garten");
+    EXPECT_EQ(NoGarden["values"]["garden-drops"], 0);
+    EXPECT_EQ(NoGarden["values"]["open-drops"], 6);
+}
+
+TEST(WebRun, SavesAndLoadsTheDesktopsWorldFile) {
+    TWebRun Saved;
+    Start(Saved, 123456789, 2000);
+    ASSERT_EQ(Saved.SetConditions("mutation-step=2"), "");
+    Saved.Step(10);
+    const std::string Bytes = Saved.SaveWorld();
+    EXPECT_EQ(Bytes, EncodeWorldFile(Saved.Run()));
+    // The picture alone is the runner's --picture.
+    EXPECT_EQ(Saved.FieldPng(), EncodePng(Saved.Run().World().Picture));
+
+    TWebRun Loaded;
+    Loaded.SetOverlays({.Heat = true});
+    Loaded.Step(0);
+    EXPECT_EQ(Loaded.LoadWorld(Bytes, "welt.png"), "");
+    EXPECT_EQ(Loaded.Ticks(), 2010u);
+    EXPECT_EQ(Loaded.Seed(), 123456789u);
+    EXPECT_EQ(Loaded.Run().Conditions().MutationStep, 2);
+    Saved.Step(500);
+    Loaded.Step(500);
+    EXPECT_EQ(Loaded.SaveWorld(), Saved.SaveWorld());
+    EXPECT_EQ(Loaded.HistoryCsv(), Saved.HistoryCsv());
+}
+
+TEST(WebRun, RefusesABadWorldFileAndKeepsItsWorld) {
+    TWebRun Run;
+    Start(Run, 2, 400);
+    const std::string Before = Run.SaveWorld();
+    std::string Damaged = Before;
+    Damaged[Damaged.size() / 2] ^= 0x40;
+    const struct {
+        std::string Bytes;
+        const char* Reason;
+    } Cases[] = {
+        {"", "sie ist kein PNG-Bild"},
+        {"GIF89a", "sie ist kein PNG-Bild"},
+        {Run.FieldPng(), "das Bild enthält keine gespeicherte Welt, es ist ein gewöhnliches Bild"},
+        {Before.substr(0, Before.size() / 3), "das Bild ist unvollständig oder beschädigt"},
+        {Damaged, "das Bild ist unvollständig oder beschädigt"},
+    };
+    for (const auto& Case : Cases) {
+        const std::string Message = Run.LoadWorld(Case.Bytes, "kaputt.png");
+        EXPECT_EQ(Message.rfind(
+                      std::string("Die Datei „kaputt.png“ wurde nicht geladen: ") + Case.Reason, 0),
+                  0u)
+            << Message;
+        EXPECT_EQ(Run.SaveWorld(), Before);
+    }
+}
+
+TEST(WebRun, GivesTheClickedBeastsLineOfDescent) {
+    TWebRun Run;
+    EXPECT_EQ(Run.DescentJson(1), "{}"); // no beast yet
+    Start(Run, 7, 3000);
+    ASSERT_TRUE(Run.HasLineage());
+    const nlohmann::json Line = nlohmann::json::parse(Run.DescentJson(1));
+    ASSERT_FALSE(Line["steps"].empty());
+    EXPECT_EQ(Line["steps"].back()["id"], Run.Run().Lineage()->IdAt(1));
+    EXPECT_EQ(Line["steps"].front()["generation"], 1);
+    EXPECT_EQ(Line["steps"].back()["generation"], Run.Run().World().Beasts[1].Generation);
+    EXPECT_EQ(Line["living"], Run.Population());
+    EXPECT_EQ(Line["steps"].front()["chances"].size(), std::size_t(GeneCount));
+    EXPECT_EQ(Run.PhylogenyCsv().rfind("id,ancestor_list", 0), 0u);
+
+    // The history's common ancestor is the one of the run now, the tick the chart reaches:
+    // none yet here, one after a sweep under a smaller garden.
+    EXPECT_TRUE(nlohmann::json::parse(Run.HistoryJson())["mrcaTick"].is_null());
+    TWebRun Swept;
+    Swept.Randomize(7);
+    ASSERT_EQ(Swept.SetConditions("garden-radius=20"), "");
+    Swept.NewWorld();
+    Swept.Step(60037); // past the history's last row
+    const std::optional<std::uint64_t> Mrca = Swept.Run().Measure().MrcaTick;
+    ASSERT_TRUE(Mrca.has_value());
+    EXPECT_EQ(nlohmann::json::parse(Swept.HistoryJson())["mrcaTick"], *Mrca);
+}
+
+} // namespace
+} // namespace wimmelfeld

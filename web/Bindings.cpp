@@ -1,0 +1,100 @@
+// The page's JavaScript names for TWebRun (embind). Only translation lives here: numbers,
+// strings and byte arrays in and out; what they mean is TWebRun's.
+#include "WebRun.h"
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <string>
+
+namespace {
+
+using wimmelfeld::TWebRun;
+
+double Ticks(const TWebRun& Run) {
+    return double(Run.Ticks()); // exact below 2^53
+}
+
+std::string TicksText(const TWebRun& Run) {
+    return std::to_string(Run.Ticks());
+}
+
+void SetOverlays(TWebRun& Run, bool Colours, bool Trails, bool Heat) {
+    Run.SetOverlays({.Colours = Colours, .Trails = Trails, .Heat = Heat});
+}
+
+// A byte offset into Module.HEAPU8; the page reads Module.HEAPU8 anew after each call, as
+// the heap may have grown.
+double Paint(TWebRun& Run) {
+    return double(reinterpret_cast<std::uintptr_t>(Run.Paint()));
+}
+
+emscripten::val BeastInfo(const TWebRun& Run, int Slot) {
+    const wimmelfeld::TBeastInfo Info = Run.BeastInfo(Slot);
+    emscripten::val Chances = emscripten::val::array();
+    for (int Chance : Info.Chances)
+        Chances.call<void>("push", Chance);
+    emscripten::val Object = emscripten::val::object();
+    Object.set("generation", Info.Generation);
+    Object.set("age", Info.Age);
+    Object.set("energy", Info.Energy);
+    Object.set("chances", Chances);
+    return Object;
+}
+
+// A Uint8Array of its own (not a view into the heap, which may move).
+emscripten::val Bytes(const std::string& Data) {
+    const auto View = emscripten::typed_memory_view(
+        Data.size(), reinterpret_cast<const unsigned char*>(Data.data()));
+    return emscripten::val::global("Uint8Array").new_(emscripten::val(View));
+}
+
+emscripten::val FieldPng(const TWebRun& Run) {
+    return Bytes(Run.FieldPng());
+}
+
+emscripten::val SaveWorld(const TWebRun& Run) {
+    return Bytes(Run.SaveWorld());
+}
+
+// Bytes arrive as a Uint8Array (embind copies it into the string).
+std::string LoadWorld(TWebRun& Run, const std::string& Data, const std::string& FileName) {
+    return Run.LoadWorld(Data, FileName);
+}
+
+std::string SetConditions(TWebRun& Run, const std::string& Text) {
+    return Run.SetConditions(Text);
+}
+
+} // namespace
+
+EMSCRIPTEN_BINDINGS(wimmelfeld) {
+    emscripten::class_<TWebRun>("WebRun")
+        .constructor<>()
+        // Seeds and tick counts are uint32: embind takes a JavaScript number modulo 2^32.
+        .function("randomize", &TWebRun::Randomize)
+        .function("seed", &TWebRun::Seed)
+        .function("newWorld", &TWebRun::NewWorld)
+        .function("step", &TWebRun::Step)
+        .function("stepUnrecorded", &TWebRun::StepUnrecorded)
+        .function("ticks", &Ticks)
+        .function("ticksText", &TicksText)
+        .function("population", &TWebRun::Population)
+        .function("setOverlays", &SetOverlays)
+        .function("paint", &Paint)
+        .function("heatMaximum", &TWebRun::HeatMaximum)
+        .function("cursorAt", &TWebRun::CursorAt)
+        .function("beastAt", &TWebRun::BeastAt)
+        .function("beastInfo", &BeastInfo)
+        .function("historyJson", &TWebRun::HistoryJson)
+        .function("historyCsv", &TWebRun::HistoryCsv)
+        .function("fieldPng", &FieldPng)
+        .function("saveWorld", &SaveWorld)
+        .function("loadWorld", &LoadWorld)
+        .function("conditionsJson", &TWebRun::ConditionsJson)
+        .function("setConditions", &SetConditions)
+        .function("conditionsSummary", &TWebRun::ConditionsSummary)
+        .function("hasLineage", &TWebRun::HasLineage)
+        .function("descentJson", &TWebRun::DescentJson)
+        .function("phylogenyCsv", &TWebRun::PhylogenyCsv);
+}

@@ -1,0 +1,238 @@
+// The dialog "Bedingungen" in the page, as the desktop's (window/ConditionsDialog.*): every
+// condition of the run, grouped, each with its unit, its range and what it does, and the
+// presets a teacher picks in one click. It only shows the run: what the user chooses it puts in
+// force through run.setConditions, after the current tick, and tells the page
+// (app.conditionsChosen) so that the field and the history follow.
+//
+// A preset applies at once. Single values apply together with "Übernehmen" (or the Enter key):
+// typing one number should record one change, not one per keystroke, and the garden's radius
+// and centre, which limit each other, change as one. A value outside a condition's range is
+// refused as the desktop's number fields refuse it: the field goes back to the last value it
+// held, and a line under it says which values it takes.
+//
+// createConditions(dialog, run, app) returns {refresh, show, hide}.
+
+import { groupedNumber } from './chart.js';
+import './history.css';
+
+const Note =
+    'Eine Änderung gilt nach dem laufenden Takt, vom nächsten an; die Bedingungen der neuen Welt ' +
+    '(Regen, Starttiere, Startenergie) gelten erst beim nächsten „Neu“. Eine Voreinstellung gilt ' +
+    'sofort, geänderte Werte mit „Übernehmen“ oder der Eingabetaste.';
+
+function element(tag, props = {}, ...children) {
+    const node = document.createElement(tag);
+    for (const [key, value] of Object.entries(props)) {
+        if (key === 'class') node.className = value;
+        else if (key === 'dataset') Object.assign(node.dataset, value);
+        else if (key in node) node[key] = value;
+        else node.setAttribute(key, value);
+    }
+    node.append(...children);
+    return node;
+}
+
+// "0 bis 1 000", as the desktop's range beside a field.
+export function rangeText(min, max) {
+    return `${groupedNumber(min)} bis ${groupedNumber(max)}`;
+}
+
+// The whole number Text holds, or null: digits only, as a number field takes them.
+function wholeNumber(text) {
+    const trimmed = String(text).trim();
+    return /^[0-9]+$/.test(trimmed) ? Number(trimmed) : null;
+}
+
+export function createConditions(dialog, run, app) {
+    let fields = [];
+    let presets = [];
+    let rows = new Map(); // name -> {field, input, refusal, valid}
+    const message = element('p', { class: 'conditions-message', role: 'alert', hidden: true });
+    // The dialog checks the ranges itself, with the refusal under the field, rather than the
+    // browser's bubble, which would stop the Enter key and "Übernehmen" without a word.
+    const form = element('form', { method: 'dialog', class: 'conditions-form', noValidate: true });
+
+    function read() {
+        const parsed = JSON.parse(run.conditionsJson());
+        fields = parsed.fields || [];
+        presets = parsed.presets || [];
+    }
+
+    function report(text) {
+        message.textContent = text || '';
+        message.hidden = !text;
+    }
+
+    // A field's value as typed when it is one the condition takes, else null with the refusal
+    // shown under it and the field back at its last value. Checked when the values are
+    // applied, not when a field is left: a line appearing under a field as the mouse goes
+    // down on "Übernehmen" would move the button from under it.
+    function commit(row) {
+        const value = wholeNumber(row.input.value);
+        if (value !== null && value >= row.field.min && value <= row.field.max) {
+            row.valid = value;
+            row.input.value = String(value);
+            row.refusal.hidden = true;
+            return value;
+        }
+        row.refusal.textContent =
+            `„${row.input.value}“ nicht übernommen: ${row.field.label} nimmt ganze Zahlen ` +
+            `von ${rangeText(row.field.min, row.field.max)}.`;
+        row.refusal.hidden = false;
+        row.input.value = String(row.valid);
+        return null;
+    }
+
+    function setFields(values) {
+        for (const row of rows.values()) {
+            const value = values[row.field.name];
+            if (value === undefined) continue;
+            row.valid = value;
+            row.input.value = String(value);
+            row.refusal.hidden = true;
+        }
+    }
+
+    // Puts the conditions in force into the fields, dropping what was not applied.
+    function showConditions() {
+        read();
+        const values = {};
+        for (const field of fields) values[field.name] = field.value;
+        setFields(values);
+    }
+
+    // Puts Values (every condition by name) in force after the current tick.
+    function choose(values) {
+        const text = fields.map((field) => `${field.name}=${values[field.name]}`).join('&');
+        const refusal = run.setConditions(text);
+        if (refusal) {
+            report(refusal); // the run's German message, naming what it refused
+            return false;
+        }
+        report('');
+        app.conditionsChosen();
+        showConditions();
+        return true;
+    }
+
+    function apply() {
+        // A number typed but not yet entered counts, as it would after the Enter key.
+        const values = {};
+        let refused = false;
+        for (const row of rows.values()) {
+            const value = commit(row);
+            if (value === null) refused = true;
+            values[row.field.name] = value;
+        }
+        if (refused) {
+            report('Die Bedingungen wurden nicht übernommen: ein Wert liegt außerhalb seines Bereichs.');
+            return;
+        }
+        choose(values);
+    }
+
+    function build() {
+        read();
+        rows = new Map();
+        const presetBox = element('fieldset', { class: 'conditions-preset-box' }, element('legend', {}, 'Voreinstellungen'));
+        const grid = element('div', { class: 'conditions-presets' });
+        for (const preset of presets) {
+            const button = element('button', { type: 'button', title: preset.meaning, class: 'conditions-preset-button' }, preset.name);
+            button.addEventListener('click', () => {
+                // The defaults with the preset's changes: a run under it compares with one under
+                // "Grundeinstellung" as an experiment with its control.
+                const values = {};
+                for (const field of fields) values[field.name] = field.default;
+                Object.assign(values, preset.values || {});
+                setFields(values);
+                choose(values);
+            });
+            // Shown, not only as a tooltip: a tablet has no mouse to hover with.
+            grid.append(
+                element('div', { class: 'conditions-preset' }, button, element('span', { class: 'conditions-preset-meaning' }, preset.meaning)),
+            );
+        }
+        presetBox.append(grid);
+
+        // The groups in the order of the fields, the first half of them in the left column.
+        const groups = [];
+        for (const field of fields) {
+            const group = field.group || 'Bedingungen';
+            if (groups.length === 0 || groups[groups.length - 1].name !== group) {
+                const box = element('fieldset', { class: 'conditions-group' }, element('legend', {}, group));
+                groups.push({ name: group, box });
+            }
+            const box = groups[groups.length - 1].box;
+            const id = `condition-${field.name}`;
+            const input = element('input', {
+                type: 'number',
+                id,
+                name: field.name,
+                min: String(field.min),
+                max: String(field.max),
+                step: '1',
+                inputMode: 'numeric',
+                title: field.meaning || '',
+            });
+            const refusal = element('span', { class: 'conditions-refusal', role: 'status', hidden: true });
+            const row = { field, input, refusal, valid: field.value };
+            rows.set(field.name, row);
+            const line = element(
+                'div',
+                { class: 'conditions-row', dataset: { name: field.name } },
+                element('label', { htmlFor: id }, field.label),
+                element('span', {}, input, ` ${field.unit}`),
+                element('span', { class: 'conditions-range' }, rangeText(field.min, field.max)),
+            );
+            if (field.meaning) line.append(element('span', { class: 'conditions-meaning' }, field.meaning));
+            line.append(refusal);
+            box.append(line);
+        }
+        const left = element('div', { class: 'conditions-column' });
+        const right = element('div', { class: 'conditions-column' });
+        const half = Math.ceil(groups.length / 2);
+        groups.forEach((group, i) => (i < half ? left : right).append(group.box));
+
+        const button = (type, title, text) => element('button', { type, title }, text);
+        const resetButton = button('button', 'Die Felder zeigen wieder die Bedingungen, die gelten', 'Verwerfen');
+        const applyButton = button('submit', 'Die geänderten Werte gelten vom nächsten Takt an (Eingabetaste)', 'Übernehmen');
+        const closeButton = button('button', 'Schließt das Fenster; nicht übernommene Werte verfallen', 'Schließen');
+        resetButton.addEventListener('click', () => {
+            report('');
+            showConditions();
+        });
+        closeButton.addEventListener('click', () => dialog.close());
+
+        form.replaceChildren(
+            element('h2', { class: 'conditions-heading' }, 'Bedingungen'),
+            element('p', { class: 'conditions-note' }, Note),
+            presetBox,
+            element('div', { class: 'conditions-columns' }, left, right),
+            message,
+            element('div', { class: 'conditions-buttons' }, resetButton, applyButton, closeButton),
+        );
+        showConditions();
+    }
+
+    // The Enter key in a field, or "Übernehmen": the fields' values in force.
+    form.addEventListener('submit', (event) => {
+        event.preventDefault();
+        apply();
+    });
+    dialog.replaceChildren(form);
+    dialog.setAttribute('aria-label', 'Bedingungen');
+    build();
+
+    return {
+        refresh: showConditions,
+        show() {
+            report('');
+            showConditions();
+            // Not modal, as the desktop's: the run and the history stay in reach beside it.
+            if (!dialog.open) dialog.show();
+        },
+        hide() {
+            dialog.close();
+        },
+    };
+}

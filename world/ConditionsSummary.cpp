@@ -1,0 +1,50 @@
+#include "ConditionsSummary.h"
+
+#include "Conditions.h"
+
+#include <vector>
+
+namespace wimmelfeld {
+
+namespace {
+
+// "Gartenradius 20". The unit stays in the dialog: in a line of several conditions it mostly
+// repeats the label ("Tropfen im Feld 6 Tropfen").
+std::string Named(const TConditionInfo& Info, int Value) {
+    return std::string(Info.Label) + ' ' + std::to_string(Value);
+}
+
+std::string Joined(const std::vector<std::string>& Parts) {
+    std::string Text;
+    for (const std::string& Part : Parts) {
+        if (!Text.empty())
+            Text += ", ";
+        Text += Part;
+    }
+    return Text;
+}
+
+} // namespace
+
+std::string ConditionsSummary(const TRun& Run) {
+    static const TConditions Defaults;
+    std::vector<std::string> InForce, Waiting;
+    for (const TConditionInfo& Info : ConditionTable) {
+        const int Now = Run.Conditions().*Info.Field;
+        // A new world's condition shaped this world with the value it had at the last "Neu".
+        const int Shaped = Info.NewWorld ? Run.StartConditions().*Info.Field : Now;
+        if (Shaped != Defaults.*Info.Field)
+            InForce.push_back(Named(Info, Shaped));
+        if (Now != Shaped)
+            Waiting.push_back(Named(Info, Now));
+    }
+    if (InForce.empty() && Waiting.empty())
+        return {};
+    std::string Text =
+        "Bedingungen: " + (InForce.empty() ? std::string("Grundeinstellung") : Joined(InForce));
+    if (!Waiting.empty())
+        Text += "; bei „Neu“: " + Joined(Waiting);
+    return Text;
+}
+
+} // namespace wimmelfeld

@@ -1,0 +1,17 @@
+// The line of the history window and the browser page that names the conditions in force
+// which differ from the defaults, in German words: one home for both faces.
+#pragma once
+
+#include "Run.h"
+
+#include <string>
+
+namespace wimmelfeld {
+
+// What Run's history view shows of its conditions (UTF-8), empty while every one is at its
+// default: "Bedingungen: Gartenradius 20, Mutationsschritt 0". A new world's conditions
+// (showers, seed-beasts, seed-energy) count as those the world was made with; one changed
+// since waits for the next "Neu" and is named after the others: "…; bei „Neu“: Starttiere 40".
+std::string ConditionsSummary(const TRun& Run);
+
+} // namespace wimmelfeld
