@@ -5,6 +5,7 @@
 #include "Descent.h"
 #include "FieldPicture.h"
 #include "HistoryRows.h"
+#include "Inspection.h"
 #include "PhylogenyCsv.h"
 #include "PngWriter.h"
 #include "StatisticsCsv.h"
@@ -94,20 +95,16 @@ const std::uint8_t* TWebRun::Paint() {
 }
 
 bool TWebRun::CursorAt(int X, int Y) const {
-    return TFieldPicture::Inside(X, Y) && FRun.World().Picture.Pixel(X, Y) == BeastColor;
+    return ShowsBeast(FRun.World(), X, Y);
 }
 
 int TWebRun::BeastAt(int X, int Y) const {
-    // X and Y of a beast are its square's lower-right pixel: the square and a one-pixel margin
-    // on its right and lower sides answer. The window shows several matches in turn, and the
-    // last stays.
+    // The window shows several matches in turn, and the last stays.
     const TBeastTable& Beasts = FRun.World().Beasts;
     int Shown = 0;
-    for (int Slot = 1; Beasts.Occupied(Slot); ++Slot) {
-        const TBeast& Beast = Beasts[Slot];
-        if (Beast.X >= X - 1 && Beast.X <= X + 1 && Beast.Y >= Y - 1 && Beast.Y <= Y + 1)
+    for (int Slot = 1; Beasts.Occupied(Slot); ++Slot)
+        if (AnswersClick(Beasts[Slot], X, Y))
             Shown = Slot;
-    }
     return Shown;
 }
 

@@ -8,6 +8,7 @@
 #include "DescentPanel.h"
 #include "EvolutionChart.h"
 #include "FilmWriter.h"
+#include "HistoryRows.h"
 #include "PhylogenyCsv.h"
 #include "PhylogenyNewick.h"
 #include "PngWriter.h"
@@ -113,25 +114,11 @@ void THistoryWindow::hideEvent(QHideEvent* Event) {
 }
 
 std::vector<wimmelfeld::TStatisticsRow> THistoryWindow::RowsUpToNow() const {
-    std::vector<wimmelfeld::TStatisticsRow> Rows = Run.History().Rows();
-    if (!Rows.empty() && Rows.back().Tick < Run.Ticks())
-        Rows.push_back({Rows.back().Seed, Run.Ticks(), wimmelfeld::MeasureWorld(Run.World())});
-    return Rows;
+    return wimmelfeld::RowsUpToNow(Run);
 }
 
 std::vector<std::uint64_t> THistoryWindow::ChangeTicks() const {
-    std::vector<std::uint64_t> Ticks;
-    const wimmelfeld::TConditions* Before = &Run.StartConditions();
-    for (const wimmelfeld::TConditionChange& Change : Run.Changes()) {
-        bool Running = false; // whether a condition of the running world changed
-        for (const wimmelfeld::TConditionInfo& Info : wimmelfeld::ConditionTable)
-            Running =
-                Running || (!Info.NewWorld && Change.Conditions.*Info.Field != Before->*Info.Field);
-        if (Running && (Ticks.empty() || Ticks.back() != Change.Tick))
-            Ticks.push_back(Change.Tick);
-        Before = &Change.Conditions;
-    }
-    return Ticks;
+    return wimmelfeld::ConditionChangeTicks(Run);
 }
 
 std::vector<std::uint64_t> THistoryWindow::CoalescenceTicks() const {

@@ -2,6 +2,7 @@
 
 #include "ConditionsDialog.h"
 #include "HistoryWindow.h"
+#include "Inspection.h"
 #include "WindowLooks.h"
 #include "WorldFile.h"
 #include "WorldFileRefusal.h"
@@ -471,24 +472,20 @@ void TForm1::Button6Click() {
 // ---- Beast inspection ----
 
 void TForm1::Image1MouseMove(int X, int Y) {
-    // While a button is held the mouse stays with Image1 even outside it: such a point is no
-    // beast, and the picture is only read inside its bounds.
-    const bool OverBeast = wimmelfeld::TFieldPicture::Inside(X, Y) &&
-                           World().Picture.Pixel(X, Y) == wimmelfeld::BeastColor;
+    // While a button is held the mouse stays with Image1 even outside it: ShowsBeast reads the
+    // picture only inside its bounds.
+    const bool OverBeast = wimmelfeld::ShowsBeast(World(), X, Y);
     ui->Image1->setCursor(OverBeast ? FScreenCursors[CrossCursor]
                                     : QCursor(Qt::PointingHandCursor));
 }
 
 void TForm1::Image1MouseDown(Qt::MouseButton, int X, int Y) {
     ui->Memo1->setVisible(false);
-    // X and Y of a beast are its square's lower-right pixel: the square and a one-pixel margin
-    // on its right and lower sides answer. Several matches are shown in turn; the last stays.
+    // Several matches are shown in turn; the last stays.
     int Shown = 0;
-    for (int Slot = 1; World().Beasts.Occupied(Slot); ++Slot) {
-        const wimmelfeld::TBeast& Beast = World().Beasts[Slot];
-        if (Beast.X >= X - 1 && Beast.X <= X + 1 && Beast.Y >= Y - 1 && Beast.Y <= Y + 1)
+    for (int Slot = 1; World().Beasts.Occupied(Slot); ++Slot)
+        if (wimmelfeld::AnswersClick(World().Beasts[Slot], X, Y))
             ShowBeastInfo(Shown = Slot);
-    }
     // The open history window shows the line of the beast shown here.
     if (Shown != 0 && FHistoryWindow->isVisible())
         FHistoryWindow->ShowDescent(Shown);

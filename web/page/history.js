@@ -65,25 +65,6 @@ function download(bytes, name, type) {
     setTimeout(() => URL.revokeObjectURL(url), 10000);
 }
 
-// The conditions that differ from their defaults, as the desktop's summary over the chart
-// (ConditionsText.cpp); empty while every condition is at its default. A new world's condition
-// shaped this world with the value it had at the last "Neu" ("shaped"); one changed since is
-// named as waiting for the next.
-function conditionsSummary(conditionsText) {
-    const { fields } = JSON.parse(conditionsText);
-    const inForce = [];
-    const waiting = [];
-    for (const field of fields) {
-        const shaped = field.shaped;
-        if (shaped !== field.default) inForce.push(`${field.label} ${shaped}`);
-        if (field.value !== shaped) waiting.push(`${field.label} ${field.value}`);
-    }
-    if (inForce.length === 0 && waiting.length === 0) return '';
-    let text = `Bedingungen: ${inForce.length > 0 ? inForce.join(', ') : 'Grundeinstellung'}`;
-    if (waiting.length > 0) text += `; bei „Neu“: ${waiting.join(', ')}`;
-    return text;
-}
-
 // What a run without lineage (a world loaded from a file that carries no ids) says instead of
 // a line or a tree, as the desktop's.
 export function noLineageNote() {
@@ -384,7 +365,7 @@ export function createHistory(container, run, app) {
         tickLabel.textContent = `Takt: ${groupedNumber(run.ticksText())}`;
         countLabel.textContent = `Anzahl: ${run.population()}`;
         shownConditions = run.conditionsJson();
-        const summary = conditionsSummary(shownConditions);
+        const summary = run.conditionsSummary();
         conditionsLabel.textContent = summary;
         conditionsLabel.hidden = summary === '';
         treeButton.disabled = !lineageKnown();
