@@ -499,6 +499,23 @@ test.describe('the keys', () => {
         await button(page, 'Weiter').click();
         await expectRunning(page, true);
     });
+
+    test('the speed bar paces the time-lapse: at 200 ms a burst of ticks at most every 200 ms', async ({ page }) => {
+        await openSimulation(page, '?seed=9');
+        await button(page, 'Neu').click();
+        await page.locator('#ScrollBar1').fill('1');
+        expect(await page.evaluate(() => window.wimmelfeld.timer().interval)).toBe(200);
+        await page.keyboard.press('F3');
+        const sample = () => page.evaluate(() => ({ at: performance.now(), bursts: window.wimmelfeld.stats.bursts }));
+        const start = await sample();
+        await button(page, 'Weiter').click();
+        await expect.poll(async () => (await sample()).bursts).toBeGreaterThan(start.bursts + 3);
+        await button(page, 'Pause').click();
+        const end = await sample();
+        // Unpaced, each of the about 60 frames a second would run a burst. The first burst
+        // comes at once, then one per interval less the half frame's slack.
+        expect(end.bursts - start.bursts).toBeLessThanOrEqual(1 + Math.floor((end.at - start.at) / 192));
+    });
 });
 
 test.describe('world files', () => {

@@ -20,9 +20,13 @@ const StartInterval = 20; // milliseconds
 // Time-lapse: each animation frame runs as many ticks as fit into FrameBudget, then the field
 // is painted once. With trails or the heat map on, the frame's plain ticks come first and the
 // last TrailLength are recorded: recording every tick would cost as much as the tick. The speed
-// bar does not pace it: every frame runs its ticks, as the desktop's time-lapse does with the
-// bar at its right end (a browser paints at most once per frame anyway).
+// bar paces it as the desktop's timer does: a frame's ticks start at most once per interval, so
+// that at 200 ms five bursts run a second, and from about 16 ms on (a frame of a 60 Hz screen)
+// every frame runs its ticks.
 const FrameBudget = 15; // milliseconds
+// A burst is due half a frame early: the frames come every 16.7 ms, and waiting for the whole
+// interval would skip one frame in two at the bar's start, 20 ms.
+const LapseSlack = 8; // milliseconds
 const TrailLength = 200; // ticks, as long as a trail
 
 const MaxSeed = 4294967295; // the seed is a uint32
@@ -113,9 +117,10 @@ async function start() {
     let dirty = true;
     let frameRequested = false;
     let recordedTime = 0; // how long the last frame's recorded ticks took, milliseconds
-    // For the tests and the benchmark: the paints of the field and the time-lapse's ticks since
-    // the page started.
-    const stats = { paints: 0, ticks: 0 };
+    let lapseStarted = -Infinity; // when the time-lapse's last burst of ticks began
+    // For the tests and the benchmark: the paints of the field, and the time-lapse's ticks and
+    // bursts of ticks since the page started.
+    const stats = { paints: 0, ticks: 0, bursts: 0 };
 
     // ---- The field ----
 
@@ -145,7 +150,8 @@ async function start() {
 
     function onFrame() {
         frameRequested = false;
-        if (timerOn && timeLapse) {
+        if (timerOn && timeLapse && performance.now() - lapseStarted >= interval - LapseSlack) {
+            lapseStarted = performance.now();
             runFrameTicks();
             dirty = true;
         }
@@ -200,6 +206,7 @@ async function start() {
             ran = count === TrailLength;
         }
         stats.ticks += done;
+        stats.bursts += 1;
         if (!ran)
             button4Click();
     }
