@@ -88,6 +88,15 @@ describe('a saved world', () => {
         for (const [tick, line] of rows) assert.equal(page.get(tick), line, `the row of tick ${tick}`);
     }
 
+    // The page's run, More ticks on, against the runner's rows, picture and world file of the
+    // same ticks.
+    function assertRunsOnAlike(run, csv, picture, world) {
+        assert.equal(run.step(More), More);
+        assertRowsContained(run.historyCsv(), csv);
+        assertSameBytes(run.fieldPng(), bytes(picture), 'the field PNG');
+        assertSameBytes(run.saveWorld(), bytes(world), 'the world file');
+    }
+
     test('saved by the runner runs on in the page', () => {
         const saved = space.file('native.png');
         const picture = space.file('native-on.png');
@@ -99,10 +108,7 @@ describe('a saved world', () => {
         try {
             assert.equal(run.loadWorld(bytes(saved), 'native.png'), '');
             assert.equal(run.ticks(), Ticks);
-            assert.equal(run.step(More), More);
-            assertRowsContained(run.historyCsv(), csv);
-            assertSameBytes(run.fieldPng(), bytes(picture), 'the field PNG');
-            assertSameBytes(run.saveWorld(), bytes(world), 'the world file');
+            assertRunsOnAlike(run, csv, picture, world);
         } finally {
             run.delete();
         }
@@ -116,10 +122,7 @@ describe('a saved world', () => {
         try {
             writeFileSync(saved, run.saveWorld());
             const csv = runner(['--load', saved, '--ticks', String(More), '--every', String(Every), '--picture', picture, '--save', world]);
-            assert.equal(run.step(More), More);
-            assertRowsContained(run.historyCsv(), csv);
-            assertSameBytes(run.fieldPng(), bytes(picture), 'the field PNG');
-            assertSameBytes(run.saveWorld(), bytes(world), 'the world file');
+            assertRunsOnAlike(run, csv, picture, world);
         } finally {
             run.delete();
         }
