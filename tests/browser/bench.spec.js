@@ -16,7 +16,9 @@ import path from 'node:path';
 import { openPage, openSimulation, repoRoot, runNative, siteDir } from './helpers.js';
 
 const Seed = 7;
-const LapseSeconds = 8;
+// Seed 7's beasts die out near tick 5.6 M, after which a tick costs next to nothing: a few
+// seconds keep both time-lapses in the populated world (the desktop's at 1.3 M ticks/s).
+const LapseSeconds = 3;
 const Loads = 5;
 const NewWorlds = 100;
 const SettleTicks = 20000;
@@ -44,6 +46,7 @@ function nativeTimeLapse(trails, seconds) {
     return {
         ticksPerSecond: Number(/= ([0-9.]+) ticks\/s/.exec(out)[1]),
         framesPerSecond: Number(/= ([0-9.]+) frames\/s/.exec(out)[1]),
+        population: Number(/population at the end ([0-9]+)/.exec(out)[1]),
     };
 }
 
@@ -61,6 +64,7 @@ async function timeLapse(page, trails, seconds) {
         at: performance.now(),
         ticks: window.wimmelfeld.run.ticks(),
         paints: window.wimmelfeld.stats.paints,
+        population: window.wimmelfeld.run.population(),
     }));
     await page.getByRole('button', { name: 'Weiter', exact: true }).click();
     const start = await sample();
@@ -72,6 +76,7 @@ async function timeLapse(page, trails, seconds) {
         ticks: end.ticks - start.ticks,
         ticksPerSecond: (end.ticks - start.ticks) / elapsed,
         paintsPerSecond: (end.paints - start.paints) / elapsed,
+        population: end.population,
     };
 }
 
@@ -122,6 +127,7 @@ test('the browser edition\'s figures', async ({ page }) => {
         const name = trails ? 'time-lapse with trails' : 'time-lapse';
         const lapse = await timeLapse(page, trails, LapseSeconds);
         expect(lapse.ticks).toBeGreaterThan(0);
+        expect(lapse.population).toBeGreaterThan(0);
         note(`${name} in the page: ticks`, lapse.ticksPerSecond.toFixed(0), 'ticks/s');
         note(`${name} in the page: repaints`, lapse.paintsPerSecond.toFixed(1), '/s');
         // The runner over the very ticks the page ran: its time for all of them less its time
@@ -135,6 +141,7 @@ test('the browser edition\'s figures', async ({ page }) => {
         if (desktop === null) {
             note(`${name} in the desktop window`, 'not built', '(build/bench/wimmelfeld-timelapse-bench)');
         } else {
+            expect(desktop.population).toBeGreaterThan(0);
             note(`${name} in the desktop window: ticks`, desktop.ticksPerSecond.toFixed(0), 'ticks/s');
             note(`${name} in the desktop window: frames`, desktop.framesPerSecond.toFixed(1), '/s');
             note(`  page / desktop`, ((100 * lapse.ticksPerSecond) / desktop.ticksPerSecond).toFixed(0), '%');
