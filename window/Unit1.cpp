@@ -1,8 +1,8 @@
 #include "Unit1.h"
 
 #include "ConditionsDialog.h"
+#include "FieldPointing.h"
 #include "HistoryWindow.h"
-#include "Inspection.h"
 #include "WindowLooks.h"
 #include "WorldFile.h"
 #include "WorldFileRefusal.h"

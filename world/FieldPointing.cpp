@@ -1,4 +1,4 @@
-#include "Inspection.h"
+#include "FieldPointing.h"
 
 namespace wimmelfeld {
 
