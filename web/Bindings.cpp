@@ -96,5 +96,6 @@ EMSCRIPTEN_BINDINGS(wimmelfeld) {
         .function("conditionsSummary", &TWebRun::ConditionsSummary)
         .function("hasLineage", &TWebRun::HasLineage)
         .function("descentJson", &TWebRun::DescentJson)
-        .function("phylogenyCsv", &TWebRun::PhylogenyCsv);
+        .function("phylogenyCsv", &TWebRun::PhylogenyCsv)
+        .function("phylogenyNewick", &TWebRun::PhylogenyNewick);
 }

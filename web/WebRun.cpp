@@ -6,6 +6,7 @@
 #include "FieldPicture.h"
 #include "HistoryRows.h"
 #include "PhylogenyCsv.h"
+#include "PhylogenyNewick.h"
 #include "PngWriter.h"
 #include "StatisticsCsv.h"
 #include "Turning.h"
@@ -280,6 +281,11 @@ std::string TWebRun::DescentJson(int Slot) const {
 std::string TWebRun::PhylogenyCsv() const {
     const TLineage* Lineage = FRun.Lineage();
     return Lineage ? wimmelfeld::PhylogenyCsv(*Lineage) : std::string();
+}
+
+std::string TWebRun::PhylogenyNewick() const {
+    const TLineage* Lineage = FRun.Lineage();
+    return Lineage ? wimmelfeld::PhylogenyNewick(*Lineage, FRun.Ticks()) : std::string();
 }
 
 } // namespace wimmelfeld

@@ -4,6 +4,7 @@
 
 #include "FieldPicture.h"
 #include "HistoryRows.h"
+#include "NewickTestSupport.h"
 #include "PngWriter.h"
 #include "StatisticsCsv.h"
 #include "WorldFile.h"
@@ -334,6 +335,27 @@ TEST(WebRun, GivesTheClickedBeastsLineOfDescent) {
     const std::optional<std::uint64_t> Mrca = Swept.Run().Measure().MrcaTick;
     ASSERT_TRUE(Mrca.has_value());
     EXPECT_EQ(nlohmann::json::parse(Swept.HistoryJson())["mrcaTick"], *Mrca);
+}
+
+// "Stammbaum speichern" as Newick: the tips are the living, each reaching the tick the run
+// stands at (a living beast's branch ends now, not at the history's last row).
+TEST(WebRun, SavesTheTreeAsNewickWithTheLivingReachingNow) {
+    TWebRun Run;
+    Start(Run, 7, 3037);
+    const std::vector<test::TNewickNode> Tree = test::ParseNewick(Run.PhylogenyNewick());
+    ASSERT_FALSE(Tree.empty());
+    int Tips = 0;
+    for (const test::TNewickNode& Node : Tree) {
+        if (!Node.Children.empty())
+            continue;
+        ++Tips;
+        std::uint64_t Reach = 0;
+        for (const test::TNewickNode* Up = &Node; Up != nullptr;
+             Up = Up->Parent < 0 ? nullptr : &Tree[std::size_t(Up->Parent)])
+            Reach += Up->Length.empty() ? 0 : std::stoull(Up->Length);
+        EXPECT_EQ(Reach, Run.Ticks()) << "tip " << Node.Label;
+    }
+    EXPECT_EQ(Tips, Run.Population());
 }
 
 } // namespace
