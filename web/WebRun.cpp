@@ -1,6 +1,7 @@
 #include "WebRun.h"
 
 #include "ConditionPresets.h"
+#include "ConditionsRefusal.h"
 #include "ConditionsSummary.h"
 #include "Descent.h"
 #include "FieldPicture.h"
@@ -249,9 +250,9 @@ std::string TWebRun::SetConditions(std::string_view Text) {
                        " keine ganze Zahl.";
             Conditions.*Info->Field = Number;
         }
-    std::string Why;
-    if (!CheckConditions(Conditions, Why))
-        return "Die Bedingungen wurden nicht übernommen: " + Why + '.';
+    // CheckConditions's reason is the runner's, in English: the page words it in German.
+    if (const std::optional<TConditionFault> Fault = FindConditionFault(Conditions))
+        return "Die Bedingungen wurden nicht übernommen: " + ConditionsRefusalReason(*Fault) + '.';
     FRun.SetConditions(Conditions);
     return {};
 }

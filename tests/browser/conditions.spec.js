@@ -1,7 +1,7 @@
 // The dialog "Bedingungen" in the page: its fields and presets as the desktop's, a preset put in
 // force at once, values applied with "Übernehmen" or the Enter key to the same world as the
 // page's address and the native runner give, values out of range refused with nothing changed,
-// "Verwerfen" and "Schließen".
+// the run's refusals in German, "Verwerfen" and "Schließen".
 import { expect, test } from '@playwright/test';
 
 import { canvasDigest, nativeWorld, openSimulation, painted, stepAndPaint } from './helpers.js';
@@ -174,6 +174,30 @@ test.describe('the conditions dialog', () => {
         await expect(dialog.locator('.conditions-message')).toHaveText(/^Die Bedingungen wurden nicht übernommen: .+/);
         expect(await conditions(page)).toEqual(before);
     });
+
+    // The run's own checks, in German as the rest of the page: conditions from the address that no
+    // field stands between.
+    const runRefusals = [
+        {
+            query: '?seed=7&garden-x=790',
+            reason: 'Garten X nimmt ganze Zahlen von 49 bis 750 bei Radius 49, nicht 790; Garten und Startfeld des letzten Tiers müssen ins Feld passen.',
+        },
+        {
+            query: '?seed=7&garden-radius=150&garden-x=300&garden-y=500',
+            reason: 'Garten Y nimmt ganze Zahlen von 150 bis 449 bei Radius 150, nicht 500; Garten und Startfeld des letzten Tiers müssen ins Feld passen.',
+        },
+        { query: '?seed=7&step-cost=2000', reason: 'Schrittkosten nimmt ganze Zahlen von 0 bis 1500, nicht 2000.' },
+    ];
+    for (const refusal of runRefusals)
+        test(`refuses ${refusal.query} in German words`, async ({ page }) => {
+            await openSimulation(page, refusal.query);
+            const message = page.locator('#Message');
+            await expect(message).toContainText('Die Bedingungen aus der Adresse wurden nicht übernommen');
+            await expect(message).toContainText(refusal.reason);
+            // None of the runner's English words.
+            await expect(message).not.toContainText(/allowed|with garden-radius|inside the field/);
+            expect(await conditions(page)).toMatchObject(Defaults);
+        });
 
     test('"Verwerfen" shows the conditions in force again, "Schließen" closes', async ({ page }) => {
         const dialog = await openDialog(page);
