@@ -66,6 +66,19 @@ std::string SetConditions(TWebRun& Run, const std::string& Text) {
     return Run.SetConditions(Text);
 }
 
+// Where the garden's centre may lie for Radius (0..MaxGardenRadius), both ends included:
+// {xMin, xMax, yMin, yMax}, as the desktop's dialog limits its centre fields.
+emscripten::val GardenCentreRange(int Radius) {
+    const wimmelfeld::TCentreRange X = wimmelfeld::GardenXRange(Radius);
+    const wimmelfeld::TCentreRange Y = wimmelfeld::GardenYRange(Radius);
+    emscripten::val Object = emscripten::val::object();
+    Object.set("xMin", X.Min);
+    Object.set("xMax", X.Max);
+    Object.set("yMin", Y.Min);
+    Object.set("yMax", Y.Max);
+    return Object;
+}
+
 } // namespace
 
 EMSCRIPTEN_BINDINGS(wimmelfeld) {
@@ -96,5 +109,7 @@ EMSCRIPTEN_BINDINGS(wimmelfeld) {
         .function("conditionsSummary", &TWebRun::ConditionsSummary)
         .function("hasLineage", &TWebRun::HasLineage)
         .function("descentJson", &TWebRun::DescentJson)
-        .function("phylogenyCsv", &TWebRun::PhylogenyCsv);
+        .function("phylogenyCsv", &TWebRun::PhylogenyCsv)
+        .function("phylogenyNewick", &TWebRun::PhylogenyNewick);
+    emscripten::function("gardenCentreRange", &GardenCentreRange);
 }

@@ -1,12 +1,14 @@
 #include "WebRun.h"
 
 #include "ConditionPresets.h"
+#include "ConditionsRefusal.h"
 #include "ConditionsSummary.h"
 #include "Descent.h"
 #include "FieldPicture.h"
 #include "FieldPointing.h"
 #include "HistoryRows.h"
 #include "PhylogenyCsv.h"
+#include "PhylogenyNewick.h"
 #include "PngWriter.h"
 #include "StatisticsCsv.h"
 #include "Turning.h"
@@ -245,9 +247,9 @@ std::string TWebRun::SetConditions(std::string_view Text) {
                        " keine ganze Zahl.";
             Conditions.*Info->Field = Number;
         }
-    std::string Why;
-    if (!CheckConditions(Conditions, Why))
-        return "Die Bedingungen wurden nicht übernommen: " + Why + '.';
+    // CheckConditions's reason is the runner's, in English: the page words it in German.
+    if (const std::optional<TConditionFault> Fault = FindConditionFault(Conditions))
+        return "Die Bedingungen wurden nicht übernommen: " + ConditionsRefusalReason(*Fault) + '.';
     FRun.SetConditions(Conditions);
     return {};
 }
@@ -277,6 +279,11 @@ std::string TWebRun::DescentJson(int Slot) const {
 std::string TWebRun::PhylogenyCsv() const {
     const TLineage* Lineage = FRun.Lineage();
     return Lineage ? wimmelfeld::PhylogenyCsv(*Lineage) : std::string();
+}
+
+std::string TWebRun::PhylogenyNewick() const {
+    const TLineage* Lineage = FRun.Lineage();
+    return Lineage ? wimmelfeld::PhylogenyNewick(*Lineage, FRun.Ticks()) : std::string();
 }
 
 } // namespace wimmelfeld

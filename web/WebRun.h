@@ -101,6 +101,9 @@ public:
     std::string DescentJson(int Slot) const;
     // The lineage's tree as the runner's --phylogeny CSV; empty without a lineage.
     std::string PhylogenyCsv() const;
+    // The same tree as the runner's --phylogeny FILE.nwk: Newick, the living's branches reaching
+    // the tick the run stands at; empty without a lineage.
+    std::string PhylogenyNewick() const;
 
 private:
     TRun FRun;

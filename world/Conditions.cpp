@@ -5,7 +5,7 @@
 #include "ValidWorld.h"
 
 #include <algorithm>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace wimmelfeld {
@@ -127,26 +127,33 @@ TCentreRange GardenYRange(int Radius) {
             std::min(FieldHeight - 1 - Radius, SeedMaxY - SeedBoxSize + 1 + SeedBoxBefore)};
 }
 
-bool CheckConditions(const TConditions& Conditions, std::string& Why) {
+std::optional<TConditionFault> FindConditionFault(const TConditions& Conditions) {
     for (const TConditionInfo& Info : ConditionTable) {
         const int Value = Conditions.*Info.Field;
-        if (Value < Info.Min || Value > Info.Max) {
-            Why = std::string(Info.Name) + " " + RangeText(Value, Info.Min, Info.Max);
-            return false;
-        }
+        if (Value < Info.Min || Value > Info.Max)
+            return TConditionFault{&Info, Value, Info.Min, Info.Max, std::nullopt};
     }
+    // The radius is in its range here, so each centre's range is a real one.
     const int Radius = Conditions.GardenRadius;
-    for (const auto& [Name, Value, Range] :
-         {std::tuple{"garden-x", Conditions.GardenX, GardenXRange(Radius)},
-          std::tuple{"garden-y", Conditions.GardenY, GardenYRange(Radius)}}) {
-        if (Value < Range.Min || Value > Range.Max) {
-            Why = std::string(Name) + " " + RangeText(Value, Range.Min, Range.Max) +
-                  " with garden-radius " + std::to_string(Radius) +
-                  ": the garden and the last seeded beast's box must lie inside the field";
-            return false;
-        }
+    for (const auto& [Name, Range] : {std::pair{"garden-x", GardenXRange(Radius)},
+                                      std::pair{"garden-y", GardenYRange(Radius)}}) {
+        const TConditionInfo* Info = FindCondition(Name);
+        const int Value = Conditions.*Info->Field;
+        if (Value < Range.Min || Value > Range.Max)
+            return TConditionFault{Info, Value, Range.Min, Range.Max, Radius};
     }
-    return true;
+    return std::nullopt;
+}
+
+bool CheckConditions(const TConditions& Conditions, std::string& Why) {
+    const std::optional<TConditionFault> Fault = FindConditionFault(Conditions);
+    if (!Fault)
+        return true;
+    Why = std::string(Fault->Info->Name) + " " + RangeText(Fault->Value, Fault->Min, Fault->Max);
+    if (Fault->Radius)
+        Why += " with garden-radius " + std::to_string(*Fault->Radius) +
+               ": the garden and the last seeded beast's box must lie inside the field";
+    return false;
 }
 
 } // namespace wimmelfeld

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -68,6 +69,18 @@ std::string_view NearestConditionName(std::string_view Name);
 // True when the conditions make a world a user may run; else false with Why, one line in plain
 // words ("garden-radius 300, allowed 0 to 299", "the garden ... lies outside the field").
 bool CheckConditions(const TConditions& Conditions, std::string& Why);
+
+// What CheckConditions refuses, for a face that words it in its own language: the first
+// condition outside its range, with the range (both ends included). For the garden's centre
+// the range is the one its radius leaves (GardenXRange, GardenYRange), and Radius is set.
+struct TConditionFault {
+    const TConditionInfo* Info;
+    int Value;
+    int Min, Max;
+    std::optional<int> Radius;
+};
+// Nothing when CheckConditions passes Conditions.
+std::optional<TConditionFault> FindConditionFault(const TConditions& Conditions);
 
 // The bounds that CheckConditions derives for the garden's centre from the field and the
 // seeding range (see Conditions.cpp).

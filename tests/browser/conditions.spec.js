@@ -1,6 +1,7 @@
 // The dialog "Bedingungen" in the page: its fields and presets as the desktop's, a preset put in
 // force at once, values applied with "Übernehmen" or the Enter key to the same world as the
 // page's address and the native runner give, values out of range refused with nothing changed,
+// the garden's centre limited by its radius as on the desktop, the run's refusals in German,
 // "Verwerfen" and "Schließen".
 import { expect, test } from '@playwright/test';
 
@@ -33,6 +34,10 @@ function field(dialog, name) {
     return dialog.locator(`#condition-${name}`);
 }
 
+// The centre's ranges that the default radius, 49, leaves (GardenXRange, GardenYRange): the
+// garden's disc on the field, the last seeded beast's box in columns 5..799 and rows 5..599.
+const CentreRanges = { 'garden-x': '49 bis 750 bei Radius 49', 'garden-y': '49 bis 550 bei Radius 49' };
+
 // The defaults, as the desktop's rules have them.
 const Defaults = {
     'open-drops': 2,
@@ -53,7 +58,7 @@ test.describe('the conditions dialog', () => {
             await expect(row.locator('label')).toHaveText(condition.label);
             await expect(row).toContainText(condition.unit);
             await expect(row.locator('.conditions-range')).toHaveText(
-                `${grouped(condition.min)} bis ${grouped(condition.max)}`,
+                CentreRanges[condition.name] || `${grouped(condition.min)} bis ${grouped(condition.max)}`,
             );
             await expect(field(dialog, condition.name)).toHaveValue(String(condition.value));
         }
@@ -171,9 +176,62 @@ test.describe('the conditions dialog', () => {
         await field(dialog, 'garden-radius').fill('200');
         await field(dialog, 'garden-x').fill('50');
         await dialog.getByRole('button', { name: 'Übernehmen' }).click();
+        // The range in force is the one the radius typed leaves: 200 to 799 - 200.
+        await expect(dialog.locator('.conditions-row[data-name="garden-x"] .conditions-refusal')).toHaveText(
+            '„50“ nicht übernommen: Garten X nimmt ganze Zahlen von 200 bis 599 bei Radius 200.',
+        );
         await expect(dialog.locator('.conditions-message')).toHaveText(/^Die Bedingungen wurden nicht übernommen: .+/);
         expect(await conditions(page)).toEqual(before);
     });
+
+    test('limits the garden\'s centre by the radius as it is typed, and moves a centre outside to the nearer end', async ({ page }) => {
+        const dialog = await openDialog(page);
+        const range = (name) => dialog.locator(`.conditions-row[data-name="${name}"] .conditions-range`);
+        await field(dialog, 'garden-x').fill('750'); // the right end at the default radius
+        await field(dialog, 'garden-radius').fill('100');
+        // Columns 100 to 799 - 100, rows 100 to 599 - 100: the disc keeps to the field.
+        await expect(range('garden-x')).toHaveText('100 bis 699 bei Radius 100');
+        await expect(range('garden-y')).toHaveText('100 bis 499 bei Radius 100');
+        await expect(field(dialog, 'garden-x')).toHaveValue('699');
+        await expect(field(dialog, 'garden-y')).toHaveValue('100');
+        await expect(field(dialog, 'garden-x')).toHaveAttribute('max', '699');
+        await expect(field(dialog, 'garden-y')).toHaveAttribute('min', '100');
+        // A radius the field does not take leaves the ranges of the one it goes back to.
+        await field(dialog, 'garden-radius').fill('300');
+        await expect(range('garden-x')).toHaveText(CentreRanges['garden-x']);
+        await field(dialog, 'garden-radius').fill('100');
+        await dialog.getByRole('button', { name: 'Übernehmen' }).click();
+        expect(await conditions(page)).toMatchObject({ 'garden-radius': 100, 'garden-x': 699, 'garden-y': 100 });
+        await expect(dialog.locator('.conditions-message')).toBeHidden();
+        // A smaller radius widens the ranges and moves nothing.
+        await field(dialog, 'garden-radius').fill('10');
+        await expect(range('garden-x')).toHaveText('25 bis 780 bei Radius 10');
+        await expect(field(dialog, 'garden-x')).toHaveValue('699');
+    });
+
+    // The run's own checks, in German as the rest of the page: conditions from the address that no
+    // field stands between.
+    const runRefusals = [
+        {
+            query: '?seed=7&garden-x=790',
+            reason: 'Garten X nimmt ganze Zahlen von 49 bis 750 bei Radius 49, nicht 790; Garten und Startfeld des letzten Tiers müssen ins Feld passen.',
+        },
+        {
+            query: '?seed=7&garden-radius=150&garden-x=300&garden-y=500',
+            reason: 'Garten Y nimmt ganze Zahlen von 150 bis 449 bei Radius 150, nicht 500; Garten und Startfeld des letzten Tiers müssen ins Feld passen.',
+        },
+        { query: '?seed=7&step-cost=2000', reason: 'Schrittkosten nimmt ganze Zahlen von 0 bis 1500, nicht 2000.' },
+    ];
+    for (const refusal of runRefusals)
+        test(`refuses ${refusal.query} in German words`, async ({ page }) => {
+            await openSimulation(page, refusal.query);
+            const message = page.locator('#Message');
+            await expect(message).toContainText('Die Bedingungen aus der Adresse wurden nicht übernommen');
+            await expect(message).toContainText(refusal.reason);
+            // None of the runner's English words.
+            await expect(message).not.toContainText(/allowed|with garden-radius|inside the field/);
+            expect(await conditions(page)).toMatchObject(Defaults);
+        });
 
     test('"Verwerfen" shows the conditions in force again, "Schließen" closes', async ({ page }) => {
         const dialog = await openDialog(page);

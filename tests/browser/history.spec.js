@@ -346,9 +346,10 @@ test.describe('the history', () => {
         // The field without overlays is the world's raster, which the canvas shows 1:1.
         expect(sha256(png.rgba)).toBe(await canvasDigest(page));
 
+        await history.getByRole('button', { name: 'Stammbaum speichern …' }).click();
         const [treeDownload] = await Promise.all([
             page.waitForEvent('download'),
-            history.getByRole('button', { name: 'Stammbaum speichern …' }).click(),
+            history.getByRole('menuitem', { name: 'Phylogenie-CSV (*.csv)' }).click(),
         ]);
         expect(treeDownload.suggestedFilename()).toBe('stammbaum.csv');
         const tree = fs.readFileSync(await treeDownload.path(), 'utf8');
@@ -366,6 +367,33 @@ test.describe('the history', () => {
         const chart = decodePngHeader(fs.readFileSync(await chartDownload.path()));
         expect(chart.width).toBeGreaterThan(400);
         expect(chart.height).toBeGreaterThan(400);
+    });
+
+    test('offers the tree as the desktop does, and saves its Newick with a tip for each beast counted', async ({ page }) => {
+        const history = await historyAfter(page, { ticks: 2500 });
+        const treeButton = history.getByRole('button', { name: 'Stammbaum speichern …' });
+        const formats = history.getByRole('menu');
+        // The desktop's file types to choose from; Escape chooses none.
+        await treeButton.click();
+        await expect(formats.getByRole('menuitem')).toHaveText(['Phylogenie-CSV (*.csv)', 'Newick-Bäume (*.nwk)']);
+        await page.keyboard.press('Escape');
+        await expect(formats).toBeHidden();
+
+        await treeButton.click();
+        const [download] = await Promise.all([
+            page.waitForEvent('download'),
+            formats.getByRole('menuitem', { name: 'Newick-Bäume (*.nwk)' }).click(),
+        ]);
+        await expect(formats).toBeHidden();
+        expect(download.suggestedFilename()).toBe('stammbaum.nwk');
+        const tree = fs.readFileSync(await download.path(), 'utf8');
+        expect(tree.trimEnd().endsWith(';')).toBe(true);
+        // Every node but the root begins after a '(' or a ',', and each '(' opens an inner
+        // node: the tips are one more than the commas.
+        const tips = (tree.match(/,/g) || []).length + 1;
+        const count = await history.locator('.history-count').textContent();
+        expect(count).toMatch(/^Anzahl: \d+$/);
+        expect(tips).toBe(Number(count.split(' ')[1]));
     });
 
     test('loads a world saved in the page back and runs on exactly', async ({ page }) => {

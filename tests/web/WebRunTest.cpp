@@ -4,6 +4,7 @@
 
 #include "FieldPicture.h"
 #include "HistoryRows.h"
+#include "NewickTestSupport.h"
 #include "PngWriter.h"
 #include "StatisticsCsv.h"
 #include "WorldFile.h"
@@ -191,8 +192,24 @@ const TSetCase SetCases[] = {
     {"garden-radius", "„garden-radius“ ist keine Angabe der Form Name=Wert", 49},
     {"garden-radius=2x", "„2x“ ist für Gartenradius keine ganze Zahl", 49},
     {"garden-radius=", "„“ ist für Gartenradius keine ganze Zahl", 49},
-    {"garden-radius=20&step-cost=-1", "Die Bedingungen wurden nicht übernommen: ", 49},
-    {"garden-radius=300", "Die Bedingungen wurden nicht übernommen: ", 49},
+    // The run's checks in German words (the runner's are English): a condition's own range,
+    // and the range that the radius leaves the garden's centre.
+    {"garden-radius=20&step-cost=-1",
+     "Die Bedingungen wurden nicht übernommen: Schrittkosten nimmt ganze Zahlen von 0 bis 1500, "
+     "nicht -1.",
+     49},
+    {"garden-radius=300",
+     "Die Bedingungen wurden nicht übernommen: Gartenradius nimmt ganze Zahlen von 0 bis 299, "
+     "nicht 300.",
+     49},
+    {"garden-x=751",
+     "Die Bedingungen wurden nicht übernommen: Garten X nimmt ganze Zahlen von 49 bis 750 bei "
+     "Radius 49, nicht 751; Garten und Startfeld des letzten Tiers müssen ins Feld passen.",
+     49},
+    {"garden-radius=200&garden-x=300&garden-y=100",
+     "Die Bedingungen wurden nicht übernommen: Garten Y nimmt ganze Zahlen von 200 bis 399 bei "
+     "Radius 200, nicht 100; Garten und Startfeld des letzten Tiers müssen ins Feld passen.",
+     49},
 };
 
 class WebRunSetConditions : public testing::TestWithParam<TSetCase> {};
@@ -334,6 +351,27 @@ TEST(WebRun, GivesTheClickedBeastsLineOfDescent) {
     const std::optional<std::uint64_t> Mrca = Swept.Run().Measure().MrcaTick;
     ASSERT_TRUE(Mrca.has_value());
     EXPECT_EQ(nlohmann::json::parse(Swept.HistoryJson())["mrcaTick"], *Mrca);
+}
+
+// "Stammbaum speichern" as Newick: the tips are the living, each reaching the tick the run
+// stands at (a living beast's branch ends now, not at the history's last row).
+TEST(WebRun, SavesTheTreeAsNewickWithTheLivingReachingNow) {
+    TWebRun Run;
+    Start(Run, 7, 3037);
+    const std::vector<test::TNewickNode> Tree = test::ParseNewick(Run.PhylogenyNewick());
+    ASSERT_FALSE(Tree.empty());
+    int Tips = 0;
+    for (const test::TNewickNode& Node : Tree) {
+        if (!Node.Children.empty())
+            continue;
+        ++Tips;
+        std::uint64_t Reach = 0;
+        for (const test::TNewickNode* Up = &Node; Up != nullptr;
+             Up = Up->Parent < 0 ? nullptr : &Tree[std::size_t(Up->Parent)])
+            Reach += Up->Length.empty() ? 0 : std::stoull(Up->Length);
+        EXPECT_EQ(Reach, Run.Ticks()) << "tip " << Node.Label;
+    }
+    EXPECT_EQ(Tips, Run.Population());
 }
 
 } // namespace

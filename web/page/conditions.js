@@ -8,7 +8,10 @@
 // typing one number should record one change, not one per keystroke, and the garden's radius
 // and centre, which limit each other, change as one. A value outside a condition's range is
 // refused as the desktop's number fields refuse it: the field goes back to the last value it
-// held, and a line under it says which values it takes.
+// held, and a line under it says which values it takes. The garden's centre takes what its
+// radius leaves inside the field (the run's gardenCentreRange, through app): its range follows
+// the radius as it is typed, and a centre outside the new range moves to its nearer end, as on
+// the desktop.
 //
 // createConditions(dialog, run, app) returns {refresh, show, hide}.
 
@@ -43,10 +46,17 @@ function wholeNumber(text) {
     return /^[0-9]+$/.test(trimmed) ? Number(trimmed) : null;
 }
 
+// The radius and the two fields of the garden's centre whose range it sets (the runner's names).
+const RadiusName = 'garden-radius';
+const CentreNames = { 'garden-x': ['xMin', 'xMax'], 'garden-y': ['yMin', 'yMax'] };
+
 export function createConditions(dialog, run, app) {
     let fields = [];
     let presets = [];
-    let rows = new Map(); // name -> {field, input, refusal, valid}
+    // name -> {field, input, range, refusal, valid, min, max, bound}: min and max the range in
+    // force, the table's or, for the centre, the one the radius leaves; bound names that radius.
+    let rows = new Map();
+    let centreRadius = null; // the radius that the centre's ranges were last set for
     const message = element('p', { class: 'conditions-message', role: 'alert', hidden: true });
     // The dialog checks the ranges itself, with the refusal under the field, rather than the
     // browser's bubble, which would stop the Enter key and "Übernehmen" without a word.
@@ -69,7 +79,7 @@ export function createConditions(dialog, run, app) {
     // down on "Übernehmen" would move the button from under it.
     function commit(row) {
         const value = wholeNumber(row.input.value);
-        if (value !== null && value >= row.field.min && value <= row.field.max) {
+        if (value !== null && value >= row.min && value <= row.max) {
             row.valid = value;
             row.input.value = String(value);
             row.refusal.hidden = true;
@@ -77,10 +87,46 @@ export function createConditions(dialog, run, app) {
         }
         row.refusal.textContent =
             `„${row.input.value}“ nicht übernommen: ${row.field.label} nimmt ganze Zahlen ` +
-            `von ${rangeText(row.field.min, row.field.max)}.`;
+            `von ${rangeText(row.min, row.max)}${row.bound}.`;
         row.refusal.hidden = false;
         row.input.value = String(row.valid);
         return null;
+    }
+
+    // The radius the centre's fields answer to: the one typed while it is one the radius takes,
+    // else the last it held, which the field goes back to when applied.
+    function shownRadius() {
+        const row = rows.get(RadiusName);
+        const typed = wholeNumber(row.input.value);
+        return typed !== null && typed >= row.min && typed <= row.max ? typed : row.valid;
+    }
+
+    // TConditionsDialog::LimitCentre: the centre's ranges for the radius shown, and a centre
+    // outside its new range, held or typed, at the nearer end. Only when the radius changes: a
+    // centre typed outside the range of an unchanged radius is refused when applied.
+    function limitCentre() {
+        const radius = shownRadius();
+        if (radius === centreRadius) return;
+        centreRadius = radius;
+        const range = app.gardenCentreRange(radius);
+        for (const [name, [minKey, maxKey]] of Object.entries(CentreNames)) {
+            const row = rows.get(name);
+            row.min = range[minKey];
+            row.max = range[maxKey];
+            row.bound = ` bei Radius ${radius}`;
+            row.input.min = String(row.min);
+            row.input.max = String(row.max);
+            // The ends together, and the radius on a line of its own where the column is narrow.
+            row.range.replaceChildren(
+                element('span', {}, rangeText(row.min, row.max)),
+                ' ',
+                element('span', {}, row.bound.trim()),
+            );
+            const clamp = (value) => Math.min(Math.max(value, row.min), row.max);
+            row.valid = clamp(row.valid);
+            const typed = wholeNumber(row.input.value);
+            if (typed !== null && clamp(typed) !== typed) row.input.value = String(clamp(typed));
+        }
     }
 
     function setFields(values) {
@@ -91,6 +137,8 @@ export function createConditions(dialog, run, app) {
             row.input.value = String(value);
             row.refusal.hidden = true;
         }
+        // The values come from the run or a preset: the centre lies in the range of their radius.
+        limitCentre();
     }
 
     // Puts the conditions in force into the fields, dropping what was not applied.
@@ -117,6 +165,7 @@ export function createConditions(dialog, run, app) {
 
     function apply() {
         // A number typed but not yet entered counts, as it would after the Enter key.
+        // The centre's ranges are already those of the radius that its field keeps (shownRadius).
         const values = {};
         let refused = false;
         for (const row of rows.values()) {
@@ -134,6 +183,7 @@ export function createConditions(dialog, run, app) {
     function build() {
         read();
         rows = new Map();
+        centreRadius = null;
         const presetBox = element('fieldset', { class: 'conditions-preset-box' }, element('legend', {}, 'Voreinstellungen'));
         const grid = element('div', { class: 'conditions-presets' });
         for (const preset of presets) {
@@ -175,14 +225,16 @@ export function createConditions(dialog, run, app) {
                 title: field.meaning || '',
             });
             const refusal = element('span', { class: 'conditions-refusal', role: 'status', hidden: true });
-            const row = { field, input, refusal, valid: field.value };
+            const range = element('span', { class: 'conditions-range' }, element('span', {}, rangeText(field.min, field.max)));
+            const row = { field, input, range, refusal, valid: field.value, min: field.min, max: field.max, bound: '' };
             rows.set(field.name, row);
+            if (field.name === RadiusName) input.addEventListener('input', limitCentre);
             const line = element(
                 'div',
                 { class: 'conditions-row', dataset: { name: field.name } },
                 element('label', { htmlFor: id }, field.label),
                 element('span', {}, input, ` ${field.unit}`),
-                element('span', { class: 'conditions-range' }, rangeText(field.min, field.max)),
+                range,
             );
             if (field.meaning) line.append(element('span', { class: 'conditions-meaning' }, field.meaning));
             line.append(refusal);

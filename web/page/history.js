@@ -20,13 +20,15 @@ import './history.css';
 // milliseconds the run should not lose. The labels follow every refresh.
 const ChartShare = 20;
 
-// The desktop's default file names (HistoryWindow.cpp).
+// The desktop's default file names (HistoryWindow.cpp); the tree's Newick the same name with
+// the extension of the desktop's Newick filter, as its file dialog gives a name typed without one.
 const FileNames = {
     history: 'verlauf.csv',
     picture: 'feld.png',
     chart: 'verlauf.png',
     world: 'welt.png',
     tree: 'stammbaum.csv',
+    treeNewick: 'stammbaum.nwk',
 };
 
 // The habit colours of the field (overlay/OverlayColours.h): the six turns, then the tie.
@@ -63,6 +65,43 @@ function download(bytes, name, type) {
     link.click();
     link.remove();
     setTimeout(() => URL.revokeObjectURL(url), 10000);
+}
+
+// A save command with a choice of formats, as the desktop's file dialog offers its types: a
+// click on Button opens the list of Formats ({label, title, ...}) under it, named as the
+// dialog's filters, and the one chosen goes to Save. Escape, a click elsewhere or on the button
+// again closes the list, saving nothing. Returns {box: the button with its list, for the line
+// it stands in, close}.
+function formatChoice(button, formats, save) {
+    const menu = element('div', { class: 'history-formats', role: 'menu', hidden: true });
+    const box = element('span', { class: 'history-format-box' }, button, menu);
+    button.setAttribute('aria-haspopup', 'menu');
+    button.setAttribute('aria-expanded', 'false');
+    const show = (on) => {
+        menu.hidden = !on;
+        button.setAttribute('aria-expanded', String(on));
+    };
+    for (const format of formats) {
+        const item = element('button', { type: 'button', role: 'menuitem', title: format.title }, format.label);
+        item.addEventListener('click', () => {
+            show(false);
+            save(format);
+        });
+        menu.append(item);
+    }
+    button.addEventListener('click', () => {
+        show(menu.hidden);
+        if (!menu.hidden) menu.querySelector('button').focus();
+    });
+    document.addEventListener('pointerdown', (event) => {
+        if (!box.contains(event.target)) show(false);
+    });
+    menu.addEventListener('keydown', (event) => {
+        if (event.key !== 'Escape') return;
+        show(false);
+        button.focus();
+    });
+    return { box, close: () => show(false) };
 }
 
 // What a run without lineage (a world loaded from a file that carries no ids) says instead of
@@ -236,15 +275,36 @@ export function createHistory(container, run, app) {
     });
     const treeButton = element(
         'button',
-        { type: 'button', title: 'Der Stammbaum der Lebenden und ihrer Vorfahren als Phylogenie-CSV' },
+        { type: 'button', title: 'Der Stammbaum der Lebenden und ihrer Vorfahren als Phylogenie-CSV oder im Newick-Format' },
         'Stammbaum speichern …',
     );
+    // The desktop's filters (HistoryWindow.cpp) but "Alle Dateien": a download names its file.
+    const treeFormats = [
+        {
+            label: 'Phylogenie-CSV (*.csv)',
+            title: 'Eine Zeile je Tier mit Vorfahr, Geburt, Tod, Generation, Genen und Geburtsort, in den Spalten des ALife-Standards',
+            name: FileNames.tree,
+            type: 'text/csv',
+            text: () => run.phylogenyCsv(),
+        },
+        {
+            label: 'Newick-Bäume (*.nwk)',
+            title: 'Der Baum in einer Zeile, wie ihn Programme für Stammbäume lesen; die Zweiglängen in Takten',
+            name: FileNames.treeNewick,
+            type: 'text/plain',
+            text: () => run.phylogenyNewick(),
+        },
+    ];
+    const treeChoice = formatChoice(treeButton, treeFormats, (format) => {
+        if (!lineageKnown()) report(noLineageNote());
+        else download(format.text(), format.name, format.type);
+    });
     const lineageLine = element(
         'div',
         { class: 'history-line' },
         mrcaLabel,
         element('span', { class: 'history-spacer' }),
-        treeButton,
+        treeChoice.box,
     );
 
     // The chart and, beside it, the line of descent.
@@ -369,6 +429,7 @@ export function createHistory(container, run, app) {
         conditionsLabel.textContent = summary;
         conditionsLabel.hidden = summary === '';
         treeButton.disabled = !lineageKnown();
+        if (treeButton.disabled) treeChoice.close();
         timeLapse.input.checked = app.timeLapse();
         const on = app.overlays();
         colours.input.checked = !!on.colours;
@@ -436,10 +497,6 @@ export function createHistory(container, run, app) {
         chart.toCanvas().toBlob((blob) => download(blob, FileNames.chart, 'image/png')),
     );
     saveWorldButton.addEventListener('click', () => download(run.saveWorld(), FileNames.world, 'image/png'));
-    treeButton.addEventListener('click', () => {
-        if (!lineageKnown()) report(noLineageNote());
-        else download(run.phylogenyCsv(), FileNames.tree, 'text/csv');
-    });
     loadWorldButton.addEventListener('click', () => fileInput.click());
     fileInput.addEventListener('change', async () => {
         const file = fileInput.files && fileInput.files[0];

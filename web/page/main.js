@@ -421,6 +421,8 @@ async function start() {
         showConditions() {
             conditionsView.show();
         },
+        // Where the garden's centre may lie for a radius: {xMin, xMax, yMin, yMax}.
+        gardenCentreRange: (radius) => Module.gardenCentreRange(radius),
         fieldName: () => `wimmelfeld-seed${run.seed()}`,
     };
 
