@@ -249,7 +249,7 @@ std::string TWebRun::SetConditions(std::string_view Text) {
         }
     // CheckConditions's reason is the runner's, in English: the page words it in German.
     if (const std::optional<TConditionFault> Fault = FindConditionFault(Conditions))
-        return "Die Bedingungen wurden nicht übernommen: " + ConditionsRefusalReason(*Fault) + '.';
+        return ConditionsRefusalReason(*Fault) + '.';
     FRun.SetConditions(Conditions);
     return {};
 }

@@ -87,7 +87,8 @@ public:
     std::string ConditionsJson() const;
     // "name=value&name=value" with the runner's --set names: those conditions changed, the
     // others kept, in force from the next tick on (a new world's at the next "Neu"). An empty
-    // string when in force, else a German message and nothing changed.
+    // string when in force, else the German sentence that says what was refused (the caller
+    // says whose conditions were not taken) and nothing changed.
     std::string SetConditions(std::string_view Text);
     // The history's line of the conditions that differ from the defaults, as the window's
     // history shows it; empty at the defaults.

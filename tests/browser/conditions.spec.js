@@ -228,6 +228,8 @@ test.describe('the conditions dialog', () => {
             const message = page.locator('#Message');
             await expect(message).toContainText('Die Bedingungen aus der Adresse wurden nicht übernommen');
             await expect(message).toContainText(refusal.reason);
+            // Said once: the address's words, then the run's reason.
+            await expect(message).not.toContainText('übernommen: Die Bedingungen');
             // None of the runner's English words.
             await expect(message).not.toContainText(/allowed|with garden-radius|inside the field/);
             expect(await conditions(page)).toMatchObject(Defaults);

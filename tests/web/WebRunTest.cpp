@@ -194,21 +194,16 @@ const TSetCase SetCases[] = {
     {"garden-radius=", "„“ ist für Gartenradius keine ganze Zahl", 49},
     // The run's checks in German words (the runner's are English): a condition's own range,
     // and the range that the radius leaves the garden's centre.
-    {"garden-radius=20&step-cost=-1",
-     "Die Bedingungen wurden nicht übernommen: Schrittkosten nimmt ganze Zahlen von 0 bis 1500, "
-     "nicht -1.",
+    {"garden-radius=20&step-cost=-1", "Schrittkosten nimmt ganze Zahlen von 0 bis 1500, nicht -1.",
      49},
-    {"garden-radius=300",
-     "Die Bedingungen wurden nicht übernommen: Gartenradius nimmt ganze Zahlen von 0 bis 299, "
-     "nicht 300.",
-     49},
+    {"garden-radius=300", "Gartenradius nimmt ganze Zahlen von 0 bis 299, nicht 300.", 49},
     {"garden-x=751",
-     "Die Bedingungen wurden nicht übernommen: Garten X nimmt ganze Zahlen von 49 bis 750 bei "
-     "Radius 49, nicht 751; Garten und Startfeld des letzten Tiers müssen ins Feld passen.",
+     "Garten X nimmt ganze Zahlen von 49 bis 750 bei Radius 49, nicht 751; Garten und Startfeld "
+     "des letzten Tiers müssen ins Feld passen.",
      49},
     {"garden-radius=200&garden-x=300&garden-y=100",
-     "Die Bedingungen wurden nicht übernommen: Garten Y nimmt ganze Zahlen von 200 bis 399 bei "
-     "Radius 200, nicht 100; Garten und Startfeld des letzten Tiers müssen ins Feld passen.",
+     "Garten Y nimmt ganze Zahlen von 200 bis 399 bei Radius 200, nicht 100; Garten und Startfeld "
+     "des letzten Tiers müssen ins Feld passen.",
      49},
 };
 

@@ -154,7 +154,7 @@ export function createConditions(dialog, run, app) {
         const text = fields.map((field) => `${field.name}=${values[field.name]}`).join('&');
         const refusal = run.setConditions(text);
         if (refusal) {
-            report(refusal); // the run's German message, naming what it refused
+            report(`Die Bedingungen wurden nicht übernommen: ${refusal}`); // the run names what it refused
             return false;
         }
         report('');
