@@ -1,10 +1,10 @@
 // The history "Verlauf" in the page, as the desktop's history window (window/HistoryWindow.ui):
 // the ticks since the last new world and the population; the chart of the run so far with a
 // line at each change of the conditions; the switch of what the turn panels show; the
-// time-lapse; the way to the conditions; the field's overlays with their legend; the living's
-// common ancestor and the line of descent of a beast clicked in the field; and the files:
-// the history, the field, the chart and the whole world saved as downloads, a world loaded
-// from a file chosen here. It only shows what the run holds: loading asks the page (app),
+// time-lapse; the way to the conditions; the field's overlays with their legend and its film;
+// the living's common ancestor and the line of descent of a beast clicked in the field; and
+// the files: the history, the field, the chart and the whole world saved as downloads, a world
+// loaded from a file chosen here. It only shows what the run holds: loading asks the page (app),
 // which owns the world.
 //
 // createHistory(container, run, app) returns {refresh, show, hide, showDescent, showTimeLapse,
@@ -14,6 +14,7 @@
 // desktop; showDescent(slot) does the same for a slot the page chose.
 
 import { TDescentChart, TEvolutionChart, TurnColours, groupedNumber } from './chart.js';
+import { createFilm } from './film.js';
 import './history.css';
 
 // The chart may take at most 1 / ChartShare of the time: a chart of thousands of points costs
@@ -356,7 +357,18 @@ export function createHistory(container, run, app) {
         habitLegend,
         heatLegend,
     );
-    const overlayLine = element('div', { class: 'history-line' }, colours.box, trails.box, heat.box, legend);
+    // The film of the field (the page's first canvas) at the row's right end, as the desktop's.
+    const film = createFilm(document.querySelector('canvas'), { report, download });
+    const overlayLine = element(
+        'div',
+        { class: 'history-line' },
+        colours.box,
+        trails.box,
+        heat.box,
+        legend,
+        element('span', { class: 'history-spacer' }),
+        ...film.controls,
+    );
 
     // The files.
     const button = (text, title) => element('button', { type: 'button', title }, text);

@@ -1,0 +1,192 @@
+// "Film aufnehmen …" in the page's history: a film of the field as the browser records it,
+// taken as a download and read back with the project's own film reader
+// (build/tests/film/wimmelfeld-film-frame, libavformat), through a running world, a paused one,
+// "Neu" and a world loaded; and a browser without MediaRecorder told why it cannot record.
+import { expect, test } from '@playwright/test';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+
+import { FieldHeight, FieldRgb, FieldWidth, decodePng, nativeSave, openSimulation, repoRoot } from './helpers.js';
+
+const filmFramePath = path.join(repoRoot, 'build', 'tests', 'film', 'wimmelfeld-film-frame');
+
+// Frame Index (from 0) of the film in Bytes as the native reader decodes it: {width, height,
+// rgba}. The reader fails on a film it cannot decode, on one that is not 800 x 600 and on one
+// with fewer frames than Index + 1.
+function filmFrame(bytes, index) {
+    if (!fs.existsSync(filmFramePath))
+        throw new Error(`${filmFramePath} is missing: build the native program first (cmake --build build)`);
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'wimmelfeld-film-'));
+    try {
+        const film = path.join(folder, 'film.webm');
+        const picture = path.join(folder, 'frame.png');
+        fs.writeFileSync(film, bytes);
+        execFileSync(filmFramePath, [film, String(index), picture], { stdio: ['ignore', 'ignore', 'pipe'] });
+        return decodePng(fs.readFileSync(picture));
+    } finally {
+        fs.rmSync(folder, { recursive: true, force: true });
+    }
+}
+
+// The share of a frame's pixels near the field's colour: nine in ten of a film of the field (as
+// of the canvas), none of a film of a blank or a wrong canvas. The film's colours come back some
+// ten levels darker (the browser's conversion to YUV is not quite the BT.709 the reader
+// assumes), well within the tolerance.
+function fieldShare({ rgba }) {
+    let near = 0;
+    for (let i = 0; i < rgba.length; i += 4)
+        if (FieldRgb.every((value, channel) => Math.abs(rgba[i + channel] - value) <= 24))
+            ++near;
+    return near / (rgba.length / 4);
+}
+
+// A new world of seed 7 with the history shown, waiting for "Weiter".
+async function openHistory(page) {
+    await openSimulation(page, '?seed=7');
+    await page.getByRole('button', { name: 'Neu', exact: true }).click();
+    await page.getByRole('button', { name: 'Verlauf', exact: true }).click();
+    const history = page.locator('#history');
+    await expect(history).toBeVisible();
+    return history;
+}
+
+// The seconds the film's label counts ("Film: 1:05" is 65), or null when it reads otherwise.
+async function filmSeconds(label) {
+    const match = /^Film: (\d+):([0-5]\d)$/.exec(await label.textContent());
+    return match ? Number(match[1]) * 60 + Number(match[2]) : null;
+}
+
+// Records in Format until the film's label reads at least Seconds, doing During meanwhile
+// (after the first second), then stops; the download and its bytes.
+async function record(page, history, { format, seconds = 2, during = async () => {} }) {
+    const button = history.getByRole('button', { name: 'Film aufnehmen …' });
+    const label = history.locator('.history-film-length');
+    await history.locator('select.history-film-format').selectOption({ label: format });
+    await expect(label).toBeHidden();
+    await button.click();
+    const stopButton = history.getByRole('button', { name: 'Aufnahme beenden' });
+    await expect(stopButton).toBeVisible();
+    await expect(label).toBeVisible();
+    expect(await filmSeconds(label)).not.toBeNull();
+    // The label counts the film's seconds; a loaded machine may take longer to get there.
+    const counted = (least) => expect.poll(() => filmSeconds(label), { timeout: 20_000 }).toBeGreaterThanOrEqual(least);
+    await counted(1);
+    await during();
+    await counted(seconds);
+    await expect(stopButton).toBeVisible(); // still recording
+    const [download] = await Promise.all([page.waitForEvent('download'), stopButton.click()]);
+    await expect(history.getByRole('button', { name: 'Film aufnehmen …' })).toBeEnabled();
+    await expect(label).toBeHidden();
+    await expect(history.locator('.history-message')).toBeHidden();
+    return { download, bytes: fs.readFileSync(await download.path()) };
+}
+
+test.describe('Film aufnehmen', () => {
+    // Each format the browser offers, by its file's first bytes; the WebM decoded as well (the
+    // native reader takes only the films' yuv420p, which a browser's MP4 need not be).
+    const formats = [
+        { format: 'WebM (VP9)', file: 'film.webm', magic: [0, Buffer.from([0x1a, 0x45, 0xdf, 0xa3])], decode: true },
+        { format: 'MP4 (H.264)', file: 'film.mp4', magic: [4, Buffer.from('ftyp')], decode: false },
+    ];
+    for (const { format, file, magic, decode } of formats) {
+        test(`records the running field as ${format}`, async ({ page }) => {
+            const history = await openHistory(page);
+            const offered = await history.locator('select.history-film-format option').allTextContents();
+            expect(offered).toContain('WebM (VP9)'); // Chromium records VP9
+            test.skip(!offered.includes(format), `this browser does not record ${format}`);
+            await page.getByRole('button', { name: 'Weiter', exact: true }).click();
+            const { download, bytes } = await record(page, history, { format });
+            expect(download.suggestedFilename()).toBe(file);
+            const [at, expected] = magic;
+            expect(bytes.subarray(at, at + expected.length)).toEqual(expected);
+            if (decode) {
+                const frame = filmFrame(bytes, 0);
+                expect([frame.width, frame.height]).toEqual([FieldWidth, FieldHeight]);
+                expect(fieldShare(frame)).toBeGreaterThan(0.75);
+            }
+        });
+    }
+
+    test('records a steady film of a paused world on through "Neu" and a world loaded', async ({ page }) => {
+        const history = await openHistory(page);
+        const world = nativeSave({ seed: 3, ticks: 500 });
+        const { bytes } = await record(page, history, {
+            format: 'WebM (VP9)',
+            seconds: 3,
+            during: async () => {
+                await page.getByRole('button', { name: 'Neu', exact: true }).click();
+                await history.locator('input[type=file]').setInputFiles({
+                    name: 'welt.png',
+                    mimeType: 'image/png',
+                    buffer: world,
+                });
+                await expect(history.locator('.history-tick')).toHaveText('Takt: 500');
+            },
+        });
+        // Three seconds at 30 frames a second, though the field changed only twice: a film of
+        // the drawings alone would hold three frames. Frame 45 leaves room for a busy machine.
+        const frame = filmFrame(bytes, 45);
+        expect([frame.width, frame.height]).toEqual([FieldWidth, FieldHeight]);
+        expect(fieldShare(frame)).toBeGreaterThan(0.75);
+    });
+
+    test('is off, saying why, in a browser without MediaRecorder', async ({ page }) => {
+        await page.addInitScript(() => {
+            delete window.MediaRecorder;
+        });
+        const history = await openHistory(page);
+        const button = history.getByRole('button', { name: 'Film aufnehmen …' });
+        await expect(button).toBeDisabled();
+        await expect(button).toHaveAttribute('title', /^Dieser Browser kann keine Filme aufnehmen: ihm fehlt MediaRecorder/);
+        await expect(history.locator('select.history-film-format')).toBeHidden();
+    });
+
+    // The browser's recorder failing, in a stand-in that lets the real one record: the page says
+    // so in German with the browser's reason, offers no file and is ready for the next film.
+    const faults = [
+        {
+            name: 'refuses to start',
+            recorder: () => {
+                window.MediaRecorder = class extends window.MediaRecorder {
+                    start() {
+                        throw new DOMException('The encoder is busy', 'NotSupportedError');
+                    }
+                };
+            },
+            message: 'Der Film konnte nicht begonnen werden: der Browser meldet „The encoder is busy“.',
+        },
+        {
+            name: 'fails while recording',
+            recorder: () => {
+                window.MediaRecorder = class extends window.MediaRecorder {
+                    start(timeslice) {
+                        super.start(timeslice);
+                        // As a recorder that fails: its error, then it stops by itself.
+                        setTimeout(() => {
+                            this.dispatchEvent(new ErrorEvent('error', { error: new DOMException('Disk full', 'UnknownError') }));
+                            this.stop();
+                        }, 1000);
+                    }
+                };
+            },
+            message: 'Die Aufnahme wurde abgebrochen: der Browser meldet „Disk full“. Es ist keine Datei entstanden.',
+        },
+    ];
+    for (const fault of faults) {
+        test(`says so when the recorder ${fault.name}`, async ({ page }) => {
+            await page.addInitScript(fault.recorder);
+            const history = await openHistory(page);
+            let downloads = 0;
+            page.on('download', () => ++downloads);
+            await history.locator('select.history-film-format').selectOption({ label: 'WebM (VP9)' });
+            await history.getByRole('button', { name: 'Film aufnehmen …' }).click();
+            await expect(history.locator('.history-message')).toHaveText(fault.message, { timeout: 20_000 });
+            await expect(history.getByRole('button', { name: 'Film aufnehmen …' })).toBeEnabled();
+            await expect(history.locator('.history-film-length')).toBeHidden();
+            await expect(history.locator('select.history-film-format')).toBeEnabled();
+            expect(downloads).toBe(0);
+        });
+    }
+});

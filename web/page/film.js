@@ -1,0 +1,189 @@
+// "Film aufnehmen …" in the page, as in the desktop's history window (window/Unit1.cpp): what
+// the field's canvas shows, the overlays included, recorded at 30 frames to a second of the
+// page's own time, on through the time-lapse, "Neu" and a world loaded, since the film follows
+// the canvas and not the world. The browser records it (canvas.captureStream and MediaRecorder):
+// WebM (VP9, else VP8), or MP4 (H.264) where the browser can make it; the format is chosen
+// beside the button. While it records the button reads "Aufnahme beenden" and a label beside
+// it the film's length; the file is offered as a download once the recording has stopped.
+//
+// createFilm(field, {report, download}) returns {controls}: the format's choice, the label and
+// the button, in that order, for the history's row of overlays. Report shows a German message
+// (or clears it with ''), Download(blob, name) offers a file.
+
+const FilmFramesPerSecond = 30; // as the desktop's films (film/FilmWriter.h)
+// The clock is read this often for a frame that is due, as the desktop's film timer does: a
+// frame is taken within about this much of its time. Milliseconds.
+const FilmCheckInterval = 10;
+// The recorder hands over what it has encoded this often, so that a long film waits as blobs
+// rather than in the encoder. Milliseconds.
+const Timeslice = 1000;
+
+// The formats in the desktop's order (its default first), each with the desktop's default file
+// name and its codecs to try in turn.
+const Formats = [
+    { file: 'film.mp4', codecs: [{ name: 'MP4 (H.264)', type: 'video/mp4;codecs=avc1' }] },
+    {
+        file: 'film.webm',
+        codecs: [
+            { name: 'WebM (VP9)', type: 'video/webm;codecs=vp9' },
+            { name: 'WebM (VP8)', type: 'video/webm;codecs=vp8' },
+        ],
+    },
+];
+
+// The formats this browser records, as {name, type, file}; none without a MediaRecorder.
+function filmFormats() {
+    const recorder = globalThis.MediaRecorder;
+    if (typeof recorder !== 'function' || typeof recorder.isTypeSupported !== 'function')
+        return [];
+    const offered = [];
+    for (const format of Formats) {
+        const codec = format.codecs.find((candidate) => recorder.isTypeSupported(candidate.type));
+        if (codec)
+            offered.push({ ...codec, file: format.file });
+    }
+    return offered;
+}
+
+// Why this browser cannot record the field, in German, or '' when it can.
+function whyNoFilm(field, formats) {
+    const cannot = 'Dieser Browser kann keine Filme aufnehmen: ';
+    if (typeof globalThis.MediaRecorder !== 'function')
+        return cannot + 'ihm fehlt MediaRecorder, mit dem eine Seite aufnimmt, was sie zeigt.';
+    if (!field || typeof field.captureStream !== 'function')
+        return cannot + 'er gibt das Feld nicht als Bildfolge heraus (captureStream).';
+    if (formats.length === 0)
+        return cannot + 'er nimmt weder WebM noch MP4 auf.';
+    return '';
+}
+
+// "Film: 1:05" for 65 seconds, as the desktop's label.
+function filmLength(seconds) {
+    return `Film: ${Math.floor(seconds / 60)}:${String(seconds % 60).padStart(2, '0')}`;
+}
+
+// A browser's reason, mostly in English, quoted in a German sentence.
+function browserSays(fault) {
+    const text = (fault && (fault.message || fault.name)) || String(fault || '');
+    return text ? `der Browser meldet „${text}“` : 'der Browser nennt keinen Grund';
+}
+
+export function createFilm(field, { report, download }) {
+    const formats = filmFormats();
+    const why = whyNoFilm(field, formats);
+
+    const choice = document.createElement('select');
+    choice.className = 'history-film-format';
+    choice.title = 'Das Format des Films';
+    for (const format of formats)
+        choice.append(new Option(format.name, format.type));
+    choice.hidden = why !== '';
+    const label = document.createElement('span');
+    label.className = 'history-film-length';
+    label.title = 'Wie lang der Film bis jetzt ist, in Minuten und Sekunden';
+    label.hidden = true;
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = 'Film aufnehmen …';
+    button.title =
+        why ||
+        `Das Feld, wie es zu sehen ist, als Film aufnehmen: ${FilmFramesPerSecond} Bilder je Sekunde, als ` +
+            formats.map((format) => format.name).join(' oder ');
+    button.disabled = why !== '';
+
+    let recorder = null;
+    let timer = 0;
+    let started = 0; // performance.now() at the start, milliseconds
+    let frames = 0; // the frames asked for so far
+    let shownSeconds = -1;
+    let failure = '';
+    let context = null;
+
+    function show(recording) {
+        button.textContent = recording ? 'Aufnahme beenden' : 'Film aufnehmen …';
+        label.hidden = !recording;
+        choice.disabled = recording;
+    }
+
+    // Chromium takes a frame of a captured canvas only after something was drawn on it, and
+    // requestFrame does not change that: a paused world would give one frame for the whole
+    // film. The corner pixel drawn onto itself changes no pixel but counts as a drawing, so
+    // each frame due by the clock is taken, as the desktop repeats the last one.
+    function tick() {
+        const elapsed = performance.now() - started;
+        // Frame N's time is N / 30 s after the start, frame 0's at once.
+        const due = Math.floor((elapsed * FilmFramesPerSecond) / 1000) + 1;
+        if (due > frames) {
+            context.drawImage(field, 0, 0, 1, 1, 0, 0, 1, 1);
+            frames = due;
+        }
+        const seconds = Math.floor(elapsed / 1000);
+        if (seconds !== shownSeconds) {
+            shownSeconds = seconds;
+            label.textContent = filmLength(seconds);
+        }
+    }
+
+    function start() {
+        const format = formats.find((entry) => entry.type === choice.value) || formats[0];
+        const chunks = [];
+        context = field.getContext('2d');
+        let stream;
+        try {
+            // The browser takes at most 30 frames a second from the canvas's drawings.
+            stream = field.captureStream(FilmFramesPerSecond);
+            recorder = new MediaRecorder(stream, { mimeType: format.type });
+            recorder.start(Timeslice);
+        } catch (error) {
+            if (stream)
+                stream.getTracks().forEach((track) => track.stop());
+            recorder = null;
+            report(`Der Film konnte nicht begonnen werden: ${browserSays(error)}.`);
+            return;
+        }
+        const own = recorder;
+        failure = '';
+        own.addEventListener('dataavailable', (event) => {
+            if (event.data.size > 0)
+                chunks.push(event.data);
+        });
+        // After an error the recorder stops by itself; its stop event follows.
+        own.addEventListener('error', (event) => {
+            failure = browserSays(event.error);
+        });
+        own.addEventListener('stop', () => {
+            stream.getTracks().forEach((track) => track.stop());
+            clearInterval(timer);
+            recorder = null;
+            show(false);
+            button.disabled = false;
+            if (failure !== '')
+                report(`Die Aufnahme wurde abgebrochen: ${failure}. Es ist keine Datei entstanden.`);
+            else
+                download(new Blob(chunks, { type: own.mimeType || format.type }), format.file);
+        });
+        report('');
+        started = performance.now();
+        frames = 0;
+        shownSeconds = -1;
+        show(true);
+        tick(); // the first frame at once
+        timer = setInterval(tick, FilmCheckInterval);
+    }
+
+    function stop() {
+        clearInterval(timer);
+        // Until the recorder's last data has come: a second click would find no film to end.
+        button.disabled = true;
+        recorder.stop();
+    }
+
+    button.addEventListener('click', () => {
+        if (recorder)
+            stop();
+        else
+            start();
+    });
+
+    return { controls: [choice, label, button] };
+}
