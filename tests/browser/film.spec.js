@@ -58,14 +58,24 @@ async function filmSeconds(label) {
     return match ? Number(match[1]) * 60 + Number(match[2]) : null;
 }
 
+// "Film aufnehmen …" and, from the list it opens, Format, named as the desktop's file filter.
+async function startFilm(history, format) {
+    await history.getByRole('button', { name: 'Film aufnehmen …' }).click();
+    await history.getByRole('menuitem', { name: format }).click();
+}
+
+// The formats the film's list offers, as {label, title}, read without opening it.
+async function offeredFormats(history) {
+    const items = history.locator('.history-film-length + .history-format-box [role=menuitem]');
+    return items.evaluateAll((nodes) => nodes.map((node) => ({ label: node.textContent, title: node.title })));
+}
+
 // Records in Format until the film's label reads at least Seconds, doing During meanwhile
 // (after the first second), then stops; the download and its bytes.
 async function record(page, history, { format, seconds = 2, during = async () => {} }) {
-    const button = history.getByRole('button', { name: 'Film aufnehmen …' });
     const label = history.locator('.history-film-length');
-    await history.locator('select.history-film-format').selectOption({ label: format });
     await expect(label).toBeHidden();
-    await button.click();
+    await startFilm(history, format);
     const stopButton = history.getByRole('button', { name: 'Aufnahme beenden' });
     await expect(stopButton).toBeVisible();
     await expect(label).toBeVisible();
@@ -77,6 +87,8 @@ async function record(page, history, { format, seconds = 2, during = async () =>
     await counted(seconds);
     await expect(stopButton).toBeVisible(); // still recording
     const [download] = await Promise.all([page.waitForEvent('download'), stopButton.click()]);
+    // The click that ends a film opens no list of formats.
+    await expect(history.locator('.history-film-length + .history-format-box [role=menu]')).toBeHidden();
     await expect(history.getByRole('button', { name: 'Film aufnehmen …' })).toBeEnabled();
     await expect(label).toBeHidden();
     await expect(history.locator('.history-message')).toBeHidden();
@@ -87,15 +99,16 @@ test.describe('Film aufnehmen', () => {
     // Each format the browser offers, by its file's first bytes; the WebM decoded as well (the
     // native reader takes only the films' yuv420p, which a browser's MP4 need not be).
     const formats = [
-        { format: 'WebM (VP9)', file: 'film.webm', magic: [0, Buffer.from([0x1a, 0x45, 0xdf, 0xa3])], decode: true },
-        { format: 'MP4 (H.264)', file: 'film.mp4', magic: [4, Buffer.from('ftyp')], decode: false },
+        { format: 'WebM-Filme (*.webm)', file: 'film.webm', magic: [0, Buffer.from([0x1a, 0x45, 0xdf, 0xa3])], decode: true },
+        { format: 'MP4-Filme (*.mp4)', file: 'film.mp4', magic: [4, Buffer.from('ftyp')], decode: false },
     ];
     for (const { format, file, magic, decode } of formats) {
         test(`records the running field as ${format}`, async ({ page }) => {
             const history = await openHistory(page);
-            const offered = await history.locator('select.history-film-format option').allTextContents();
-            expect(offered).toContain('WebM (VP9)'); // Chromium records VP9
-            test.skip(!offered.includes(format), `this browser does not record ${format}`);
+            const offered = await offeredFormats(history);
+            // Chromium records VP9; the codec is named in the entry's tooltip.
+            expect(offered).toContainEqual({ label: 'WebM-Filme (*.webm)', title: 'WebM (VP9)' });
+            test.skip(!offered.some((entry) => entry.label === format), `this browser does not record ${format}`);
             await page.getByRole('button', { name: 'Weiter', exact: true }).click();
             const { download, bytes } = await record(page, history, { format });
             expect(download.suggestedFilename()).toBe(file);
@@ -113,7 +126,7 @@ test.describe('Film aufnehmen', () => {
         const history = await openHistory(page);
         const world = nativeSave({ seed: 3, ticks: 500 });
         const { bytes } = await record(page, history, {
-            format: 'WebM (VP9)',
+            format: 'WebM-Filme (*.webm)',
             seconds: 3,
             during: async () => {
                 await page.getByRole('button', { name: 'Neu', exact: true }).click();
@@ -140,7 +153,7 @@ test.describe('Film aufnehmen', () => {
         const button = history.getByRole('button', { name: 'Film aufnehmen …' });
         await expect(button).toBeDisabled();
         await expect(button).toHaveAttribute('title', /^Dieser Browser kann keine Filme aufnehmen: ihm fehlt MediaRecorder/);
-        await expect(history.locator('select.history-film-format')).toBeHidden();
+        expect(await offeredFormats(history)).toEqual([]);
     });
 
     // The browser's recorder failing, in a stand-in that lets the real one record: the page says
@@ -180,12 +193,10 @@ test.describe('Film aufnehmen', () => {
             const history = await openHistory(page);
             let downloads = 0;
             page.on('download', () => ++downloads);
-            await history.locator('select.history-film-format').selectOption({ label: 'WebM (VP9)' });
-            await history.getByRole('button', { name: 'Film aufnehmen …' }).click();
+            await startFilm(history, 'WebM-Filme (*.webm)');
             await expect(history.locator('.history-message')).toHaveText(fault.message, { timeout: 20_000 });
             await expect(history.getByRole('button', { name: 'Film aufnehmen …' })).toBeEnabled();
             await expect(history.locator('.history-film-length')).toBeHidden();
-            await expect(history.locator('select.history-film-format')).toBeEnabled();
             expect(downloads).toBe(0);
         });
     }

@@ -16,24 +16,13 @@
 // createConditions(dialog, run, app) returns {refresh, show, hide}.
 
 import { groupedNumber } from './chart.js';
+import { element } from './dom.js';
 import './history.css';
 
 const Note =
     'Eine Änderung gilt nach dem laufenden Takt, vom nächsten an; die Bedingungen der neuen Welt ' +
     '(Regen, Starttiere, Startenergie) gelten erst beim nächsten „Neu“. Eine Voreinstellung gilt ' +
     'sofort, geänderte Werte mit „Übernehmen“ oder der Eingabetaste.';
-
-function element(tag, props = {}, ...children) {
-    const node = document.createElement(tag);
-    for (const [key, value] of Object.entries(props)) {
-        if (key === 'class') node.className = value;
-        else if (key === 'dataset') Object.assign(node.dataset, value);
-        else if (key in node) node[key] = value;
-        else node.setAttribute(key, value);
-    }
-    node.append(...children);
-    return node;
-}
 
 // "0 bis 1 000", as the desktop's range beside a field.
 export function rangeText(min, max) {

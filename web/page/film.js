@@ -2,13 +2,16 @@
 // the field's canvas shows, the overlays included, recorded at 30 frames to a second of the
 // page's own time, on through the time-lapse, "Neu" and a world loaded, since the film follows
 // the canvas and not the world. The browser records it (canvas.captureStream and MediaRecorder):
-// WebM (VP9, else VP8), or MP4 (H.264) where the browser can make it; the format is chosen
-// beside the button. While it records the button reads "Aufnahme beenden" and a label beside
-// it the film's length; the file is offered as a download once the recording has stopped.
+// WebM (VP9, else VP8), or MP4 (H.264) where the browser can make it; the format is chosen from
+// the list the button opens, named as the desktop's file dialog names them. While it records
+// the button reads "Aufnahme beenden" and a label beside it the film's length; the file is
+// offered as a download once the recording has stopped.
 //
-// createFilm(field, {report, download}) returns {controls}: the format's choice, the label and
-// the button, in that order, for the history's row of overlays. Report shows a German message
-// (or clears it with ''), Download(blob, name) offers a file.
+// createFilm(field, {report, download}) returns {controls}: the label and the button with its
+// list, in that order, for the history's row of overlays. Report shows a German message (or
+// clears it with ''), Download(blob, name) offers a file.
+
+import { formatChoice } from './dom.js';
 
 const FilmFramesPerSecond = 30; // as the desktop's films (film/FilmWriter.h)
 // The clock is read this often for a frame that is due, as the desktop's film timer does: a
@@ -18,11 +21,12 @@ const FilmCheckInterval = 10;
 // rather than in the encoder. Milliseconds.
 const Timeslice = 1000;
 
-// The formats in the desktop's order (its default first), each with the desktop's default file
-// name and its codecs to try in turn.
+// The formats in the desktop's order (its default first), each with the desktop's filter, its
+// default file name and its codecs to try in turn.
 const Formats = [
-    { file: 'film.mp4', codecs: [{ name: 'MP4 (H.264)', type: 'video/mp4;codecs=avc1' }] },
+    { label: 'MP4-Filme (*.mp4)', file: 'film.mp4', codecs: [{ name: 'MP4 (H.264)', type: 'video/mp4;codecs=avc1' }] },
     {
+        label: 'WebM-Filme (*.webm)',
         file: 'film.webm',
         codecs: [
             { name: 'WebM (VP9)', type: 'video/webm;codecs=vp9' },
@@ -31,7 +35,8 @@ const Formats = [
     },
 ];
 
-// The formats this browser records, as {name, type, file}; none without a MediaRecorder.
+// The formats this browser records, as {label, title: the codec's name, name, type, file}; none
+// without a MediaRecorder.
 function filmFormats() {
     const recorder = globalThis.MediaRecorder;
     if (typeof recorder !== 'function' || typeof recorder.isTypeSupported !== 'function')
@@ -40,7 +45,7 @@ function filmFormats() {
     for (const format of Formats) {
         const codec = format.codecs.find((candidate) => recorder.isTypeSupported(candidate.type));
         if (codec)
-            offered.push({ ...codec, file: format.file });
+            offered.push({ ...codec, label: format.label, title: codec.name, file: format.file });
     }
     return offered;
 }
@@ -72,12 +77,6 @@ export function createFilm(field, { report, download }) {
     const formats = filmFormats();
     const why = whyNoFilm(field, formats);
 
-    const choice = document.createElement('select');
-    choice.className = 'history-film-format';
-    choice.title = 'Das Format des Films';
-    for (const format of formats)
-        choice.append(new Option(format.name, format.type));
-    choice.hidden = why !== '';
     const label = document.createElement('span');
     label.className = 'history-film-length';
     label.title = 'Wie lang der Film bis jetzt ist, in Minuten und Sekunden';
@@ -102,7 +101,6 @@ export function createFilm(field, { report, download }) {
     function show(recording) {
         button.textContent = recording ? 'Aufnahme beenden' : 'Film aufnehmen …';
         label.hidden = !recording;
-        choice.disabled = recording;
     }
 
     // Chromium takes a frame of a captured canvas only after something was drawn on it, and
@@ -124,8 +122,7 @@ export function createFilm(field, { report, download }) {
         }
     }
 
-    function start() {
-        const format = formats.find((entry) => entry.type === choice.value) || formats[0];
+    function start(format) {
         const chunks = [];
         context = field.getContext('2d');
         let stream;
@@ -178,12 +175,13 @@ export function createFilm(field, { report, download }) {
         recorder.stop();
     }
 
+    // Not recording, the button opens the list of formats, and the one chosen starts the film;
+    // recording, it ends the film.
+    const choice = formatChoice(button, formats, start, () => recorder === null);
     button.addEventListener('click', () => {
         if (recorder)
             stop();
-        else
-            start();
     });
 
-    return { controls: [choice, label, button] };
+    return { controls: [label, choice.box] };
 }

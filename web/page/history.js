@@ -14,6 +14,7 @@
 // desktop; showDescent(slot) does the same for a slot the page chose.
 
 import { TDescentChart, TEvolutionChart, TurnColours, groupedNumber } from './chart.js';
+import { element, formatChoice } from './dom.js';
 import { createFilm } from './film.js';
 import './history.css';
 
@@ -39,18 +40,6 @@ const HeatPalette = [
     '#1F988B', '#22A884', '#35B779', '#54C568', '#7AD151', '#A5DB36', '#D2E21B', '#FDE725',
 ];
 
-function element(tag, props = {}, ...children) {
-    const node = document.createElement(tag);
-    for (const [key, value] of Object.entries(props)) {
-        if (key === 'class') node.className = value;
-        else if (key === 'dataset') Object.assign(node.dataset, value);
-        else if (key in node) node[key] = value;
-        else node.setAttribute(key, value);
-    }
-    node.append(...children);
-    return node;
-}
-
 function checkbox(label, title) {
     const input = element('input', { type: 'checkbox' });
     const box = element('label', { title }, input, ` ${label}`);
@@ -66,43 +55,6 @@ function download(bytes, name, type) {
     link.click();
     link.remove();
     setTimeout(() => URL.revokeObjectURL(url), 10000);
-}
-
-// A save command with a choice of formats, as the desktop's file dialog offers its types: a
-// click on Button opens the list of Formats ({label, title, ...}) under it, named as the
-// dialog's filters, and the one chosen goes to Save. Escape, a click elsewhere or on the button
-// again closes the list, saving nothing. Returns {box: the button with its list, for the line
-// it stands in, close}.
-function formatChoice(button, formats, save) {
-    const menu = element('div', { class: 'history-formats', role: 'menu', hidden: true });
-    const box = element('span', { class: 'history-format-box' }, button, menu);
-    button.setAttribute('aria-haspopup', 'menu');
-    button.setAttribute('aria-expanded', 'false');
-    const show = (on) => {
-        menu.hidden = !on;
-        button.setAttribute('aria-expanded', String(on));
-    };
-    for (const format of formats) {
-        const item = element('button', { type: 'button', role: 'menuitem', title: format.title }, format.label);
-        item.addEventListener('click', () => {
-            show(false);
-            save(format);
-        });
-        menu.append(item);
-    }
-    button.addEventListener('click', () => {
-        show(menu.hidden);
-        if (!menu.hidden) menu.querySelector('button').focus();
-    });
-    document.addEventListener('pointerdown', (event) => {
-        if (!box.contains(event.target)) show(false);
-    });
-    menu.addEventListener('keydown', (event) => {
-        if (event.key !== 'Escape') return;
-        show(false);
-        button.focus();
-    });
-    return { box, close: () => show(false) };
 }
 
 // What a run without lineage (a world loaded from a file that carries no ids) says instead of
