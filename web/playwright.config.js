@@ -33,7 +33,7 @@ export default defineConfig({
         acceptDownloads: true,
     },
     projects: [
-        { name: 'page', testIgnore: /bench\.spec\.js$/ },
-        { name: 'bench', testMatch: /bench\.spec\.js$/ },
+        { name: 'page', testIgnore: /bench\.test\.js$/ },
+        { name: 'bench', testMatch: /bench\.test\.js$/ },
     ],
 });
