@@ -8,7 +8,7 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 import { inflateSync } from 'node:zlib';
 
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-export const moduleFile = process.env.WIMMELFELD_WASM_JS || path.join(root, 'build-web/web/wimmelfeld.js');
+export const moduleFile = process.env.WIMMELFELD_WASM_JS || path.join(root, 'build-web/web/wimmelfeld.mjs');
 export const runnerFile = process.env.WIMMELFELD_RUN || path.join(root, 'build/runner/wimmelfeld-run');
 
 export async function loadModule() {
