@@ -12,23 +12,38 @@ import { FieldHeight, FieldRgb, FieldWidth, decodePng, nativeSave, openSimulatio
 
 const filmFramePath = path.join(repoRoot, 'build', 'tests', 'film', 'wimmelfeld-film-frame');
 
-// Frame Index (from 0) of the film in Bytes as the native reader decodes it: {width, height,
-// rgba}. The reader fails on a film it cannot decode, on one that is not 800 x 600 and on one
-// with fewer frames than Index + 1.
-function filmFrame(bytes, index) {
+// Read(film, folder) on the film of Bytes written to a file in a folder of its own.
+function withFilm(bytes, read) {
     if (!fs.existsSync(filmFramePath))
         throw new Error(`${filmFramePath} is missing: build the native program first (cmake --build build)`);
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'wimmelfeld-film-'));
     try {
         const film = path.join(folder, 'film.webm');
-        const picture = path.join(folder, 'frame.png');
         fs.writeFileSync(film, bytes);
-        execFileSync(filmFramePath, [film, String(index), picture], { stdio: ['ignore', 'ignore', 'pipe'] });
-        return decodePng(fs.readFileSync(picture));
+        return read(film, folder);
     } finally {
         fs.rmSync(folder, { recursive: true, force: true });
     }
 }
+
+// Frame Index (from 0) of the film in Bytes as the native reader decodes it: {width, height,
+// rgba}. The reader fails on a film it cannot decode, on one that is not 800 x 600 and on one
+// with fewer frames than Index + 1.
+function filmFrame(bytes, index) {
+    return withFilm(bytes, (film, folder) => {
+        const picture = path.join(folder, 'frame.png');
+        execFileSync(filmFramePath, [film, String(index), picture], { stdio: ['ignore', 'ignore', 'pipe'] });
+        return decodePng(fs.readFileSync(picture));
+    });
+}
+
+// The number of frames of the film in Bytes, as the native reader decodes them.
+function filmFrameCount(bytes) {
+    return withFilm(bytes, (film) =>
+        Number(execFileSync(filmFramePath, ['--count', film], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] })),
+    );
+}
+
 
 // The share of a frame's pixels near the field's colour: nine in ten of a film of the field (as
 // of the canvas), none of a film of a blank or a wrong canvas. The film's colours come back some
@@ -71,7 +86,8 @@ async function offeredFormats(history) {
 }
 
 // Records in Format until the film's label reads at least Seconds, doing During meanwhile
-// (after the first second), then stops; the download and its bytes.
+// (after the first second), then stops; the download, its bytes and the frames the page took
+// by its clock ({frames, milliseconds}).
 async function record(page, history, { format, seconds = 2, during = async () => {} }) {
     const label = history.locator('.history-film-length');
     await expect(label).toBeHidden();
@@ -92,7 +108,8 @@ async function record(page, history, { format, seconds = 2, during = async () =>
     await expect(history.getByRole('button', { name: 'Film aufnehmen …' })).toBeEnabled();
     await expect(label).toBeHidden();
     await expect(history.locator('.history-message')).toBeHidden();
-    return { download, bytes: fs.readFileSync(await download.path()) };
+    const taken = await page.evaluate(() => window.wimmelfeld.film());
+    return { download, bytes: fs.readFileSync(await download.path()), taken };
 }
 
 test.describe('Film aufnehmen', () => {
@@ -110,11 +127,14 @@ test.describe('Film aufnehmen', () => {
             expect(offered).toContainEqual({ label: 'WebM-Filme (*.webm)', title: 'WebM (VP9)' });
             test.skip(!offered.some((entry) => entry.label === format), `this browser does not record ${format}`);
             await page.getByRole('button', { name: 'Weiter', exact: true }).click();
-            const { download, bytes } = await record(page, history, { format });
+            const { download, bytes, taken } = await record(page, history, { format });
             expect(download.suggestedFilename()).toBe(file);
             const [at, expected] = magic;
             expect(bytes.subarray(at, at + expected.length)).toEqual(expected);
             if (decode) {
+                // Only frames the page took by its clock, none for the world's drawings (some
+                // 60 a second); the browser's encoder may drop some of them on a busy machine.
+                expect(filmFrameCount(bytes)).toBeLessThanOrEqual(taken.frames);
                 const frame = filmFrame(bytes, 0);
                 expect([frame.width, frame.height]).toEqual([FieldWidth, FieldHeight]);
                 expect(fieldShare(frame)).toBeGreaterThan(0.75);
@@ -125,9 +145,10 @@ test.describe('Film aufnehmen', () => {
     test('records a steady film of a paused world on through "Neu" and a world loaded', async ({ page }) => {
         const history = await openHistory(page);
         const world = nativeSave({ seed: 3, ticks: 500 });
-        const { bytes } = await record(page, history, {
+        const seconds = 3;
+        const { bytes, taken } = await record(page, history, {
             format: 'WebM-Filme (*.webm)',
-            seconds: 3,
+            seconds,
             during: async () => {
                 await page.getByRole('button', { name: 'Neu', exact: true }).click();
                 await history.locator('input[type=file]').setInputFiles({
@@ -138,9 +159,16 @@ test.describe('Film aufnehmen', () => {
                 await expect(history.locator('.history-tick')).toHaveText('Takt: 500');
             },
         });
-        // Three seconds at 30 frames a second, though the field changed only twice: a film of
-        // the drawings alone would hold three frames. Frame 45 leaves room for a busy machine.
-        const frame = filmFrame(bytes, 45);
+        // The page took its frames by its own clock, on to the 1/30 s before the label read
+        // three seconds, though the field changed only twice: a film of the drawings would
+        // hold three frames. A page held up takes fewer (one for the frames it missed), and
+        // the browser's encoder may drop some on a busy machine, so the counts are the page's
+        // and the film's, not the wall's.
+        expect(taken.milliseconds).toBeGreaterThanOrEqual(seconds * 1000 - 1000 / 30);
+        const frames = filmFrameCount(bytes);
+        expect(frames).toBeGreaterThan(3);
+        expect(frames).toBeLessThanOrEqual(taken.frames);
+        const frame = filmFrame(bytes, frames - 1);
         expect([frame.width, frame.height]).toEqual([FieldWidth, FieldHeight]);
         expect(fieldShare(frame)).toBeGreaterThan(0.75);
     });

@@ -126,6 +126,9 @@ void FilmTest::recordsTheViewThroughTimeLapseAndNew() {
     QCOMPARE(FilmButton->text(), QStringLiteral("Film aufnehmen …"));
     QVERIFY(!FilmLabel->isVisible());
 
+    // Started before the film's clock and read after the stop: the film is at most as long.
+    QElapsedTimer Outer;
+    Outer.start();
     QCOMPARE(Form->StartFilm(Path), std::nullopt);
     // Started after the film's clock, and read before the stop: the film is at least as long.
     QElapsedTimer Clock;
@@ -152,14 +155,19 @@ void FilmTest::recordsTheViewThroughTimeLapseAndNew() {
         CLICK(Form->HistoryWindow(), "FilmButton");
         QCOMPARE(Catcher.Text, QString());
     }
+    const qint64 OuterElapsed = Outer.elapsed();
     const std::uint64_t Frames = Form->FilmFrames();
     QVERIFY(!Form->FilmRecording());
     QCOMPARE(FilmButton->text(), QStringLiteral("Film aufnehmen …"));
     QVERIFY(!FilmLabel->isVisible());
 
-    // A frame for each 1/30 s, with one more for the moments between the clocks' readings.
-    QVERIFY2(Frames >= FramesDue(Elapsed) && Frames <= FramesDue(Elapsed) + 1,
-             qPrintable(QStringLiteral("%1 frames in %2 ms").arg(Frames).arg(Elapsed)));
+    // A frame for each 1/30 s of the film's own time, which lies between the two clocks'
+    // (a loaded machine may hold the test up for some frames' time between the reading and
+    // the stop, so one clock alone would not do).
+    QVERIFY2(
+        Frames >= FramesDue(Elapsed) && Frames <= FramesDue(OuterElapsed),
+        qPrintable(
+            QStringLiteral("%1 frames in %2 to %3 ms").arg(Frames).arg(Elapsed).arg(OuterElapsed)));
     QCOMPARE(Entries(Dir), QStringList{QStringLiteral("film.mp4")});
     const TDecodedFilm Film = DecodeFilm(QFile::encodeName(Path).toStdString());
     QCOMPARE(QString::fromStdString(Film.Error), QString());
@@ -178,18 +186,31 @@ void FilmTest::recordsTheViewThroughTimeLapseAndNew() {
 }
 
 // A window held up for 1.5 s shows one picture for that long: the film repeats it for one
-// second's frames and loses the rest of the time rather than stand still for as long.
+// second's frames and loses the rest of the time rather than stand still for as long. The window
+// runs on for 200 ms after the hold-up, so that a film catching up the lost half second (30
+// frames a tick) would show it.
 void FilmTest::aLongHoldUpRepeatsOneSecondAtMost() {
     QTemporaryDir Dir;
     const QString Path = Dir.filePath(QStringLiteral("film.mp4"));
     QCOMPARE(Form->StartFilm(Path), std::nullopt);
     QCOMPARE(Form->FilmFrames(), std::uint64_t(1));
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // Started before the film's first tick after the hold-up and read after its last one, on
+    // the same steady clock as the film's: no shorter than the film's time since that tick.
+    QElapsedTimer After;
+    After.start();
+    QTest::qWait(200);
+    const std::uint64_t Frames = Form->FilmFrames();
+    const qint64 Ran = After.elapsed();
+    // The hold-up's one second, then a frame for each 1/30 s the window ran on (with one more
+    // for the moments between the clocks' readings), however long a loaded machine took.
+    QVERIFY2(Frames >= 1 + TForm1::MaxFilmRepeats &&
+                 Frames <= 1 + TForm1::MaxFilmRepeats + FramesDue(Ran),
+             qPrintable(QStringLiteral("%1 frames, %2 ms after the hold-up").arg(Frames).arg(Ran)));
     QCOMPARE(Form->StopFilm(), std::nullopt);
-    QCOMPARE(Form->FilmFrames(), 1 + TForm1::MaxFilmRepeats);
     const TDecodedFilm Film = DecodeFilm(QFile::encodeName(Path).toStdString());
     QCOMPARE(QString::fromStdString(Film.Error), QString());
-    QCOMPARE(Film.Frames.size(), std::size_t(1 + TForm1::MaxFilmRepeats));
+    QCOMPARE(Film.Frames.size(), std::size_t(Form->FilmFrames()));
 }
 
 void FilmTest::refusesAPathAndLeavesNothing_data() {

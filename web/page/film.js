@@ -1,22 +1,23 @@
 // "Film aufnehmen …" in the page, as in the desktop's history window (window/Unit1.cpp): what
 // the field's canvas shows, the overlays included, recorded at 30 frames to a second of the
 // page's own time, on through the time-lapse, "Neu" and a world loaded, since the film follows
-// the canvas and not the world. The browser records it (canvas.captureStream and MediaRecorder):
+// the canvas and not the world. The page takes each frame when it is due by its clock
+// (performance.now), as the desktop's film does, and the browser records it
+// (canvas.captureStream(0), requestFrame and MediaRecorder):
 // WebM (VP9, else VP8), or MP4 (H.264) where the browser can make it; the format is chosen from
 // the list the button opens, named as the desktop's file dialog names them. While it records
 // the button reads "Aufnahme beenden" and a label beside it the film's length; the file is
 // offered as a download once the recording has stopped.
 //
-// createFilm(field, {report, download}) returns {controls}: the label and the button with its
-// list, in that order, for the history's row of overlays. Report shows a German message (or
-// clears it with ''), Download(blob, name) offers a file.
+// createFilm(field, {report, download}) returns {controls, taken}: the label and the button
+// with its list, in that order, for the history's row of overlays, and taken() the frames the
+// current or last film took, {frames, milliseconds: the page's time of the last one since the
+// start}. Report shows a German message (or clears it with ''), Download(blob, name) offers a
+// file.
 
 import { formatChoice } from './dom.js';
 
 const FilmFramesPerSecond = 30; // as the desktop's films (film/FilmWriter.h)
-// The clock is read this often for a frame that is due, as the desktop's film timer does: a
-// frame is taken within about this much of its time. Milliseconds.
-const FilmCheckInterval = 10;
 // The recorder hands over what it has encoded this often, so that a long film waits as blobs
 // rather than in the encoder. Milliseconds.
 const Timeslice = 1000;
@@ -91,9 +92,12 @@ export function createFilm(field, { report, download }) {
     button.disabled = why !== '';
 
     let recorder = null;
-    let timer = 0;
+    let track = null; // the canvas's captured track, which takes a frame when asked
+    let animation = 0; // the animation frame that looks for the next frame due
     let started = 0; // performance.now() at the start, milliseconds
-    let frames = 0; // the frames asked for so far
+    let due = 0; // the frames due by the page's clock at the last one taken
+    let taken = 0; // the frames taken so far
+    let takenAt = 0; // the page's time of the last, milliseconds since the start
     let shownSeconds = -1;
     let failure = '';
     let context = null;
@@ -103,17 +107,25 @@ export function createFilm(field, { report, download }) {
         label.hidden = !recording;
     }
 
-    // Chromium takes a frame of a captured canvas only after something was drawn on it, and
-    // requestFrame does not change that: a paused world would give one frame for the whole
-    // film. The corner pixel drawn onto itself changes no pixel but counts as a drawing, so
-    // each frame due by the clock is taken, as the desktop repeats the last one.
+    // A frame is taken when one is due by the page's clock, not whenever the canvas is drawn
+    // on: the browser stamps it with its time, so the film lasts as long as the recording. A
+    // page held up for several frames' time takes one frame for them, which shows the same
+    // picture for as long (the browser cannot repeat one, as the desktop does). The clock is
+    // read at each animation frame, before the page is rendered, where the browser takes the
+    // frame asked for: two asked for between renderings would give one. Chromium takes a frame
+    // of a captured canvas only after something was drawn on it, and requestFrame does not
+    // change that: a paused world would give no frames. The corner pixel drawn onto itself
+    // changes no pixel but counts as a drawing.
     function tick() {
         const elapsed = performance.now() - started;
         // Frame N's time is N / 30 s after the start, frame 0's at once.
-        const due = Math.floor((elapsed * FilmFramesPerSecond) / 1000) + 1;
-        if (due > frames) {
+        const dueNow = Math.floor((elapsed * FilmFramesPerSecond) / 1000) + 1;
+        if (dueNow > due) {
             context.drawImage(field, 0, 0, 1, 1, 0, 0, 1, 1);
-            frames = due;
+            track.requestFrame();
+            due = dueNow;
+            taken += 1;
+            takenAt = elapsed;
         }
         const seconds = Math.floor(elapsed / 1000);
         if (seconds !== shownSeconds) {
@@ -127,13 +139,14 @@ export function createFilm(field, { report, download }) {
         context = field.getContext('2d');
         let stream;
         try {
-            // The browser takes at most 30 frames a second from the canvas's drawings.
-            stream = field.captureStream(FilmFramesPerSecond);
+            // Frame rate 0: the browser takes a frame only when requestFrame asks for one.
+            stream = field.captureStream(0);
+            [track] = stream.getVideoTracks();
             recorder = new MediaRecorder(stream, { mimeType: format.type });
             recorder.start(Timeslice);
         } catch (error) {
             if (stream)
-                stream.getTracks().forEach((track) => track.stop());
+                stream.getTracks().forEach((each) => each.stop());
             recorder = null;
             report(`Der Film konnte nicht begonnen werden: ${browserSays(error)}.`);
             return;
@@ -149,8 +162,8 @@ export function createFilm(field, { report, download }) {
             failure = browserSays(event.error);
         });
         own.addEventListener('stop', () => {
-            stream.getTracks().forEach((track) => track.stop());
-            clearInterval(timer);
+            stream.getTracks().forEach((each) => each.stop());
+            cancelAnimationFrame(animation);
             recorder = null;
             show(false);
             button.disabled = false;
@@ -161,15 +174,21 @@ export function createFilm(field, { report, download }) {
         });
         report('');
         started = performance.now();
-        frames = 0;
+        due = 0;
+        taken = 0;
+        takenAt = 0;
         shownSeconds = -1;
         show(true);
         tick(); // the first frame at once
-        timer = setInterval(tick, FilmCheckInterval);
+        const look = () => {
+            tick();
+            animation = requestAnimationFrame(look);
+        };
+        animation = requestAnimationFrame(look);
     }
 
     function stop() {
-        clearInterval(timer);
+        cancelAnimationFrame(animation);
         // Until the recorder's last data has come: a second click would find no film to end.
         button.disabled = true;
         recorder.stop();
@@ -183,5 +202,5 @@ export function createFilm(field, { report, download }) {
             stop();
     });
 
-    return { controls: [label, choice.box] };
+    return { controls: [label, choice.box], taken: () => ({ frames: taken, milliseconds: takenAt }) };
 }

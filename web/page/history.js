@@ -516,5 +516,7 @@ export function createHistory(container, run, app) {
         showOverlays() {
             showLabels();
         },
+        // The frames the current or last film took: {frames, milliseconds}.
+        filmTaken: film.taken,
     };
 }

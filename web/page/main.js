@@ -479,9 +479,11 @@ async function start() {
         report(faults.join('\n'));
 
     paintField(); // the plain field of the window before its first "Neu"
-    // For the tests and the benchmark: the run, the app, and the timer's state.
+    // For the tests and the benchmark: the run, the app, the timer's state and the frames the
+    // film took by the page's clock.
     const timer = () => ({ on: timerOn, interval, timeLapse });
-    window.wimmelfeld = { Module, run, app, stats, timer, readyAt: performance.now() };
+    const film = () => historyView.filmTaken();
+    window.wimmelfeld = { Module, run, app, stats, timer, film, readyAt: performance.now() };
     document.documentElement.dataset.ready = 'true';
 }
 
