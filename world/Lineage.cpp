@@ -15,6 +15,7 @@ void TLineage::Clear() {
     FSeeded = 0;
     FLivingRoots = 0;
     FMrca = 0;
+    FDiedOut.reset();
     SlotIds.fill(0);
     FNodes.clear();
 }
@@ -59,8 +60,8 @@ void TLineage::Finish(std::uint64_t Id) {
     while (It != FNodes.end() && --It->second.Living == 0) {
         const std::uint64_t Gone = It->first;
         const std::uint64_t Ancestor = It->second.Ancestor;
-        if (Ancestor == 0)
-            --FLivingRoots;
+        if (Ancestor == 0 && --FLivingRoots == 0)
+            FDiedOut = FTick;
         if (!FKeepAll)
             FNodes.erase(It);
         It = Ancestor == 0 ? FNodes.end() : FNodes.find(Ancestor);
@@ -270,6 +271,11 @@ bool TLineage::Restore(const TSavedLineage& Saved, const TBeastTable& Beasts, st
         return Fail("a tree that keeps every beast holds " + std::to_string(Ids.size()) + " of " +
                     std::to_string(Saved.LastId));
     Tree.FSeeded = int(LastSeeded); // at most MaxBeasts: below every born beast's id
+    // A whole tree keeps its dead: its last end is when its last line ended.
+    if (Tree.FLivingRoots == 0)
+        for (const auto& [Id, Node] : Tree.FNodes)
+            if (Node.End && (!Tree.FDiedOut || *Node.End > *Tree.FDiedOut))
+                Tree.FDiedOut = Node.End;
     *this = std::move(Tree);
     return true;
 }
