@@ -271,11 +271,6 @@ bool TLineage::Restore(const TSavedLineage& Saved, const TBeastTable& Beasts, st
         return Fail("a tree that keeps every beast holds " + std::to_string(Ids.size()) + " of " +
                     std::to_string(Saved.LastId));
     Tree.FSeeded = int(LastSeeded); // at most MaxBeasts: below every born beast's id
-    // A whole tree keeps its dead: its last end is when its last line ended.
-    if (Tree.FLivingRoots == 0)
-        for (const auto& [Id, Node] : Tree.FNodes)
-            if (Node.End && (!Tree.FDiedOut || *Node.End > *Tree.FDiedOut))
-                Tree.FDiedOut = Node.End;
     *this = std::move(Tree);
     return true;
 }

@@ -90,8 +90,8 @@ public:
     // The tick at which Mrca() was born.
     std::optional<std::uint64_t> MrcaOrigin() const;
     // The tick at which the tree's last living line ended, once every line has died out: none
-    // while a beast of it lives, before the first seeding, and in a pruned tree put back empty
-    // (Restore), whose ended lines left nothing behind to tell when.
+    // while a beast of it lives, before the first seeding, and in a tree put back by Restore
+    // after it died out (a world file keeps no such tick).
     std::optional<std::uint64_t> DiedOut() const { return FDiedOut; }
 
 private:
