@@ -25,7 +25,8 @@ enum class TNewickChains {
     // nesting depth is the number of divisions that left two lines, not of generations, which
     // after long runs are tens of thousands deep.
     Merged,
-    // Every node of the lineage its own, each branch one beast's life (--phylogeny-unifurcations).
+    // Every node of the lineage written, each branch one beast's life
+    // (--phylogeny-unifurcations).
     Kept,
 };
 
@@ -33,8 +34,8 @@ enum class TNewickChains {
 // branch length is the beast's life in ticks, from its birth to its death or division, or to
 // tick Now for a living beast, so that a node stands for the division that ended its beast
 // (merged chains: from the birth of the chain's first beast). The tips are the beasts without
-// kept descendants: the living, and with every node kept the dead. Several seeded lines are
-// joined under one unlabelled root at tick 0, since most readers take a file of one tree more
+// kept descendants: the living, and in a tree that keeps every beast the dead. Several seeded lines
+// are joined under one unlabelled root at tick 0, since most readers take a file of one tree more
 // readily than a forest; a single line is its own root. Children come in the order of the ids
 // they are labelled with. An empty tree (every line died out) is an empty text: no Newick tree
 // is without a node.
