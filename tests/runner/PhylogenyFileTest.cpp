@@ -84,7 +84,7 @@ TEST_P(DiedOutTree, IsEmptyAndSaidWithTheTick) {
     const TDiedOut& Case = GetParam();
     TScratchDir Dir;
     const std::string Path = Dir / Case.Name;
-    std::vector<std::string> Args{"--seed",  "7",           "--ticks",     "1000",
+    std::vector<std::string> Args{"--seed",  "7",           "--ticks",     "400",
                                   "--every", "1",           "--set",       "food-energy=0",
                                   "--save",  Dir / "w.png", "--phylogeny", Path};
     if (Case.KeepAll)
@@ -114,7 +114,7 @@ TEST_P(DiedOutTree, IsEmptyAndSaidWithTheTick) {
     ASSERT_EQ(Again.Status, 0) << Again.Err;
     EXPECT_EQ(ReadFile(Path), Tree);
     EXPECT_EQ(Again.Err, "wimmelfeld-run: --phylogeny: the tree in '" + Path +
-                             "' is empty: the population died out by tick 1000\n");
+                             "' is empty: the population died out by tick 400\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DiedOutTree,
