@@ -1,56 +1,93 @@
 #include "PhylogenyNewick.h"
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 namespace wimmelfeld {
 
-std::string PhylogenyNewick(const TLineage& Lineage, std::uint64_t Now) {
-    // Children of each node, and the roots (id 0's children), in the order of the ids.
+bool IsNewickPath(std::string_view Path) {
+    static constexpr std::array<std::string_view, 4> Endings{".nwk", ".newick", ".tre", ".tree"};
+    const auto Lower = [](char C) { return char(std::tolower(static_cast<unsigned char>(C))); };
+    return std::any_of(Endings.begin(), Endings.end(), [&](std::string_view Ending) {
+        return Path.size() >= Ending.size() &&
+               std::equal(Ending.begin(), Ending.end(), Path.end() - Ending.size(),
+                          [&](char E, char P) { return E == Lower(P); });
+    });
+}
+
+std::string PhylogenyNewick(const TLineage& Lineage, std::uint64_t Now, TNewickChains Chains) {
+    // The kept halves of each node, and the roots (id 0's halves).
     std::unordered_map<std::uint64_t, std::vector<std::uint64_t>> Children;
     for (const auto& [Id, Node] : Lineage.Nodes())
         Children[Node.Ancestor].push_back(Id);
-    for (auto& Entry : Children)
-        std::sort(Entry.second.begin(), Entry.second.end());
     const auto ChildrenOf = [&Children](std::uint64_t Id) -> const std::vector<std::uint64_t>* {
         const auto It = Children.find(Id);
         return It == Children.end() ? nullptr : &It->second;
     };
     const std::vector<std::uint64_t>* Roots = ChildrenOf(0);
     if (!Roots)
-        return ";\n";
+        return {};
+
+    // A written node: the one its branch ends at, and the birth its branch starts from.
+    struct TBranch {
+        std::uint64_t Id;
+        std::uint64_t From;
+    };
+    // The branch that starts with the beast Id: Id itself, or with merged chains the first node
+    // down its line with other than one kept half.
+    const auto BranchOf = [&](std::uint64_t Id) {
+        const std::uint64_t From = Lineage.Nodes().at(Id).Origin;
+        if (Chains == TNewickChains::Merged)
+            for (const std::vector<std::uint64_t>* Below = ChildrenOf(Id);
+                 Below && Below->size() == 1; Below = ChildrenOf(Id))
+                Id = Below->front();
+        return TBranch{Id, From};
+    };
+    // The branches below the beasts Ids, in the order of the ids they are written with.
+    const auto BranchesOf = [&](const std::vector<std::uint64_t>* Ids) {
+        std::vector<TBranch> Branches;
+        if (Ids)
+            for (const std::uint64_t Id : *Ids)
+                Branches.push_back(BranchOf(Id));
+        std::sort(Branches.begin(), Branches.end(),
+                  [](const TBranch& A, const TBranch& B) { return A.Id < B.Id; });
+        return Branches;
+    };
 
     std::string Text;
     // Depth first without recursion: lines run to many thousand generations. An entry is a
-    // node and how many of its children are written.
-    std::vector<std::pair<std::uint64_t, std::size_t>> Stack;
-    const auto Close = [&Text, &Lineage, Now](std::uint64_t Id) {
-        const TLineageNode& Node = Lineage.Nodes().at(Id);
-        Text += std::to_string(Id);
-        Text += ':';
-        Text += std::to_string((Node.End ? *Node.End : Now) - Node.Origin);
+    // written node, the branches below it and how many of them are written.
+    struct TEntry {
+        TBranch Branch;
+        std::vector<TBranch> Below;
+        std::size_t Done = 0;
     };
-    const bool Joined = Roots->size() > 1;
+    std::vector<TEntry> Stack;
+    const std::vector<TBranch> Tops = BranchesOf(Roots);
+    const bool Joined = Tops.size() > 1;
     if (Joined)
         Text += '(';
-    for (std::size_t R = 0; R < Roots->size(); ++R) {
+    for (std::size_t R = 0; R < Tops.size(); ++R) {
         if (R > 0)
             Text += ',';
-        Stack.emplace_back((*Roots)[R], 0);
+        Stack.push_back({Tops[R], BranchesOf(ChildrenOf(Tops[R].Id))});
         while (!Stack.empty()) {
-            auto& [Id, Done] = Stack.back();
-            const std::vector<std::uint64_t>* Below = ChildrenOf(Id);
-            if (Below && Done < Below->size()) {
-                Text += Done == 0 ? '(' : ',';
-                const std::uint64_t Next = (*Below)[Done++];
-                Stack.emplace_back(Next, 0); // invalidates Id and Done
+            TEntry& Top = Stack.back();
+            if (Top.Done < Top.Below.size()) {
+                Text += Top.Done == 0 ? '(' : ',';
+                const TBranch Next = Top.Below[Top.Done++];
+                Stack.push_back({Next, BranchesOf(ChildrenOf(Next.Id))}); // invalidates Top
                 continue;
             }
-            if (Below)
+            if (!Top.Below.empty())
                 Text += ')';
-            Close(Id);
+            const TLineageNode& Node = Lineage.Nodes().at(Top.Branch.Id);
+            Text += std::to_string(Top.Branch.Id);
+            Text += ':';
+            Text += std::to_string((Node.End ? *Node.End : Now) - Top.Branch.From);
             Stack.pop_back();
         }
     }

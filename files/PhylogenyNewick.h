@@ -1,20 +1,45 @@
-// The lineage's tree in the Newick format, written by --phylogeny for a FILE ending in .nwk.
+// The lineage's tree in the Newick format, written by --phylogeny for a FILE with a Newick
+// extension (IsNewickPath) and by "Stammbaum speichern" for such a name.
 #pragma once
 
 #include "Lineage.h"
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace wimmelfeld {
 
+// The Newick extensions, as the runner's messages name them.
+inline constexpr std::string_view NewickExtensions = ".nwk, .newick, .tre or .tree";
+
+// True when Path ends in one of NewickExtensions, in any case ("tree.NWK"): the tree is then
+// written as Newick, otherwise as the phylogeny CSV. The runner and the window ask this.
+bool IsNewickPath(std::string_view Path);
+
+// What becomes of a node with one kept half only (its other half's line died out).
+enum class TNewickChains {
+    // A chain of such nodes and the node below it are one branch: the node where the line
+    // divides again into two kept halves (or the tip, a beast), with the branch length from
+    // the chain's first birth to that node's end. What phylogenetics tools expect: the
+    // nesting depth is the number of divisions that left two lines, not of generations, which
+    // after long runs are tens of thousands deep.
+    Merged,
+    // Every node of the lineage written, each branch one beast's life
+    // (--phylogeny-unifurcations).
+    Kept,
+};
+
 // One tree on one line, ending in ";" and LF. Every node is labelled with its beast's id; its
 // branch length is the beast's life in ticks, from its birth to its death or division, or to
-// tick Now for a living beast, so that a node stands for the division that ended its beast.
-// The tips are the beasts without kept descendants: the living, and with every node kept the
-// dead. Several seeded lines are joined under one unlabelled root at tick 0, since most readers
-// take a file of one tree more readily than a forest; a single line is its own root. An empty
-// tree (every line died out) is ";". Children come in the order of their ids.
-std::string PhylogenyNewick(const TLineage& Lineage, std::uint64_t Now);
+// tick Now for a living beast, so that a node stands for the division that ended its beast
+// (merged chains: from the birth of the chain's first beast). The tips are the beasts without
+// kept descendants: the living, and in a tree that keeps every beast the dead. Several seeded lines
+// are joined under one unlabelled root at tick 0, since most readers take a file of one tree more
+// readily than a forest; a single line is its own root. Children come in the order of the ids
+// they are labelled with. An empty tree (every line died out) is an empty text: no Newick tree
+// is without a node.
+std::string PhylogenyNewick(const TLineage& Lineage, std::uint64_t Now,
+                            TNewickChains Chains = TNewickChains::Merged);
 
 } // namespace wimmelfeld

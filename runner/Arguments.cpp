@@ -2,6 +2,7 @@
 
 #include "DecimalNumber.h"
 #include "FilmWriter.h"
+#include "PhylogenyNewick.h"
 #include "Quote.h"
 
 #include <algorithm>
@@ -55,6 +56,16 @@ std::optional<cli::TRefusal> CheckPlaceholders(const TRunOptions& Run) {
                                            " needs {vary} in its name when --vary gives several "
                                            "combinations"};
     }
+    return std::nullopt;
+}
+
+// The CSV is the full record of the tree whatever is asked; only Newick merges its chains.
+std::optional<cli::TRefusal> CheckPhylogenyFormat(const TRunOptions& Run) {
+    if (Run.PhylogenyUnifurcations && !IsNewickPath(Run.PhylogenyPath))
+        return cli::TRefusal{"--phylogeny-unifurcations",
+                             "only for a Newick FILE (" + std::string(NewickExtensions) +
+                                 "); the phylogeny CSV of " + QuoteShortened(Run.PhylogenyPath) +
+                                 " has a row for every beast anyway"};
     return std::nullopt;
 }
 
@@ -160,6 +171,8 @@ TParsed ParseArguments(std::span<const std::string_view> Args) {
     Line.Value("--save", cli::FileName(Run.SavePath));
     CLI::Option* Phylogeny = Line.Value("--phylogeny", cli::FileName(Run.PhylogenyPath));
     CLI::Option* PhylogenyAll = Line.Switch("--phylogeny-all", [&Run] { Run.PhylogenyAll = true; });
+    CLI::Option* Unifurcations =
+        Line.Switch("--phylogeny-unifurcations", [&Run] { Run.PhylogenyUnifurcations = true; });
     CLI::Option* Film =
         Line.Value("--film", cli::FileName(Run.FilmPath, [](const std::string& Path) {
                        return FilmFormatForPath(Path)
@@ -205,6 +218,8 @@ TParsed ParseArguments(std::span<const std::string_view> Args) {
                   "cannot be given with --load (one world is loaded; --reseed N branches it)");
     Line.Needs(Reseed, Load, "only with --load (a new world takes --seed)");
     Line.Needs(PhylogenyAll, Phylogeny, "only with --phylogeny (it keeps every beast in its tree)");
+    Line.Needs(Unifurcations, Phylogeny,
+               "only with --phylogeny (it keeps every ancestor as a node of the Newick tree)");
     Line.Needs(FilmEvery, Film, "only with --film (it sets the ticks between the film's frames)");
     Line.Needs(FilmColours, Film, "only with --film (it colours the beasts in the film)");
     Line.Needs(FilmTrails, Film, "only with --film (it draws the beasts' trails in the film)");
@@ -214,6 +229,8 @@ TParsed ParseArguments(std::span<const std::string_view> Args) {
         std::optional<cli::TRefusal> Fault = CheckConditionOptions(Run);
         if (!Fault)
             Fault = CheckPlaceholders(Run);
+        if (!Fault)
+            Fault = CheckPhylogenyFormat(Run);
         if (Fault) {
             Result.Command = TCommand::Refuse;
             Result.Message = Line.Line(*Fault);
@@ -225,7 +242,8 @@ TParsed ParseArguments(std::span<const std::string_view> Args) {
 std::string HelpText() {
     return "Usage: wimmelfeld-run [--seed N | --seeds LIST] [--jobs N] [--ticks N] [--every N]\n"
            "                      [--table FILE] [--picture FILE] [--save FILE] [--no-header]\n"
-           "                      [--phylogeny FILE [--phylogeny-all]]\n"
+           "                      [--phylogeny FILE [--phylogeny-all]\n"
+           "                      [--phylogeny-unifurcations]]\n"
            "                      [--film FILE [--film-every N] [--film-colours]\n"
            "                      [--film-trails]]\n"
            "                      [--set NAME=VALUE,...] [--change TICK:NAME=VALUE,...]...\n"
@@ -257,12 +275,18 @@ std::string HelpText() {
            "                  that carries the whole state, to go on from with --load\n"
            "  --phylogeny FILE\n"
            "                  after the last tick, write the tree of the living beasts and their\n"
-           "                  ancestors to FILE: Newick when FILE ends in .nwk (branch lengths\n"
-           "                  in ticks), else the ALife phylogeny CSV; with --load, the tree goes\n"
-           "                  on from the one the world file carries\n"
+           "                  ancestors to FILE: Newick when FILE ends in .nwk, .newick, .tre or\n"
+           "                  .tree, in any case (branch lengths in ticks, each stretch of a line\n"
+           "                  that did not branch one branch), else the ALife phylogeny CSV; with\n"
+           "                  --load, the tree goes on from the one the world file carries; once\n"
+           "                  the population died out, the tree of the living is empty (a Newick\n"
+           "                  FILE empty, the CSV its header only)\n"
            "  --phylogeny-all with --phylogeny: keep every beast ever born in the tree, not only\n"
            "                  the ancestors of the living (memory grows with the run); with\n"
            "                  --load, only for a world saved with it\n"
+           "  --phylogeny-unifurcations\n"
+           "                  with a Newick --phylogeny: every ancestor a node of its own, not\n"
+           "                  one branch for each stretch of a line that did not branch\n"
            "  --film FILE     make a film of the field, a frame of 800 x 600 pixels of the run's\n"
            "                  first tick and of every N-th tick, 30 frames to a second: MP4\n"
            "                  (H.264) when FILE ends in .mp4, WebM (VP9) when in .webm\n"

@@ -41,6 +41,7 @@ struct TRunOptions {
     std::string SavePath;                // empty: no world file is written
     std::string PhylogenyPath;           // empty: no lineage is kept or written
     bool PhylogenyAll = false;           // --phylogeny-all: every beast ever born in the tree
+    bool PhylogenyUnifurcations = false; // --phylogeny-unifurcations: Newick with every node
     std::string LoadPath;                // empty: the run starts from a new world
     std::optional<std::uint32_t> Reseed; // with LoadPath: the random source's new seed
     TConditionPlan Conditions;           // --set, --change and --vary

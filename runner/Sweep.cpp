@@ -7,6 +7,7 @@
 #include "PhylogenyCsv.h"
 #include "PhylogenyNewick.h"
 #include "PngWriter.h"
+#include "Quote.h"
 #include "Run.h"
 #include "Runner.h"
 #include "StatisticsCsv.h"
@@ -27,6 +28,28 @@ namespace {
 std::uint64_t NextMultiple(std::uint64_t Tick, std::uint64_t Every, std::uint64_t Never) {
     const std::uint64_t Next = Tick / Every * Every;
     return Next > Never - Every ? Never : Next + Every;
+}
+
+// The bytes of --phylogeny's Path for Run's tree: Newick or the CSV by the path's extension.
+// The tree of a population that died out holds nothing (unless it keeps every beast): a Newick
+// file is then empty, since no Newick tree is without a node, and Notes says why. First is the
+// run's first tick, a loaded world's.
+std::string PhylogenyFile(const TRun& Run, const std::string& Path, const TRunOptions& Options,
+                          std::uint64_t First, std::vector<std::string>& Notes) {
+    const TLineage& Lineage = *Run.Lineage();
+    if (Lineage.Nodes().empty()) {
+        const std::optional<std::uint64_t> Tick = Lineage.DiedOut();
+        // A world loaded with an empty tree keeps no record of its last beast's death.
+        Notes.push_back(
+            "--phylogeny: the tree in " + QuoteShortened(Path) +
+            " is empty: the population died out " +
+            (Tick ? "at tick " + std::to_string(*Tick) : "by tick " + std::to_string(First)));
+    }
+    if (!IsNewickPath(Path))
+        return PhylogenyCsv(Lineage);
+    return PhylogenyNewick(Lineage, Run.Ticks(),
+                           Options.PhylogenyUnifurcations ? TNewickChains::Kept
+                                                          : TNewickChains::Merged);
 }
 
 } // namespace
@@ -185,6 +208,7 @@ void TSweep::RunWorld(TSeedRun& Slot) {
             Faults.push_back(Fault->Message());
 
     std::vector<std::pair<std::string, std::string>> Files;
+    std::vector<std::string> Notes;
     try {
         for (const TTarget& Target : Targets) {
             const std::string& Template = Options.*Target.Path;
@@ -202,8 +226,7 @@ void TSweep::RunWorld(TSeedRun& Slot) {
             else if (Target.Path == &TRunOptions::SavePath)
                 Bytes = EncodeWorldFile(*Run);
             else
-                Bytes = Path.ends_with(".nwk") ? PhylogenyNewick(*Run->Lineage(), Run->Ticks())
-                                               : PhylogenyCsv(*Run->Lineage());
+                Bytes = PhylogenyFile(*Run, Path, Options, First, Notes);
             Files.emplace_back(std::move(Path), std::move(Bytes));
         }
     } catch (const std::exception& Error) {
@@ -214,6 +237,7 @@ void TSweep::RunWorld(TSeedRun& Slot) {
         Hold(Slot, Rows);
         Slot.Files = std::move(Files);
         Slot.Faults = std::move(Faults);
+        Slot.Notes = std::move(Notes);
         Slot.Done = true;
     }
     SeedsDone.fetch_add(1, std::memory_order_relaxed);
@@ -294,6 +318,10 @@ bool TSweep::Run(TOutput& Csv, std::FILE* Err, TProgressBar& Progress) {
                     Complain(Err, Fault->Message());
                     FilesOk = false;
                 }
+            for (const std::string& Note : Front->Notes) {
+                Progress.Hide();
+                Complain(Err, Note);
+            }
         }
         Progress.Update(TicksDone.load(std::memory_order_relaxed),
                         SeedsDone.load(std::memory_order_relaxed));

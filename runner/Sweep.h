@@ -68,6 +68,7 @@ struct TSeedRun {
     std::string Rows;
     std::vector<std::pair<std::string, std::string>> Files; // path, bytes
     std::vector<std::string> Faults;
+    std::vector<std::string> Notes; // told after the files, without failing the run
     bool Done = false;
 };
 

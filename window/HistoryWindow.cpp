@@ -264,7 +264,7 @@ std::optional<QString> THistoryWindow::SaveTreeTo(const QString& Path) const {
     const wimmelfeld::TLineage* Lineage = Run.Lineage();
     if (Lineage == nullptr)
         return NoLineageNote();
-    return Write(Path, Path.endsWith(QLatin1String(".nwk"), Qt::CaseInsensitive)
+    return Write(Path, wimmelfeld::IsNewickPath(Path.toStdString())
                            ? wimmelfeld::PhylogenyNewick(*Lineage, Run.Ticks())
                            : wimmelfeld::PhylogenyCsv(*Lineage));
 }

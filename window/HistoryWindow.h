@@ -76,9 +76,10 @@ public:
     // The world file: the field as a PNG with the world's whole state beside the pixels, so
     // that loading it runs on exactly where the run was.
     std::optional<QString> SaveWorldTo(const QString& Path) const;
-    // The run's tree of descent: Newick for a path ending in ".nwk" (in any case), else the
-    // phylogeny CSV, as the runner's --phylogeny writes them. Refused with a message when the
-    // run keeps no lineage.
+    // The run's tree of descent: Newick for a path with a Newick extension (".nwk", ".newick",
+    // ".tre", ".tree" in any case), else the phylogeny CSV, as the runner's --phylogeny writes
+    // them (the Newick's lines that did not branch one branch each). Refused with a message
+    // when the run keeps no lineage.
     std::optional<QString> SaveTreeTo(const QString& Path) const;
 
     // Shows whether a film is being recorded: the button then ends the recording, and a label

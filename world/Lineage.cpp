@@ -15,6 +15,7 @@ void TLineage::Clear() {
     FSeeded = 0;
     FLivingRoots = 0;
     FMrca = 0;
+    FDiedOut.reset();
     SlotIds.fill(0);
     FNodes.clear();
 }
@@ -59,8 +60,8 @@ void TLineage::Finish(std::uint64_t Id) {
     while (It != FNodes.end() && --It->second.Living == 0) {
         const std::uint64_t Gone = It->first;
         const std::uint64_t Ancestor = It->second.Ancestor;
-        if (Ancestor == 0)
-            --FLivingRoots;
+        if (Ancestor == 0 && --FLivingRoots == 0)
+            FDiedOut = FTick;
         if (!FKeepAll)
             FNodes.erase(It);
         It = Ancestor == 0 ? FNodes.end() : FNodes.find(Ancestor);

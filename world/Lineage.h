@@ -89,6 +89,10 @@ public:
     std::optional<std::uint64_t> Mrca() const;
     // The tick at which Mrca() was born.
     std::optional<std::uint64_t> MrcaOrigin() const;
+    // The tick at which the tree's last living line ended, once every line has died out: none
+    // while a beast of it lives, before the first seeding, and in a tree put back by Restore
+    // after it died out (a world file keeps no such tick).
+    std::optional<std::uint64_t> DiedOut() const { return FDiedOut; }
 
 private:
     std::uint64_t Begin(const TBeast& Beast, std::uint64_t Ancestor, const TConditions& Conditions);
@@ -101,6 +105,7 @@ private:
     int FSeeded = 0;                 // beasts of the last seeding, ids 1..FSeeded
     int FLivingRoots = 0;            // seeded beasts with a living beast at or below them
     mutable std::uint64_t FMrca = 0; // where Mrca() last stopped, 0 before it found one
+    std::optional<std::uint64_t> FDiedOut;
     std::array<std::uint64_t, MaxBeasts> SlotIds{};
     std::unordered_map<std::uint64_t, TLineageNode> FNodes;
 };

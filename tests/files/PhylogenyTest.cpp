@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <ostream>
 #include <set>
@@ -103,53 +104,124 @@ TEST_P(PhylogenyExport, CsvHasTheStandardsColumnsAndEveryNodeOnce) {
     }
 }
 
+// The halves of Id that the tree keeps (both in a tree that keeps all; in a pruned one those
+// with a living line).
+int KeptHalves(const TLineage& Lineage, std::uint64_t Id) {
+    int Count = 0;
+    for (const std::uint64_t Half : Lineage.Nodes().at(Id).Children)
+        Count += Half != 0 && Lineage.Nodes().count(Half) == 1;
+    return Count;
+}
+
+// The deepest nesting of brackets in a Newick text: what a recursive reader descends.
+int NestingDepth(const std::string& Text) {
+    int Depth = 0, Deepest = 0;
+    for (const char C : Text) {
+        Depth += C == '(' ? 1 : C == ')' ? -1 : 0;
+        Deepest = std::max(Deepest, Depth);
+    }
+    return Deepest;
+}
+
 TEST_P(PhylogenyExport, NewickHasTheTipsAndTheLivesOfTheTree) {
     const std::uint64_t Now = Run.Ticks();
-    const std::string Text = PhylogenyNewick(Lineage(), Now);
-    if (Lineage().Nodes().empty()) {
-        EXPECT_EQ(Text, ";\n");
-        return;
-    }
-    const std::vector<TNewickNode> Nodes = ParseNewick(Text);
-    ASSERT_FALSE(Nodes.empty()) << Text.substr(0, 200);
-    // Each labelled node once, with its beast's life as its branch length; only a root that
-    // joins several lines has no label.
-    std::set<std::uint64_t> Labels, Tips;
-    std::map<int, std::uint64_t> Depth; // ticks from tick 0 to the node's end
-    for (std::size_t I = 0; I < Nodes.size(); ++I) {
-        const TNewickNode& N = Nodes[I];
-        if (N.Label.empty()) {
-            EXPECT_EQ(I, 0u);
-            EXPECT_GT(N.Children.size(), 1u);
-            EXPECT_EQ(N.Length, "");
+    for (const TNewickChains Chains : {TNewickChains::Merged, TNewickChains::Kept}) {
+        const bool Merged = Chains == TNewickChains::Merged;
+        SCOPED_TRACE(Merged ? "merged chains" : "every node kept");
+        const std::string Text = PhylogenyNewick(Lineage(), Now, Chains);
+        if (Lineage().Nodes().empty()) {
+            EXPECT_EQ(Text, ""); // no Newick tree is without a node
             continue;
         }
-        const std::uint64_t Id = std::stoull(N.Label);
-        EXPECT_TRUE(Labels.insert(Id).second) << "id " << Id << " twice";
-        const TLineageNode& Node = Lineage().Nodes().at(Id);
-        EXPECT_EQ(N.Length, std::to_string((Node.End ? *Node.End : Now) - Node.Origin));
-        if (N.Children.empty())
-            Tips.insert(Id);
-        const std::uint64_t Above =
-            N.Parent < 0 || Nodes[std::size_t(N.Parent)].Label.empty() ? 0 : Depth.at(N.Parent);
-        EXPECT_EQ(Above, Node.Origin) << "id " << Id;
-        Depth[int(I)] = Above + std::stoull(N.Length);
-    }
-    EXPECT_EQ(Labels.size(), Lineage().Nodes().size());
-    if (GetParam().KeepAll) {
-        // The tips are the living and the dead that left no descendants.
-        for (const std::uint64_t Id : Living)
-            EXPECT_EQ(Tips.count(Id), 1u) << "id " << Id;
-        for (const std::uint64_t Id : Tips)
-            EXPECT_TRUE(Living.count(Id) == 1 || Lineage().Nodes().at(Id).End);
-    } else {
-        EXPECT_EQ(Tips, Living);
-        EXPECT_EQ(Tips.size(), std::size_t(Run.World().CountBeasts()));
-    }
-    for (const auto& [Index, Ticks] : Depth) {
-        if (Living.count(std::stoull(Nodes[std::size_t(Index)].Label))) {
-            EXPECT_EQ(Ticks, Now); // the living reach the present
+        const std::vector<TNewickNode> Nodes = ParseNewick(Text);
+        ASSERT_FALSE(Nodes.empty()) << Text.substr(0, 200);
+        // Each labelled node once; only a root that joins several lines has no label. Kept, each
+        // node is its beast, its branch its beast's life; merged, the written nodes are those
+        // with other than one kept half, each below the nearest such ancestor, its branch
+        // reaching from that ancestor's division to its own end.
+        std::set<std::uint64_t> Labels, Tips;
+        std::map<int, std::uint64_t> Depth; // ticks from tick 0 to the node's end
+        for (std::size_t I = 0; I < Nodes.size(); ++I) {
+            const TNewickNode& N = Nodes[I];
+            if (N.Label.empty()) {
+                EXPECT_EQ(I, 0u);
+                EXPECT_GT(N.Children.size(), 1u);
+                EXPECT_EQ(N.Length, "");
+                continue;
+            }
+            const std::uint64_t Id = std::stoull(N.Label);
+            EXPECT_TRUE(Labels.insert(Id).second) << "id " << Id << " twice";
+            const TLineageNode& Node = Lineage().Nodes().at(Id);
+            const std::uint64_t End = Node.End ? *Node.End : Now;
+            if (N.Children.empty())
+                Tips.insert(Id);
+            if (Merged) {
+                EXPECT_NE(KeptHalves(Lineage(), Id), 1) << "id " << Id;
+                EXPECT_NE(N.Children.size(), 1u) << "id " << Id;
+            }
+            std::uint64_t Up = Node.Ancestor;
+            while (Merged && Up != 0 && KeptHalves(Lineage(), Up) == 1)
+                Up = Lineage().Nodes().at(Up).Ancestor;
+            const bool Top = N.Parent < 0 || Nodes[std::size_t(N.Parent)].Label.empty();
+            EXPECT_EQ(Top ? 0 : std::stoull(Nodes[std::size_t(N.Parent)].Label), Up) << "id " << Id;
+            const std::uint64_t Above = Top ? 0 : Depth.at(N.Parent);
+            if (!Merged) {
+                EXPECT_EQ(Above, Node.Origin) << "id " << Id;
+            }
+            EXPECT_EQ(N.Length, std::to_string(End - Above)) << "id " << Id;
+            Depth[int(I)] = Above + std::stoull(N.Length);
+            // The children in the order of their ids, as the header promises.
+            for (std::size_t C = 1; C < N.Children.size(); ++C)
+                EXPECT_LT(std::stoull(Nodes[std::size_t(N.Children[C - 1])].Label),
+                          std::stoull(Nodes[std::size_t(N.Children[C])].Label))
+                    << "children of id " << Id;
         }
+        for (std::size_t C = 1; C < Nodes[0].Children.size() && Nodes[0].Label.empty(); ++C)
+            EXPECT_LT(std::stoull(Nodes[std::size_t(Nodes[0].Children[C - 1])].Label),
+                      std::stoull(Nodes[std::size_t(Nodes[0].Children[C])].Label));
+        std::size_t Written = 0;
+        for (const auto& [Id, Node] : Lineage().Nodes())
+            Written += !Merged || KeptHalves(Lineage(), Id) != 1;
+        EXPECT_EQ(Labels.size(), Written);
+        if (GetParam().KeepAll) {
+            // The tips are the living and the dead that left no descendants.
+            for (const std::uint64_t Id : Living)
+                EXPECT_EQ(Tips.count(Id), 1u) << "id " << Id;
+            for (const std::uint64_t Id : Tips)
+                EXPECT_TRUE(Living.count(Id) == 1 || Lineage().Nodes().at(Id).End);
+        } else {
+            EXPECT_EQ(Tips, Living);
+            EXPECT_EQ(Tips.size(), std::size_t(Run.World().CountBeasts()));
+        }
+        for (const auto& [Index, Ticks] : Depth) {
+            if (Living.count(std::stoull(Nodes[std::size_t(Index)].Label))) {
+                EXPECT_EQ(Ticks, Now); // the living reach the present
+            }
+        }
+    }
+}
+
+// What a recursive reader descends: merged, as many brackets deep as the deepest line divided
+// into two kept lines (the divisions on the way to a tip, counted in the lineage); kept, as
+// many as it has generations. One more for the root joining several seeded lines.
+TEST_P(PhylogenyExport, NewickNestsAsDeepAsTheTreeBranches) {
+    int Branchings = 0, Generations = 0, Roots = 0;
+    for (const auto& [Id, Node] : Lineage().Nodes()) {
+        Roots += Node.Ancestor == 0;
+        if (KeptHalves(Lineage(), Id) != 0)
+            continue; // not a tip
+        int Count = 0;
+        for (std::uint64_t Up = Node.Ancestor; Up != 0; Up = Lineage().Nodes().at(Up).Ancestor)
+            Count += KeptHalves(Lineage(), Up) == 2;
+        Branchings = std::max(Branchings, Count);
+        Generations = std::max(Generations, Node.Generation - 1);
+    }
+    const int Joined = Roots > 1 ? 1 : 0;
+    EXPECT_EQ(NestingDepth(PhylogenyNewick(Lineage(), Run.Ticks())), Branchings + Joined);
+    EXPECT_EQ(NestingDepth(PhylogenyNewick(Lineage(), Run.Ticks(), TNewickChains::Kept)),
+              Generations + Joined);
+    if (Run.Ticks() >= 30000 && !GetParam().KeepAll) {
+        EXPECT_LT(Branchings, Generations); // lines died out along the way
     }
 }
 
@@ -163,6 +235,17 @@ INSTANTIATE_TEST_SUITE_P(Runs, PhylogenyExport,
                          [](const testing::TestParamInfo<TTreeCase>& Info) {
                              return Info.param.Label;
                          });
+
+// The extensions of Newick that common tools write and read, in any case; the CSV for any
+// other name, an extension only at the end of the name.
+TEST(NewickPath, IsKnownByItsExtensionInAnyCase) {
+    for (const char* Path : {"tree.nwk", "a/b.NWK", "tree.newick", "tree.Newick", "x.tre", "x.TRE",
+                             "x.tree", "x.TrEe", ".nwk", "run-{seed}.nwk"})
+        EXPECT_TRUE(IsNewickPath(Path)) << Path;
+    for (const char* Path : {"tree.csv", "tree.nwk.csv", "treenwk", "x.tre~", "nwk", "x.trees",
+                             "x.ntree", "x.tre.gz", "", "tree.nw"})
+        EXPECT_FALSE(IsNewickPath(Path)) << Path;
+}
 
 } // namespace
 } // namespace wimmelfeld::test

@@ -144,6 +144,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         TRefusal{{"--phylogeny-all"},
                  "--phylogeny-all: only with --phylogeny (it keeps every beast in its tree)"},
+        TRefusal{{"--phylogeny-unifurcations"},
+                 "--phylogeny-unifurcations: only with --phylogeny (it keeps every ancestor as a "
+                 "node of the Newick tree)"},
+        // the CSV is the whole record whatever is asked
+        TRefusal{{"--phylogeny", "t.csv", "--phylogeny-unifurcations"},
+                 "--phylogeny-unifurcations: only for a Newick FILE (.nwk, .newick, .tre or "
+                 ".tree); the phylogeny CSV of 't.csv' has a row for every beast anyway"},
         TRefusal{{"--phylogeny="}, "--phylogeny: empty file name"},
         TRefusal{{"--seeds", "1-2", "--phylogeny", "t.nwk"},
                  "--phylogeny: 't.nwk' needs {seed} in its name when several seeds run"},

@@ -22,6 +22,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -285,16 +286,21 @@ void DescentTest::savesTheTreeInBothFormats() {
     RunTo(Form, 3000);
     const wimmelfeld::TLineage& Lineage = *Form.Run().Lineage();
     QTemporaryDir Dir;
-    for (const char* Name : {"baum.csv", "baum.nwk", "BAUM.NWK", "baum.txt"}) {
+    // The lines that did not branch are merged, as the runner's Newick has them by default.
+    using wimmelfeld::TNewickChains;
+    const std::string Merged =
+        wimmelfeld::PhylogenyNewick(Lineage, Form.Ticks(), TNewickChains::Merged);
+    QVERIFY(Merged != wimmelfeld::PhylogenyNewick(Lineage, Form.Ticks(), TNewickChains::Kept));
+    // Newick by the runner's extensions in any case (IsNewickPath), the CSV otherwise.
+    for (const auto& [Name, Newick] :
+         {std::pair{"baum.csv", false}, std::pair{"baum.nwk", true}, std::pair{"BAUM.NWK", true},
+          std::pair{"baum.Tree", true}, std::pair{"baum.newick", true},
+          std::pair{"baum.txt", false}, std::pair{"baum.tre.csv", false}}) {
         const QString Path = Dir.filePath(QLatin1String(Name));
         QCOMPARE(Form.HistoryWindow().SaveTreeTo(Path), std::nullopt);
         QFile File(Path);
         QVERIFY(File.open(QIODevice::ReadOnly));
-        const bool Newick =
-            QString::fromLatin1(Name).endsWith(QLatin1String(".nwk"), Qt::CaseInsensitive);
-        QCOMPARE(File.readAll().toStdString(),
-                 Newick ? wimmelfeld::PhylogenyNewick(Lineage, Form.Ticks())
-                        : wimmelfeld::PhylogenyCsv(Lineage));
+        QCOMPARE(File.readAll().toStdString(), Newick ? Merged : wimmelfeld::PhylogenyCsv(Lineage));
     }
 }
 

@@ -105,6 +105,28 @@ void SmallGardenAt400x300(TConditions& C) {
     C.GardenRadius = 20;
 }
 
+// One shower: the open drops on (1, 1), the garden drops a quarter turn apart, all of
+// radius 20.
+void QuarterTurnRain(TWorld& World, TScriptedRandom& Script) {
+    Script.Then({0, 0, 0, 0});
+    for (double Turn : {0.0, 0.25, 0.5, 0.75})
+        Script.Then({Turn, 20});
+    World.RainFood();
+}
+
+// What QuarterTurnRain leaves in a garden of centre (X, Y), its radius drawn from 0..Reach - 1:
+// food 20 pixels below, right of, above and left of the centre, and on (1, 1).
+std::function<void(const TWorld&, const TScriptedRandom&)> DropsAround(int X, int Y,
+                                                                       std::uint32_t Reach) {
+    return [=](const TWorld& World, const TScriptedRandom& Script) {
+        EXPECT_EQ(Script.Ranges, (std::vector<std::uint32_t>{799, 599, 799, 599, Real, Reach, Real,
+                                                             Reach, Real, Reach, Real, Reach}));
+        EXPECT_EQ(test::CountPixels(World.Picture, FoodColor), 5);
+        for (auto [DX, DY] : {std::pair{0, 20}, {20, 0}, {0, -20}, {-20, 0}})
+            EXPECT_EQ(World.Picture.Pixel(X + DX, Y + DY), FoodColor) << X + DX << ", " << Y + DY;
+    };
+}
+
 const TEffectCase EffectCases[] = {
     {"FoodEnergy10BooksPlus10OnFood", [](TConditions& C) { C.FoodEnergy = 10; },
      StepOne(200, 0, true), EnergyIs(210)},
@@ -146,21 +168,14 @@ const TEffectCase EffectCases[] = {
      Divided(11, 15)},
     {"MutationStep5LowestChange", [](TConditions& C) { C.MutationStep = 5; }, Divide(0),
      Divided(11, 5)},
-    {"SmallGardenGetsItsDrops", SmallGardenAt400x300,
-     [](TWorld& World, TScriptedRandom& Script) {
-         // Open drops on (1, 1); garden drops at a quarter turn apart, all of radius 20.
-         Script.Then({0, 0, 0, 0});
-         for (double Turn : {0.0, 0.25, 0.5, 0.75})
-             Script.Then({Turn, 20});
-         World.RainFood();
-     },
-     [](const TWorld& World, const TScriptedRandom& Script) {
-         EXPECT_EQ(Script.Ranges, (std::vector<std::uint32_t>{799, 599, 799, 599, Real, 21, Real,
-                                                              21, Real, 21, Real, 21}));
-         EXPECT_EQ(test::CountPixels(World.Picture, FoodColor), 5);
-         for (auto [X, Y] : {std::pair{400, 320}, {420, 300}, {400, 280}, {380, 300}})
-             EXPECT_EQ(World.Picture.Pixel(X, Y), FoodColor) << X << ", " << Y;
-     }},
+    {"SmallGardenGetsItsDrops", SmallGardenAt400x300, QuarterTurnRain, DropsAround(400, 300, 21)},
+    // Each of the garden's values moved alone: none may leave the rain of the default garden.
+    {"GardenXAloneMovesTheDrops", [](TConditions& C) { C.GardenX = 400; }, QuarterTurnRain,
+     DropsAround(400, 100, 50)},
+    {"GardenYAloneMovesTheDrops", [](TConditions& C) { C.GardenY = 300; }, QuarterTurnRain,
+     DropsAround(100, 300, 50)},
+    {"GardenRadiusAloneWidensTheDraw", [](TConditions& C) { C.GardenRadius = 20; }, QuarterTurnRain,
+     DropsAround(100, 100, 21)},
     {"SmallGardenSeedsItsLastBeastInItsBox",
      [](TConditions& C) {
          SmallGardenAt400x300(C);

@@ -2,6 +2,7 @@
 // on a full table, and a long run whose pruned tree must hold exactly the ancestors of the
 // living; and nothing of it may change what the world does.
 #include "Run.h"
+#include "Statistics.h"
 #include "TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <map>
 #include <ostream>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace wimmelfeld {
@@ -305,6 +307,216 @@ TEST(LongLineage, KeepsTheAncestorsOfTheLivingWithGenerationsAsDepthsAndChangesN
     // The run went on long enough to die out in places and to divide deep.
     EXPECT_LT(Pruned.Lineage()->Nodes().size(), All.Lineage()->Nodes().size());
 }
+
+// ---- The ticks and places of births and ends ----
+
+// A birth or end carries the tick in which it happens: the tick the run counts once the step
+// is done, the one the history's row of that step carries. A birth one tick early would make
+// every origin_time, destruction_time and mrca_tick of the files one early.
+TEST(LongLineage, RecordsEachBirthAndEndWithTheTickOfItsStep) {
+    TRun Run(7);
+    Run.KeepLineage(true, true); // the dead stay, to be read after their step
+    Run.NewWorld();
+    std::set<std::uint64_t> Alive;
+    for (std::uint64_t Id = 1; Id <= Run.Lineage()->LastId(); ++Id)
+        Alive.insert(Id);
+    int Births = 0, Ends = 0;
+    while (Run.Ticks() < 1500) {
+        const std::uint64_t Before = Run.Lineage()->LastId();
+        ASSERT_TRUE(Run.Step());
+        const TLineage& Tree = *Run.Lineage();
+        for (auto Id = Alive.begin(); Id != Alive.end();) {
+            const TLineageNode& Node = Tree.Nodes().at(*Id);
+            if (!Node.End) {
+                ++Id;
+                continue;
+            }
+            ASSERT_EQ(*Node.End, Run.Ticks()) << "the end of id " << *Id;
+            ++Ends;
+            Id = Alive.erase(Id);
+        }
+        for (std::uint64_t Id = Before + 1; Id <= Tree.LastId(); ++Id) {
+            ASSERT_EQ(Tree.Nodes().at(Id).Origin, Run.Ticks()) << "the birth of id " << Id;
+            ++Births;
+            Alive.insert(Id);
+        }
+        if (Births > 0) {
+            // The row of the step counts the newborn, and its common ancestor is the tree's.
+            const TStatistics Row = Run.Measure();
+            ASSERT_EQ(Row.Population, int(Alive.size()));
+            ASSERT_EQ(Row.MrcaTick, Tree.MrcaOrigin());
+        }
+    }
+    EXPECT_GT(Births, 0);
+    EXPECT_GT(Ends, Births); // deaths as well as divisions
+}
+
+// A birth's region is judged by the garden in force at its tick: after a change of the garden,
+// not by the default garden nor the new world's.
+TEST(LongLineage, JudgesABirthsRegionByTheGardenInForce) {
+    TRun Run(7);
+    Run.NewWorld();
+    for (int Tick = 0; Tick < 500; ++Tick)
+        Run.Step();
+    // A large garden in the middle: (100, 100), the default garden's centre, lies outside it.
+    TConditions Moved = Run.Conditions();
+    Moved.GardenX = 400;
+    Moved.GardenY = 300;
+    Moved.GardenRadius = 299;
+    Run.SetConditions(Moved);
+    const std::uint64_t Changed = Run.Ticks();
+    for (int Tick = 0; Tick < 6000; ++Tick)
+        Run.Step();
+    int Born = 0, Differs = 0;
+    for (const auto& [Id, Node] : Run.Lineage()->Nodes()) {
+        if (Node.Origin <= Changed)
+            continue;
+        ++Born;
+        const std::int64_t DX = Node.X - 400, DY = Node.Y - 300;
+        EXPECT_EQ(Node.Garden, DX * DX + DY * DY <= 299 * 299)
+            << "id " << Id << " born at " << Node.X << ", " << Node.Y;
+        Differs += Node.Garden != InGarden(Node.X, Node.Y);
+    }
+    EXPECT_GT(Born, 0);
+    EXPECT_GT(Differs, 0) << "no birth where the two gardens disagree";
+}
+
+// ---- Trees refused on restoring ----
+
+// A whole tree of seed 7 after 20 000 ticks (past id 300, so that the ids of a seeding have
+// been outgrown), as a world file gives it back: the steps' own, which Restore takes.
+struct TSavedRun {
+    TSavedLineage Saved;
+    TBeastTable Beasts;
+    std::uint64_t Tick = 0;
+    int Count = 0; // living beasts, slots 1..Count
+};
+
+TSavedRun WholeTreeOfSeed7() {
+    TRun Run(7);
+    Run.KeepLineage(true, true);
+    Run.NewWorld();
+    for (int Tick = 0; Tick < 20000; ++Tick)
+        Run.Step();
+    TSavedRun Result;
+    const TLineage& Tree = *Run.Lineage();
+    Result.Saved.KeepAll = true;
+    Result.Saved.LastId = Tree.LastId();
+    for (int Slot = 1; Slot <= MaxBeasts; ++Slot)
+        Result.Saved.SlotIds[std::size_t(Slot - 1)] = Tree.IdAt(Slot);
+    for (const auto& [Id, Node] : Tree.Nodes())
+        Result.Saved.Nodes.push_back(Node);
+    std::sort(Result.Saved.Nodes.begin(), Result.Saved.Nodes.end(),
+              [](const TLineageNode& A, const TLineageNode& B) { return A.Id < B.Id; });
+    Result.Beasts = Run.World().Beasts;
+    Result.Tick = Run.Ticks();
+    Result.Count = Run.World().CountBeasts();
+    return Result;
+}
+
+TLineageNode& NodeOf(TSavedRun& Run, std::uint64_t Id) {
+    return Run.Saved.Nodes.at(std::size_t(Id - 1)); // a whole tree holds ids 1..LastId in order
+}
+
+// Whether Id has a kept half.
+bool Divided(const TSavedRun& Run, std::uint64_t Id) {
+    return std::any_of(Run.Saved.Nodes.begin(), Run.Saved.Nodes.end(),
+                       [Id](const TLineageNode& Node) { return Node.Ancestor == Id; });
+}
+
+// A dead beast without descendants, born of a division, with an id in From..To.
+std::uint64_t DeadTip(const TSavedRun& Run, std::uint64_t From, std::uint64_t To) {
+    for (const TLineageNode& Node : Run.Saved.Nodes)
+        if (Node.Id >= From && Node.Id <= To && Node.Ancestor != 0 && Node.End &&
+            !Divided(Run, Node.Id))
+            return Node.Id;
+    ADD_FAILURE() << "no dead tip with an id from " << From << " to " << To;
+    return From;
+}
+
+// The dead tip Id made a seeded beast: no ancestor, born at tick 0, generation 1.
+void MakeSeeded(TSavedRun& Run, std::uint64_t Id) {
+    TLineageNode& Node = NodeOf(Run, Id);
+    Node.Ancestor = 0;
+    Node.Origin = 0;
+    Node.Generation = 1;
+}
+
+struct TRestoreFault {
+    const char* Name;
+    void (*Change)(TSavedRun& Run);
+    std::string (*Why)(const TSavedRun& Before); // the whole reason, for the unchanged tree
+};
+
+void PrintTo(const TRestoreFault& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
+// The slot of the first living beast born of a division (in a whole tree, its ancestor keeps
+// both its halves).
+int SlotOfAHalf(const TSavedRun& Run) {
+    for (int Slot = 1; Slot <= Run.Count; ++Slot) {
+        const TLineageNode& Node = Run.Saved.Nodes.at(Run.Saved.SlotIds[std::size_t(Slot - 1)] - 1);
+        if (Node.Ancestor != 0)
+            return Slot;
+    }
+    ADD_FAILURE() << "no living beast born of a division";
+    return 1;
+}
+
+const TRestoreFault RestoreFaults[] = {
+    // A living half copied under a new id into the next slot: its ancestor would have divided
+    // into three. The check is also what stops a duplicated beast.
+    {"ThreeHalves",
+     [](TSavedRun& Run) {
+         const int Slot = SlotOfAHalf(Run);
+         TLineageNode Copy = NodeOf(Run, Run.Saved.SlotIds[std::size_t(Slot - 1)]);
+         Copy.Id = ++Run.Saved.LastId;
+         Run.Saved.Nodes.push_back(Copy);
+         Run.Saved.SlotIds[std::size_t(Run.Count)] = Copy.Id;
+         Run.Beasts[Run.Count + 1] = Run.Beasts[Slot];
+     },
+     [](const TSavedRun& Run) {
+         const TLineageNode& Half =
+             Run.Saved.Nodes.at(Run.Saved.SlotIds[std::size_t(SlotOfAHalf(Run) - 1)] - 1);
+         return "node " + std::to_string(Half.Ancestor) + ": more than two halves";
+     }},
+    // A beast born of a division made a seeded one, with an id that the seeding could have
+    // given (at most 300) but above the first born beast's.
+    {"SeededAfterABirth",
+     [](TSavedRun& Run) { MakeSeeded(Run, DeadTip(Run, SeedCount + 2, MaxBeasts)); },
+     [](const TSavedRun& Run) {
+         return "node " + std::to_string(DeadTip(Run, SeedCount + 2, MaxBeasts)) +
+                ": seeded after the birth of node " + std::to_string(SeedCount + 1);
+     }},
+    // The same past the ids any seeding gives.
+    {"SeededPastTheSeedingsIds",
+     [](TSavedRun& Run) { MakeSeeded(Run, DeadTip(Run, MaxBeasts + 1, Run.Saved.LastId)); },
+     [](const TSavedRun& Run) {
+         return "node " + std::to_string(DeadTip(Run, MaxBeasts + 1, Run.Saved.LastId)) +
+                ": seeded, but a seeding gives at most 300 ids";
+     }},
+};
+
+class RestoredLineage : public testing::TestWithParam<TRestoreFault> {};
+
+TEST_P(RestoredLineage, IsRefusedForItsOwnReason) {
+    static const TSavedRun Base = WholeTreeOfSeed7();
+    ASSERT_GT(Base.Saved.LastId, std::uint64_t(MaxBeasts));
+    ASSERT_LT(Base.Count, MaxBeasts); // a slot free for a copy
+    std::string Why;
+    TLineage Tree;
+    ASSERT_TRUE(Tree.Restore(Base.Saved, Base.Beasts, Base.Tick, Why)) << Why;
+    TSavedRun Changed = Base;
+    GetParam().Change(Changed);
+    TLineage Refused;
+    EXPECT_FALSE(Refused.Restore(Changed.Saved, Changed.Beasts, Changed.Tick, Why));
+    EXPECT_EQ(Why, GetParam().Why(Base));
+    EXPECT_TRUE(Refused.Nodes().empty()); // the tree unchanged
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RestoredLineage, testing::ValuesIn(RestoreFaults),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 } // namespace
 } // namespace wimmelfeld
