@@ -138,6 +138,17 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent), ui(std::make_unique<Ui::TForm
     connect(TimeLapseKey, &QShortcut::activated, this, [this] { SetTimeLapse(!FTimeLapse); });
     auto* ConditionsKey = new QShortcut(QKeySequence(Qt::Key_F4), this);
     connect(ConditionsKey, &QShortcut::activated, this, &TForm1::ShowConditionsClick);
+    // The space bar as "Weiter" or "Pause", whichever is seen: before the first "Neu" there is
+    // neither, and under the information page none is seen.
+    auto* RunKey = new QShortcut(QKeySequence(Qt::Key_Space), this);
+    connect(RunKey, &QShortcut::activated, this, [this] {
+        if (ui->Panel3->isVisible())
+            return;
+        if (ui->Button3->isVisible())
+            Button3Click();
+        else if (ui->Button4->isVisible())
+            Button4Click();
+    });
     connect(FHistoryWindow.get(), &THistoryWindow::OverlaysToggled, this, &TForm1::SetOverlays);
     connect(FHistoryWindow.get(), &THistoryWindow::FilmStartRequested, this,
             [this](const QString& Path) { FHistoryWindow->Report(StartFilm(Path)); });
