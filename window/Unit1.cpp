@@ -79,7 +79,8 @@ std::optional<QString> ReadWorldFile(const QString& Path, std::string& Bytes) {
         break;
     }
     return QStringLiteral("Die Datei „%1“ konnte nicht gelesen werden: %2")
-        .arg(ShownPath(Path), QString::fromLocal8Bit(std::strerror(Fault->Errno)));
+        .arg(ShownPath(Path), QString::fromStdString(wimmelfeld::SystemErrorReason(Fault->Errno)) +
+                                  QLatin1Char('.'));
 }
 
 } // namespace
@@ -366,7 +367,8 @@ std::optional<QString> TForm1::StartFilm(const QString& Path) {
             .arg(ShownPath(Path));
     if (const auto Fault = FFilm.Open(QFile::encodeName(Path).toStdString()))
         return QStringLiteral("Die Datei „%1“ konnte nicht geschrieben werden: %2")
-            .arg(ShownPath(Path), QString::fromLocal8Bit(Fault->Reason));
+            .arg(ShownPath(Path),
+                 QString::fromStdString(wimmelfeld::SystemReasonInGerman(Fault->Reason)));
     FFilmPath = Path;
     FFilmDropped = 0;
     FFilmClock.start();
@@ -387,7 +389,8 @@ std::optional<QString> TForm1::StopFilm() {
     if (Fault)
         return QStringLiteral("Der Film konnte nicht fertig geschrieben werden: die Datei „%1“ "
                               "konnte nicht geschrieben werden: %2. Es ist keine Datei entstanden.")
-            .arg(ShownPath(FFilmPath), QString::fromLocal8Bit(Fault->Reason));
+            .arg(ShownPath(FFilmPath),
+                 QString::fromStdString(wimmelfeld::SystemReasonInGerman(Fault->Reason)));
     return std::nullopt;
 }
 
@@ -420,7 +423,8 @@ QString TForm1::FilmFailed(const wimmelfeld::TFilmError& Fault) {
     FHistoryWindow->ShowFilm(false, 0);
     return QStringLiteral("Die Aufnahme wurde abgebrochen: die Datei „%1“ konnte nicht "
                           "geschrieben werden: %2. Es ist keine Datei entstanden.")
-        .arg(ShownPath(FFilmPath), QString::fromLocal8Bit(Fault.Reason));
+        .arg(ShownPath(FFilmPath),
+             QString::fromStdString(wimmelfeld::SystemReasonInGerman(Fault.Reason)));
 }
 
 void TForm1::closeEvent(QCloseEvent* Event) {

@@ -46,7 +46,7 @@ std::vector<TConditionPreset> PresetTable() {
           "linken oberen Ecke."),
          MiddleGarden},
         {("Armes Feld"),
-         ("Nur ein Tropfen je Regen fällt irgendwo ins Feld statt zwei; der "
+         ("Nur ein Tropfen je Schauer fällt irgendwo ins Feld statt zwei; der "
           "Garten bleibt, wie er ist."),
          PoorField},
         {("Ohne Mutation"),

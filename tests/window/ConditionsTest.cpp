@@ -692,7 +692,7 @@ void ConditionsTest::historyNamesTheConditionsThatDiffer_data() {
     QTest::newRow("both kinds") << With([](TConditions& C) {
         C.FoodEnergy = 30;
         C.Showers = 0;
-    }) << false << "Bedingungen: Futterenergie 30; bei „Neu“: Regen der neuen Welt 0";
+    }) << false << "Bedingungen: Futterenergie 30; bei „Neu“: Schauer der neuen Welt 0";
 }
 
 void ConditionsTest::historyNamesTheConditionsThatDiffer() {

@@ -187,7 +187,7 @@ export function createHistory(container, run, app) {
         'Links und rechts zusammen',
         'Spiegelbilder zusammen: 60 und 300 Grad als leichte Kurve, 120 und 240 Grad als scharfe Kurve; dazu der mittlere Drehwinkel',
     );
-    const timeLapse = checkbox('Zeitraffer', 'So viele Takte je Bild, wie in ein Bild passen (F3)');
+    const timeLapse = checkbox('Zeitraffer', 'Rechnet zwischen zwei Bildern so viele Takte, wie in die Zeit eines Bildes passen, und zeigt nur das Feld nach dem letzten: eine Million Takte in Sekunden (F3)');
     const conditionsButton = element(
         'button',
         { type: 'button', title: 'Futter, Garten, Energie, Teilung, Mutation und die neue Welt einstellen (F4)' },
@@ -226,7 +226,7 @@ export function createHistory(container, run, app) {
     const mrcaLabel = element('span', {
         class: 'history-mrca',
         title:
-            'Der Takt, zu dem der jüngste Vorfahr aller lebenden Tiere geboren wurde; eine gestrichelte Linie im Bestand, wo er wechselte',
+            'Der Takt, zu dem der jüngste Vorfahr aller lebenden Tiere geboren wurde; eine gestrichelte Linie im Diagramm der Anzahl, wo er wechselte',
     });
     const treeButton = element(
         'button',
@@ -285,7 +285,7 @@ export function createHistory(container, run, app) {
                     class: 'history-swatch',
                     style: `background-color: ${habit === 0 ? TieColour : FieldTurnColours[habit - 1]}`,
                 }),
-                habit === 0 ? 'unentschieden' : `${60 * habit}°`,
+                habit === 0 ? 'unentschieden' : `${60 * habit} Grad`,
             ),
         );
     }
