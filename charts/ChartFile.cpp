@@ -90,7 +90,7 @@ QString FigureDescription(wimmelfeld::charts::TTurnView View) {
                                                          : QStringLiteral("mittlere Drehungen");
     if (View.Pooled)
         Turns += QStringLiteral(" mit zusammengefassten Spiegelbildern und mittlerer Drehwinkel");
-    return QStringLiteral("Bestand und ") + Turns +
+    return QStringLiteral("Anzahl der Tiere und ") + Turns +
            QStringLiteral(" im Garten und auf dem offenen Feld je Takt");
 }
 

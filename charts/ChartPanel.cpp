@@ -302,7 +302,7 @@ void ShowStackedSummary(QGraphicsScene& Scene, TPanelChart& Panel, TRegion Regio
 }
 
 TPanelChart MakePopulationPanel(QGraphicsScene& Scene) {
-    return MakePanel(Scene, QStringLiteral("Bestand"), QStringLiteral("Anzahl"),
+    return MakePanel(Scene, QStringLiteral("Anzahl der Tiere"), QStringLiteral("Anzahl"),
                      {{QStringLiteral("alle"), Black}, {QStringLiteral("im Garten"), BluishGreen}});
 }
 
@@ -322,7 +322,7 @@ QString AngleTitle(const TStatisticsRow* Last) {
         return Title;
     const auto Degrees = [Last](TRegion Region) {
         const std::optional<double> Angle = RegionAngle(*Last, Region);
-        return Angle ? QStringLiteral("%1°").arg(std::lround(*Angle)) : QStringLiteral("–");
+        return Angle ? QStringLiteral("%1 Grad").arg(std::lround(*Angle)) : QStringLiteral("–");
     };
     return Title + QStringLiteral(", zuletzt: im Garten %1, auf dem offenen Feld %2")
                        .arg(Degrees(TRegion::Garden), Degrees(TRegion::Field));
@@ -359,7 +359,7 @@ QString TurnTitle(TRegion Region, TTurnView View, bool Medians) {
 
 QString TurnAxisTitle(TTurnView View) {
     return View.Measure == TTurnMeasure::Shares ? QStringLiteral("Tiere in %")
-                                                : QStringLiteral("Anteil in %");
+                                                : QStringLiteral("Chance in %");
 }
 
 void SetTurnView(TPanelChart& Panel, TRegion Region, TTurnView View, bool Medians) {

@@ -1,6 +1,8 @@
 #include "WorldFileRefusal.h"
 
 #include <cassert>
+#include <cerrno>
+#include <cstring>
 
 namespace wimmelfeld {
 
@@ -54,9 +56,60 @@ std::string WorldFileRefusal(std::string_view ShownName, const TWorldFileError& 
     std::string Text = "Die Datei „";
     Text += ShownName;
     Text += "“ wurde nicht geladen: " + WorldFileRefusalReason(Error) + '.';
-    if (!Error.Detail.empty())
-        Text += "\n\nEinzelheiten: " + Error.Detail;
+    // "no world state in the PNG" says in English what the reason says in German.
+    const bool Restates = Error.Fault == TWorldFault::NoState;
+    if (!Error.Detail.empty() && !Restates)
+        Text += "\n\nEinzelheiten der Prüfung (englisch): " + Error.Detail;
     return Text + "\n\n" + WorldFileUnchanged;
+}
+
+std::string SystemErrorReason(int Errno) {
+    switch (Errno) {
+    case ENOENT:
+        return "die Datei oder der Ordner existiert nicht";
+    case EACCES:
+    case EPERM:
+        return "dafür fehlt die Berechtigung";
+    case EISDIR:
+        return "das ist ein Ordner, keine Datei";
+    case ENOTDIR:
+        return "ein Teil des Pfads ist kein Ordner";
+    case ENAMETOOLONG:
+        return "der Name ist zu lang";
+    case ELOOP:
+        return "der Pfad enthält zu viele verschachtelte Verknüpfungen";
+    case ENOSPC:
+        return "auf dem Datenträger ist kein Platz mehr";
+    case EDQUOT:
+        return "das Speicherkontingent ist erschöpft";
+    case EROFS:
+        return "der Datenträger ist schreibgeschützt";
+    case EIO:
+        return "beim Lesen oder Schreiben des Datenträgers trat ein Fehler auf";
+    case EFBIG:
+        return "die Datei ist zu groß";
+    case EMFILE:
+    case ENFILE:
+        return "zu viele Dateien sind gerade geöffnet";
+    case ETXTBSY:
+    case EBUSY:
+        return "die Datei ist gerade in Gebrauch";
+    case ENOMEM:
+        return "der Arbeitsspeicher reicht nicht";
+    case EPIPE:
+        return "das lesende Programm hat die Verbindung beendet";
+    case ENXIO:
+        return "kein Programm liest aus der benannten Pipe";
+    }
+    return "Systemfehler " + std::to_string(Errno) + " (" + std::strerror(Errno) + ")";
+}
+
+std::string SystemReasonInGerman(std::string_view Reason) {
+    for (int Errno : {ENOENT, EACCES, EPERM, EISDIR, ENOTDIR, ENAMETOOLONG, ELOOP, ENOSPC, EDQUOT,
+                      EROFS, EIO, EFBIG, EMFILE, ENFILE, ETXTBSY, EBUSY, ENOMEM, EPIPE, ENXIO})
+        if (Reason == std::strerror(Errno))
+            return SystemErrorReason(Errno);
+    return std::string(Reason);
 }
 
 } // namespace wimmelfeld

@@ -16,9 +16,18 @@ extern const char WorldFileUnchanged[]; // "Die bisherige Welt bleibt, wie sie w
 // full stop): "sie ist kein PNG-Bild".
 std::string WorldFileRefusalReason(const TWorldFileError& Error);
 
-// The whole message for the file shown as ShownName: the file, the reason, the particulars (in
-// English, as the file's checks give them) and that nothing changed, in paragraphs parted by
-// an empty line.
+// The whole message for the file shown as ShownName: the file, the reason, the particulars and
+// that nothing changed, in paragraphs parted by an empty line. The particulars are the file
+// checks' own words (English: which value, which chunk, for a report of the fault), marked as
+// such; where they only restate the reason they are left out.
 std::string WorldFileRefusal(std::string_view ShownName, const TWorldFileError& Error);
+
+// What the system's error number Errno means, in German (UTF-8), completing "… konnte nicht
+// gelesen werden: …" without the full stop: "die Datei oder der Ordner existiert nicht". A
+// number without a German text is named with the system's own words and its number.
+std::string SystemErrorReason(int Errno);
+// Reason in German when it is the system's text of an error number that SystemErrorReason
+// words (a film's writer gives the system's words, not the number); else Reason as it is.
+std::string SystemReasonInGerman(std::string_view Reason);
 
 } // namespace wimmelfeld

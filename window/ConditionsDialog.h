@@ -3,13 +3,19 @@
 // click. Like the history window it only shows the run: what the user chooses it hands to the
 // main window, which owns the run and puts it in force after the current tick.
 //
-// A preset applies at once. Single values apply together with "Übernehmen" (or the Enter key):
+// A preset applies at once, and changes only the values it names: a typed value elsewhere stays
+// typed. Single values apply together with "Übernehmen" (or the Enter key):
 // typing one number should record one change, not one per keystroke, and the garden's radius
 // and centre, which limit each other, change as one. For the same reason the spin boxes do
 // not track the keyboard: the centre's range follows the radius once the radius is entered,
 // so that typing "299" on the way to "29" does not push the centre aside.
+//
+// Nothing changes without a word: a spin box takes the mouse wheel only when it has the focus
+// (the wheel scrolls the dialog), a number out of range is put at the range's nearer end with
+// the reason beside the field, and closing with values not applied asks what to do with them.
 #pragma once
 
+#include "ConditionPresets.h"
 #include "Conditions.h"
 #include "Run.h"
 
@@ -39,6 +45,12 @@ public:
     void ShowConditions();
     // The conditions the fields hold: always a valid combination (CheckConditions).
     wimmelfeld::TConditions Edited() const;
+    // Whether a field holds a value, typed or entered, that is not in force.
+    bool HasUnapplied() const;
+
+    // Closing ("Schließen", Escape, the close box) with values not applied asks first whether to
+    // apply them, drop them or stay open.
+    void reject() override;
 
 signals:
     // The user chose Conditions (a preset, or "Übernehmen"); the owner of the run puts them in
@@ -50,6 +62,7 @@ private:
         const wimmelfeld::TConditionInfo* Info = nullptr;
         QSpinBox* Box = nullptr;
         QLabel* Range = nullptr;
+        QLabel* Note = nullptr; // why the field's value is not what was typed; hidden if none
     };
     void MakeRows();
     void MakePresets();
@@ -57,8 +70,19 @@ private:
     // The garden centre's ranges for the radius in its field, with the reason beside them.
     void LimitCentre();
     void ApplyClick();
+    void PresetClick(const wimmelfeld::TConditionPreset& Preset);
+    // Enters what is typed in every field, as the Enter key would.
+    void EnterTyped();
+    // The radius in its field.
+    int Radius() const;
+    // Why Row's field holds Value, not the Typed (or wanted) number: the end of its range.
+    QString CorrectionNote(const TRow& Row, qlonglong Typed, int Value) const;
+    // The note beside Row's field: Why, or none when Why is empty.
+    void SetNote(const TRow& Row, const QString& Why);
+    void ClearNotes();
 
     std::unique_ptr<Ui::TConditionsDialog> ui;
     const wimmelfeld::TRun& Run;
     std::array<TRow, wimmelfeld::ConditionCount> Rows; // in the order of ConditionTable
+    bool FSettingFields = false; // SetFields at work: the fields move, not the user
 };

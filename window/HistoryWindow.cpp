@@ -15,6 +15,7 @@
 #include "Quote.h"
 #include "StatisticsCsv.h"
 #include "WorldFile.h"
+#include "WorldFileRefusal.h"
 #include "ui_HistoryWindow.h"
 
 #include <QFileDialog>
@@ -34,7 +35,7 @@ namespace {
 QString CannotWrite(const wimmelfeld::TFileError& Fault) {
     return QStringLiteral("Die Datei „%1“ konnte nicht geschrieben werden: %2")
         .arg(QString::fromStdString(wimmelfeld::Shortened(Fault.Path)),
-             QString::fromLocal8Bit(std::strerror(Fault.Errno)));
+             QString::fromStdString(wimmelfeld::SystemErrorReason(Fault.Errno)) + QLatin1Char('.'));
 }
 
 // A named pipe that no program reads is refused at once rather than waited on: the window

@@ -79,7 +79,8 @@ std::optional<QString> ReadWorldFile(const QString& Path, std::string& Bytes) {
         break;
     }
     return QStringLiteral("Die Datei „%1“ konnte nicht gelesen werden: %2")
-        .arg(ShownPath(Path), QString::fromLocal8Bit(std::strerror(Fault->Errno)));
+        .arg(ShownPath(Path), QString::fromStdString(wimmelfeld::SystemErrorReason(Fault->Errno)) +
+                                  QLatin1Char('.'));
 }
 
 } // namespace
@@ -138,6 +139,17 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent), ui(std::make_unique<Ui::TForm
     connect(TimeLapseKey, &QShortcut::activated, this, [this] { SetTimeLapse(!FTimeLapse); });
     auto* ConditionsKey = new QShortcut(QKeySequence(Qt::Key_F4), this);
     connect(ConditionsKey, &QShortcut::activated, this, &TForm1::ShowConditionsClick);
+    // The space bar as "Weiter" or "Pause", whichever is seen: before the first "Neu" there is
+    // neither, and under the information page none is seen.
+    auto* RunKey = new QShortcut(QKeySequence(Qt::Key_Space), this);
+    connect(RunKey, &QShortcut::activated, this, [this] {
+        if (ui->Panel3->isVisible())
+            return;
+        if (ui->Button3->isVisible())
+            Button3Click();
+        else if (ui->Button4->isVisible())
+            Button4Click();
+    });
     connect(FHistoryWindow.get(), &THistoryWindow::OverlaysToggled, this, &TForm1::SetOverlays);
     connect(FHistoryWindow.get(), &THistoryWindow::FilmStartRequested, this,
             [this](const QString& Path) { FHistoryWindow->Report(StartFilm(Path)); });
@@ -355,7 +367,8 @@ std::optional<QString> TForm1::StartFilm(const QString& Path) {
             .arg(ShownPath(Path));
     if (const auto Fault = FFilm.Open(QFile::encodeName(Path).toStdString()))
         return QStringLiteral("Die Datei „%1“ konnte nicht geschrieben werden: %2")
-            .arg(ShownPath(Path), QString::fromLocal8Bit(Fault->Reason));
+            .arg(ShownPath(Path),
+                 QString::fromStdString(wimmelfeld::SystemReasonInGerman(Fault->Reason)));
     FFilmPath = Path;
     FFilmDropped = 0;
     FFilmClock.start();
@@ -376,7 +389,8 @@ std::optional<QString> TForm1::StopFilm() {
     if (Fault)
         return QStringLiteral("Der Film konnte nicht fertig geschrieben werden: die Datei „%1“ "
                               "konnte nicht geschrieben werden: %2. Es ist keine Datei entstanden.")
-            .arg(ShownPath(FFilmPath), QString::fromLocal8Bit(Fault->Reason));
+            .arg(ShownPath(FFilmPath),
+                 QString::fromStdString(wimmelfeld::SystemReasonInGerman(Fault->Reason)));
     return std::nullopt;
 }
 
@@ -409,7 +423,8 @@ QString TForm1::FilmFailed(const wimmelfeld::TFilmError& Fault) {
     FHistoryWindow->ShowFilm(false, 0);
     return QStringLiteral("Die Aufnahme wurde abgebrochen: die Datei „%1“ konnte nicht "
                           "geschrieben werden: %2. Es ist keine Datei entstanden.")
-        .arg(ShownPath(FFilmPath), QString::fromLocal8Bit(Fault.Reason));
+        .arg(ShownPath(FFilmPath),
+             QString::fromStdString(wimmelfeld::SystemReasonInGerman(Fault.Reason)));
 }
 
 void TForm1::closeEvent(QCloseEvent* Event) {

@@ -2,6 +2,8 @@
 
 #include "FieldPicture.h"
 
+#include <algorithm>
+
 namespace wimmelfeld {
 
 namespace {
@@ -44,7 +46,7 @@ std::vector<TConditionPreset> PresetTable() {
           "linken oberen Ecke."),
          MiddleGarden},
         {("Armes Feld"),
-         ("Nur ein Tropfen je Regen fällt irgendwo ins Feld statt zwei; der "
+         ("Nur ein Tropfen je Schauer fällt irgendwo ins Feld statt zwei; der "
           "Garten bleibt, wie er ist."),
          PoorField},
         {("Ohne Mutation"),
@@ -59,6 +61,23 @@ std::vector<TConditionPreset> PresetTable() {
 const std::vector<TConditionPreset>& ConditionPresets() {
     static const std::vector<TConditionPreset> Presets = PresetTable();
     return Presets;
+}
+
+bool PresetNames(const TConditionPreset& Preset, const TConditionInfo& Info) {
+    const TConditions Defaults;
+    return Preset.Conditions == Defaults || Preset.Conditions.*Info.Field != Defaults.*Info.Field;
+}
+
+TConditions WithPreset(const TConditionPreset& Preset, const TConditions& Current) {
+    TConditions Result = Current;
+    for (const TConditionInfo& Info : ConditionTable)
+        if (PresetNames(Preset, Info))
+            Result.*Info.Field = Preset.Conditions.*Info.Field;
+    const TCentreRange X = GardenXRange(Result.GardenRadius);
+    const TCentreRange Y = GardenYRange(Result.GardenRadius);
+    Result.GardenX = std::clamp(Result.GardenX, X.Min, X.Max);
+    Result.GardenY = std::clamp(Result.GardenY, Y.Min, Y.Max);
+    return Result;
 }
 
 } // namespace wimmelfeld

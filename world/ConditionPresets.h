@@ -19,4 +19,12 @@ struct TConditionPreset {
 };
 const std::vector<TConditionPreset>& ConditionPresets();
 
+// Whether Preset names the condition Info: its value differs from the default, or the preset is
+// the control, which names every one.
+bool PresetNames(const TConditionPreset& Preset, const TConditionInfo& Info);
+// Current with the values Preset names set as the preset has them, the others kept. A garden
+// centre that a named radius leaves outside its range moves to the range's nearer end, so the
+// result is valid whenever Current is.
+TConditions WithPreset(const TConditionPreset& Preset, const TConditions& Current);
+
 } // namespace wimmelfeld

@@ -2,16 +2,30 @@
 
 #include "Conditions.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace wimmelfeld {
 
 namespace {
 
+// Value with its digits in groups of three parted by a narrow no-break space (U+202F, UTF-8),
+// as the window and the page write every number: "4 000".
+std::string Grouped(int Value) {
+    const std::string Digits = std::to_string(Value < 0 ? -std::int64_t(Value) : Value);
+    std::string Text = Value < 0 ? "-" : "";
+    for (std::size_t I = 0; I < Digits.size(); ++I) {
+        if (I > 0 && (Digits.size() - I) % 3 == 0)
+            Text += "\u202F";
+        Text += Digits[I];
+    }
+    return Text;
+}
+
 // "Gartenradius 20". The unit stays in the dialog: in a line of several conditions it mostly
 // repeats the label ("Tropfen im Feld 6 Tropfen").
 std::string Named(const TConditionInfo& Info, int Value) {
-    return std::string(Info.Label) + ' ' + std::to_string(Value);
+    return std::string(Info.Label) + ' ' + Grouped(Value);
 }
 
 std::string Joined(const std::vector<std::string>& Parts) {

@@ -135,10 +135,10 @@ test.describe('the conditions dialog', () => {
         await dialog.getByRole('button', { name: 'Übernehmen' }).click();
         const summary = page.locator('#history .history-conditions');
         await page.evaluate(() => window.wimmelfeld.app.showHistory());
-        await expect(summary).toHaveText('Bedingungen: Grundeinstellung; bei „Neu“: Regen der neuen Welt 4000');
+        await expect(summary).toHaveText('Bedingungen: Grundeinstellung; bei „Neu“: Schauer der neuen Welt 4\u202F000');
         await page.getByRole('button', { name: 'Neu', exact: true }).click();
         await page.evaluate(() => window.wimmelfeld.app.showHistory());
-        await expect(summary).toHaveText('Bedingungen: Regen der neuen Welt 4000');
+        await expect(summary).toHaveText('Bedingungen: Schauer der neuen Welt 4\u202F000');
     });
 
     test('applies the fields with the Enter key', async ({ page }) => {

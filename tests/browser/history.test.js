@@ -126,7 +126,7 @@ test.describe('the history', () => {
         ]);
         await expect(history.locator('.history-tick')).toHaveText(`Takt: ${grouped(3000)}`);
         await expect(history.locator('.history-count')).toHaveText(`Anzahl: ${population}`);
-        expect(await panelTitles(page)).toEqual(['Bestand', 'Drehungen im Garten', 'Drehungen auf dem offenen Feld']);
+        expect(await panelTitles(page)).toEqual(['Anzahl der Tiere', 'Drehungen im Garten', 'Drehungen auf dem offenen Feld']);
         // The population's lines in black ("alle") and bluish green ("im Garten"), the turns'
         // in the Okabe-Ito colours: the rows are drawn, not only the axes.
         await expect(history.locator('[data-panel="population"] .chart-name')).toHaveText([
@@ -181,30 +181,30 @@ test.describe('the history', () => {
         {
             name: 'the means of six turns',
             click: [],
-            titles: ['Bestand', 'Drehungen im Garten', 'Drehungen auf dem offenen Feld'],
+            titles: ['Anzahl der Tiere', 'Drehungen im Garten', 'Drehungen auf dem offenen Feld'],
             legend: ['60 Grad', '120 Grad', '180 Grad', '240 Grad', '300 Grad', '360 Grad'],
         },
         {
             name: 'the habit shares',
             click: ['Anteile'],
-            titles: ['Bestand', 'Gewohnheiten im Garten (wahrscheinlichste Drehung je Tier)', 'Gewohnheiten auf dem offenen Feld'],
+            titles: ['Anzahl der Tiere', 'Gewohnheiten im Garten (wahrscheinlichste Drehung je Tier)', 'Gewohnheiten auf dem offenen Feld'],
             legend: ['60 Grad', '120 Grad', '180 Grad', '240 Grad', '300 Grad', '360 Grad'],
         },
         {
             name: 'the pooled turns with the angle panel',
             click: ['Links und rechts zusammen'],
             titles: [
-                'Bestand',
+                'Anzahl der Tiere',
                 'Drehungen im Garten',
                 'Drehungen auf dem offenen Feld',
-                /^Mittlerer Drehwinkel, zuletzt: im Garten (\d+°|–), auf dem offenen Feld (\d+°|–)$/,
+                /^Mittlerer Drehwinkel, zuletzt: im Garten (\d+ Grad|–), auf dem offenen Feld (\d+ Grad|–)$/,
             ],
             legend: ['leichte Kurve', 'scharfe Kurve', 'Umkehr', 'geradeaus'],
         },
         {
             name: 'the pooled habit shares, and back to the means',
             click: ['Anteile', 'Links und rechts zusammen', 'Links und rechts zusammen', 'Mittelwerte'],
-            titles: ['Bestand', 'Drehungen im Garten', 'Drehungen auf dem offenen Feld'],
+            titles: ['Anzahl der Tiere', 'Drehungen im Garten', 'Drehungen auf dem offenen Feld'],
             legend: ['60 Grad', '120 Grad', '180 Grad', '240 Grad', '300 Grad', '360 Grad'],
         },
     ];
@@ -256,7 +256,7 @@ test.describe('the history', () => {
         await history.getByLabel('Farben', { exact: true }).check();
         expect(await overlays()).toEqual({ colours: true, trails: false, heat: false });
         await expect(habits).toBeVisible();
-        await expect(habits.locator('.history-legend-entry')).toHaveText(['60°', '120°', '180°', '240°', '300°', '360°', 'unentschieden']);
+        await expect(habits.locator('.history-legend-entry')).toHaveText(['60 Grad', '120 Grad', '180 Grad', '240 Grad', '300 Grad', '360 Grad', 'unentschieden']);
 
         await history.getByLabel('Aufenthalt', { exact: true }).check();
         await history.getByLabel('Spuren', { exact: true }).check();

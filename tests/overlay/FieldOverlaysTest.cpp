@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -91,11 +94,64 @@ INSTANTIATE_TEST_SUITE_P(
                     THabitCase{Genes(0, 0, 0, 0, 0, 0), 0}, THabitCase{Genes(2, 0, 0, 0, 0, 2), 0},
                     THabitCase{Genes(-3, 7, -2, 7, 1, 0), 0}));
 
-TEST(HabitColours, GreyOfATieIsNeitherFoodNorATurn) {
-    EXPECT_NE(TieColour, FoodColor);
-    EXPECT_NE(TieColour, FieldColor);
-    for (TColor Turn : TurnColours)
-        EXPECT_NE(TieColour, Turn);
+// WCAG 2's relative luminance of an sRGB colour, and the contrast ratio of two colours.
+double Luminance(TColor Colour) {
+    const auto Linear = [](std::uint8_t Channel) {
+        const double C = Channel / 255.0;
+        return C <= 0.04045 ? C / 12.92 : std::pow((C + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * Linear(RedOf(Colour)) + 0.7152 * Linear(GreenOf(Colour)) +
+           0.0722 * Linear(BlueOf(Colour));
+}
+
+double Contrast(TColor A, TColor B) {
+    const double La = Luminance(A), Lb = Luminance(B);
+    return (std::max(La, Lb) + 0.05) / (std::min(La, Lb) + 0.05);
+}
+
+// CIE 1976 colour difference (Delta E*ab) of two sRGB colours, through XYZ under D65.
+double ColourDifference(TColor A, TColor B) {
+    const auto Lab = [](TColor Colour) {
+        const auto Linear = [](std::uint8_t Channel) {
+            const double C = Channel / 255.0;
+            return C <= 0.04045 ? C / 12.92 : std::pow((C + 0.055) / 1.055, 2.4);
+        };
+        const double R = Linear(RedOf(Colour)), G = Linear(GreenOf(Colour)),
+                     Bl = Linear(BlueOf(Colour));
+        const double X = (0.4124 * R + 0.3576 * G + 0.1805 * Bl) / 0.95047;
+        const double Y = 0.2126 * R + 0.7152 * G + 0.0722 * Bl;
+        const double Z = (0.0193 * R + 0.1192 * G + 0.9505 * Bl) / 1.08883;
+        const auto F = [](double T) {
+            return T > 216.0 / 24389 ? std::cbrt(T) : (24389.0 / 27 * T + 16) / 116;
+        };
+        return std::array<double, 3>{116 * F(Y) - 16, 500 * (F(X) - F(Y)), 200 * (F(Y) - F(Z))};
+    };
+    const std::array<double, 3> La = Lab(A), Lb = Lab(B);
+    return std::hypot(La[0] - Lb[0], La[1] - Lb[1], La[2] - Lb[2]);
+}
+
+class HabitColourOnTheField : public testing::TestWithParam<int> {};
+
+// A beast in its habit's colour stands out from the ground (3 : 1, WCAG's least for graphics)
+// and does not look like food: Delta E 30 is several times what a careful eye tells apart on
+// large patches (about 2.3), and the light grey that ties once had (22) was taken for food.
+TEST_P(HabitColourOnTheField, StandsOutFromTheGroundAndFromFood) {
+    const TColor Colour = HabitColour(GetParam());
+    EXPECT_GE(Contrast(Colour, FieldColor), 3.0);
+    EXPECT_GE(ColourDifference(Colour, FoodColor), 30.0);
+    EXPECT_NE(Colour, BeastColor);
+}
+
+INSTANTIATE_TEST_SUITE_P(TiesAndTurns, HabitColourOnTheField, testing::Range(0, GeneCount + 1));
+
+TEST(HabitColours, MeasureContrastAndDifferenceAsWcagAndCieDo) {
+    EXPECT_NEAR(Contrast(RGB(0, 0, 0), RGB(255, 255, 255)), 21.0, 1e-9);
+    EXPECT_NEAR(Contrast(RGB(0x76, 0x76, 0x76), RGB(255, 255, 255)), 4.54, 0.01);
+    // The two that the field could not show: blue and vermillion of the charts.
+    EXPECT_NEAR(Contrast(TurnColours[4], FieldColor), 2.11, 0.01);
+    EXPECT_NEAR(Contrast(TurnColours[3], FieldColor), 2.83, 0.01);
+    EXPECT_NEAR(ColourDifference(RGB(0, 0, 0), RGB(255, 255, 255)), 100.0, 0.01);
+    EXPECT_NEAR(ColourDifference(RGB(0xBB, 0xBB, 0xBB), FoodColor), 22.3, 0.1);
 }
 
 // ---- Every overlay off ----
@@ -180,6 +236,39 @@ TEST(Trails, FadeWithAgeAndLieBehindTheBeast) {
         EXPECT_EQ(At(Rgb, 100 + 2 * Ticks, 500 - Ticks), NativeOf(Colour));
         EXPECT_EQ(At(Rgb, 98, 501), NativeFieldColor);
         EXPECT_EQ(At(Rgb, 100, 499), NativeFieldColor);
+    }
+}
+
+// A trail fades over the trails' window of TTrails::Length ticks, not over its own length: a
+// young trail (after "Spuren", "Neu" or a load) shows its points of an age as an old one does.
+TEST(Trails, FadeByAgeWhateverTheTrailsLength) {
+    std::vector<std::vector<std::uint32_t>> Pictures;
+    const std::array<int, 2> Ticks{19, 150}; // trails of 20 and of 151 points
+    for (int Run : Ticks) {
+        TFixture Field({Beast(100, 500, 2, 1000, 0, Straight)});
+        TFieldOverlays Overlays;
+        Overlays.Record(Field.Run, {.Trails = true});
+        for (int Tick = 0; Tick < Run; ++Tick) {
+            Field.Run.Step();
+            Overlays.Record(Field.Run, {.Trails = true});
+        }
+        ASSERT_EQ(Overlays.Trails().Of(1)->Size(), Run + 1);
+        Pictures.push_back(Field.Paint(Overlays, {.Trails = true}));
+    }
+    // The point of Age ticks stands at tick Run - Age; the newest two lie under the beast.
+    for (int Age : {2, 3, 10, 18, 19}) {
+        const auto Pixel = [&](std::size_t Which) {
+            const int Tick = Ticks[Which] - Age;
+            return At(Pictures[Which], 100 + 2 * Tick, 500 - Tick);
+        };
+        EXPECT_EQ(Pixel(0), Pixel(1)) << "age " << Age;
+        EXPECT_NE(Pixel(0), NativeFieldColor) << "age " << Age;
+        // The pixel between it and the next younger point, drawn with the younger one.
+        const auto Between = [&](std::size_t Which) {
+            const int Tick = Ticks[Which] - Age;
+            return At(Pictures[Which], 100 + 2 * Tick + 1, 500 - Tick - 1);
+        };
+        EXPECT_EQ(Between(0), Between(1)) << "age " << Age;
     }
 }
 
@@ -330,6 +419,37 @@ TEST(HeatMap, TintsTheVisitedPixelsByCountUnderTheBeasts) {
     EXPECT_EQ(At(Rgb, X, Y), NativeBeastColor);
     EXPECT_EQ(At(Rgb, X - 1, Y - 1), NativeBeastColor);
 }
+
+// A pixel of the field under the heat map's colour Colour, as the map blends it.
+std::uint32_t Tinted(TColor Colour) {
+    const TNativePixel Under = NativeFieldColor, Over = NativeOf(Colour);
+    std::uint32_t Pixel = 0xFF000000u;
+    for (int Shift : {0, 8, 16}) {
+        const int U = int(Under >> Shift) & 0xFF, O = int(Over >> Shift) & 0xFF;
+        Pixel |= std::uint32_t((U * (256 - HeatOpacity) + O * HeatOpacity) >> 8) << Shift;
+    }
+    return Pixel;
+}
+
+class HeatTop : public testing::TestWithParam<int> {};
+
+// The most visited pixel reaches the palette's top however few the records: a map just turned
+// on (one record) shows its only count in the brightest colour, not the darkest.
+TEST_P(HeatTop, IsTheColourOfTheMostVisitedPixel) {
+    const int Records = GetParam();
+    TFixture Field({Beast(100, 500, 2, 1000, 0, Straight)});
+    TFieldOverlays Overlays;
+    for (int Record = 0; Record < Records; ++Record)
+        Overlays.Record(Field.Run, {.Heat = true});
+    Field.Run.Step(); // off the counted square, which the beast would cover
+    ASSERT_EQ(Overlays.Heat().Max(), std::uint32_t(Records));
+    const std::vector<std::uint32_t> Rgb = Field.Paint(Overlays, {.Heat = true});
+    EXPECT_EQ(At(Rgb, 100, 500), Tinted(HeatPalette.back()));
+    EXPECT_EQ(At(Rgb, 99, 499), Tinted(HeatPalette.back()));
+    EXPECT_EQ(At(Rgb, 101, 501), NativeFieldColor);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, HeatTop, testing::Values(1, 2, 100));
 
 TEST(HeatColour, RunsThroughThePaletteFromEndToEnd) {
     EXPECT_EQ(HeatColour(0), HeatPalette.front());

@@ -94,8 +94,8 @@ TEST(ChartFileBytes, SvgIsXmlWithTheTitlesAxesAndLegendsAsText) {
     EXPECT_EQ(Read.RootName, u"svg");
     EXPECT_EQ(Read.ViewBox, u"0 0 1000 900");
     for (const char* Text :
-         {"Wimmelfeld", "Bestand", "Drehungen im Garten", "Drehungen auf dem offenen Feld",
-          "Anzahl", "Anteil in %", "Takt", "alle", "im Garten", "60 Grad", "120 Grad", "180 Grad",
+         {"Wimmelfeld", "Anzahl der Tiere", "Drehungen im Garten", "Drehungen auf dem offenen Feld",
+          "Anzahl", "Chance in %", "Takt", "alle", "im Garten", "60 Grad", "120 Grad", "180 Grad",
           "240 Grad", "300 Grad", "360 Grad"})
         EXPECT_TRUE(Read.Texts.contains(QString::fromUtf8(Text))) << Text;
     // Tick labels grouped in threes (the SVG writer turns the narrow no-break space into a
@@ -160,7 +160,7 @@ TEST(ChartFileBytes, PdfIsOnePageOfTheFiguresAspect) {
 TEST(ChartFileBytes, EmptyRowsGiveEmptyPanels) {
     const TSvgText Read = ReadSvg(ChartFileBytes({}, TChartFormat::Svg));
     ASSERT_TRUE(Read.Parsed);
-    EXPECT_TRUE(Read.Texts.contains(QStringLiteral("Bestand")));
+    EXPECT_TRUE(Read.Texts.contains(QStringLiteral("Anzahl der Tiere")));
 }
 
 } // namespace

@@ -132,10 +132,11 @@ TEST_F(ThreeCombinations, SvgNamesTheColumnsAndLabelsTheSharedAxesOnce) {
         EXPECT_EQ(Texts.count(QString::fromStdString(Name)), 1) << Name;
     // The panels' titles, the y axes' titles and the legends once for all columns; the tick
     // axis under each.
-    for (const char* Once : {"Bestand", "Drehungen im Garten", "Drehungen auf dem offenen Feld",
-                             "Anzahl", "alle", "im Garten", "60 Grad", "360 Grad"})
+    for (const char* Once :
+         {"Anzahl der Tiere", "Drehungen im Garten", "Drehungen auf dem offenen Feld", "Anzahl",
+          "alle", "im Garten", "60 Grad", "360 Grad"})
         EXPECT_EQ(Texts.count(QString::fromUtf8(Once)), 1) << Once;
-    EXPECT_EQ(Texts.count(QStringLiteral("Anteil in %")), 2);
+    EXPECT_EQ(Texts.count(QStringLiteral("Chance in %")), 2);
     EXPECT_EQ(Texts.count(QStringLiteral("Takt")), 3);
 }
 

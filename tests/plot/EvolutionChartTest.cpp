@@ -332,8 +332,8 @@ TEST_F(ChartOfShares, PoolTheMirrorTurnsAndShowTheAngle) {
               (QStringList{QStringLiteral("im Garten"), QStringLiteral("offenes Feld")}));
     // The last row's angles, rounded, in the title.
     EXPECT_EQ(Chart.Title(TPanel::Angle),
-              QStringLiteral("Mittlerer Drehwinkel, zuletzt: im Garten %1°, auf dem offenen "
-                             "Feld %2°")
+              QStringLiteral("Mittlerer Drehwinkel, zuletzt: im Garten %1 Grad, auf dem offenen "
+                             "Feld %2 Grad")
                   .arg(std::lround(Angle(4, true).y()))
                   .arg(std::lround(Angle(4, false).y())));
 }

@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace wimmelfeld {
 namespace {
@@ -65,7 +69,8 @@ TEST(WorldFileRefusal, GivesTheParticularsInTheirOwnParagraph) {
     EXPECT_EQ(
         WorldFileRefusal("/tmp/a b.png", {TWorldFault::BadBeast, 5, "energy 0, allowed 1 to 1500"}),
         "Die Datei „/tmp/a b.png“ wurde nicht geladen: Tier 5 hat einen Wert, den die "
-        "Regeln nicht erlauben.\n\nEinzelheiten: energy 0, allowed 1 to 1500\n\nDie "
+        "Regeln nicht erlauben.\n\nEinzelheiten der Prüfung (englisch): energy 0, allowed 1 to "
+        "1500\n\nDie "
         "bisherige Welt bleibt, wie sie war.");
 }
 
@@ -109,6 +114,96 @@ TEST(ConditionsSummary, NamesWhatDiffersAndWhatWaitsForNeu) {
     EXPECT_EQ(ConditionsSummary(Run), "Bedingungen: Grundeinstellung; bei „Neu“: Starttiere 40");
     Run.NewWorld();
     EXPECT_EQ(ConditionsSummary(Run), "Bedingungen: Starttiere 40");
+    // Digits in groups of three, parted by a narrow no-break space.
+    Conditions.Showers = 4000;
+    Conditions.DivisionEnergy = 1000000;
+    Run.SetConditions(Conditions);
+    EXPECT_EQ(ConditionsSummary(Run),
+              "Bedingungen: Teilungsenergie 1\u202F000\u202F000, Starttiere 40; bei „Neu“: "
+              "Schauer der neuen Welt 4\u202F000");
+}
+
+// A preset changes only what it names; the control names every condition.
+TEST(ConditionPresets, ChangeOnlyWhatTheyName) {
+    TConditions Current;
+    Current.FoodEnergy = 30;
+    Current.GardenRadius = 0;
+    Current.GardenX = 30;
+    for (const TConditionPreset& Preset : ConditionPresets()) {
+        const TConditions With = WithPreset(Preset, Current);
+        std::string Why;
+        EXPECT_TRUE(CheckConditions(With, Why)) << Preset.Name << ": " << Why;
+        for (const TConditionInfo& Info : ConditionTable) {
+            const bool Centre = Info.Field == &TConditions::GardenX;
+            if (PresetNames(Preset, Info)) {
+                EXPECT_EQ(With.*Info.Field, Preset.Conditions.*Info.Field) << Preset.Name;
+            } else if (!Centre) {
+                EXPECT_EQ(With.*Info.Field, Current.*Info.Field) << Preset.Name << " " << Info.Name;
+            }
+        }
+    }
+    // Radius 80 leaves no room for a centre at 30: it moves as far as it must.
+    const TConditionPreset& Large = ConditionPresets()[2];
+    ASSERT_EQ(Large.Name, "Großer Garten");
+    EXPECT_EQ(WithPreset(Large, Current).GardenX, 80);
+    EXPECT_EQ(WithPreset(Large, Current).FoodEnergy, 30);
+}
+
+// One word for each thing in the German texts that the window and the page share (the
+// conditions, the presets, the refusals): Tier, Anzahl, Schauer, Genwert, "60 Grad".
+TEST(SharedTexts, UseTheGlossarysWords) {
+    std::vector<std::string> Texts;
+    for (const TConditionInfo& Info : ConditionTable)
+        for (std::string_view Text : {Info.Label, Info.Group, Info.Unit, Info.MeaningGerman})
+            Texts.emplace_back(Text);
+    for (const TConditionPreset& Preset : ConditionPresets()) {
+        Texts.push_back(Preset.Name);
+        Texts.push_back(Preset.Meaning);
+    }
+    for (const TRefusalCase& Case : RefusalCases)
+        Texts.push_back(WorldFileRefusalReason({Case.Fault, Case.Slot, std::string()}));
+    for (const char* Other : {"Biest", "Bestand", "Population", "Regen", "Stufe", "°"})
+        for (const std::string& Text : Texts)
+            EXPECT_EQ(Text.find(Other), std::string::npos) << "\"" << Other << "\" in: " << Text;
+    EXPECT_EQ(FindCondition("showers")->Label, "Schauer der neuen Welt");
+    EXPECT_EQ(FindCondition("showers")->Unit, "Schauer");
+}
+
+TEST(WorldFileRefusal, LeavesOutParticularsThatOnlyRestateTheReason) {
+    EXPECT_EQ(WorldFileRefusal("w.png", {TWorldFault::NoState, 0, "no world state in the PNG"}),
+              "Die Datei „w.png“ wurde nicht geladen: das Bild enthält keine gespeicherte Welt, es "
+              "ist ein gewöhnliches Bild.\n\nDie bisherige Welt bleibt, wie sie war.");
+}
+
+struct TSystemCase {
+    int Errno;
+    const char* Reason;
+};
+
+class SystemErrorReasonTest : public testing::TestWithParam<TSystemCase> {};
+
+// The system's reasons in German, from the number and from the system's own words.
+TEST_P(SystemErrorReasonTest, IsGerman) {
+    const TSystemCase& Case = GetParam();
+    EXPECT_EQ(SystemErrorReason(Case.Errno), Case.Reason);
+    EXPECT_EQ(SystemReasonInGerman(std::strerror(Case.Errno)), Case.Reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Common, SystemErrorReasonTest,
+    testing::Values(TSystemCase{ENOENT, "die Datei oder der Ordner existiert nicht"},
+                    TSystemCase{EACCES, "dafür fehlt die Berechtigung"},
+                    TSystemCase{EISDIR, "das ist ein Ordner, keine Datei"},
+                    TSystemCase{ENOSPC, "auf dem Datenträger ist kein Platz mehr"},
+                    TSystemCase{EROFS, "der Datenträger ist schreibgeschützt"}),
+    [](const testing::TestParamInfo<TSystemCase>& Info) {
+        return "Errno" + std::to_string(Info.param.Errno);
+    });
+
+TEST(SystemErrorReason, NamesAnUnknownNumberWithTheSystemsWords) {
+    EXPECT_EQ(SystemErrorReason(EXDEV).rfind("Systemfehler " + std::to_string(EXDEV) + " (", 0),
+              0u);
+    EXPECT_EQ(SystemReasonInGerman("Encoder not found"), "Encoder not found");
 }
 
 } // namespace

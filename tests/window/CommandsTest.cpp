@@ -32,8 +32,9 @@ private slots:
     void endeClosesTheWindow();
 };
 
-// Each row: the buttons clicked, in order, from the first screen's "Simulation" on; then the
-// state reached. "Seen" is the button seen in the place that "Weiter" and "Pause" share.
+// Each row: the buttons clicked, in order, from the first screen's "Simulation" on ("Space": the
+// space bar, which stands for the one of "Weiter" and "Pause" that is seen); then the state
+// reached. "Seen" is the button seen in the place that "Weiter" and "Pause" share.
 void CommandsTest::stateTable_data() {
     QTest::addColumn<QStringList>("Clicks");
     QTest::addColumn<bool>("Running");
@@ -65,6 +66,17 @@ void CommandsTest::stateTable_data() {
         << false;
     QTest::newRow("Information while paused")
         << QStringList{"Button1", "Button3", "Button4", "Button2"} << false << "" << true << true;
+    QTest::newRow("Space before the first Neu does nothing")
+        << QStringList{"Space"} << false << "" << false << false;
+    QTest::newRow("Space runs a waiting world")
+        << QStringList{"Button1", "Space"} << true << "Button4" << false << false;
+    QTest::newRow("Space again pauses and shows the hint")
+        << QStringList{"Button1", "Space", "Space"} << false << "Button3" << true << false;
+    QTest::newRow("Space after Pause runs on")
+        << QStringList{"Button1", "Button3", "Button4", "Space"} << true << "Button4" << false
+        << false;
+    QTest::newRow("Space under the information page does nothing")
+        << QStringList{"Button1", "Button3", "Button2", "Space"} << true << "" << false << true;
 }
 
 void CommandsTest::stateTable() {
@@ -77,7 +89,10 @@ void CommandsTest::stateTable() {
     QVERIFY(ShowRestored(Form));
     CLICK(Form, "Button7");
     for (const QString& Name : Clicks)
-        CLICK(Form, qPrintable(Name));
+        if (Name == QLatin1String("Space"))
+            QTest::keyClick(&Form, Qt::Key_Space);
+        else
+            CLICK(Form, qPrintable(Name));
 
     QCOMPARE(Control<QTimer>(Form, "Timer1")->isActive(), Running);
     QCOMPARE(Control(Form, "Memo1")->isVisible(), Hint);

@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
@@ -102,7 +103,13 @@ private slots:
     void everyConditionShowsItsRangeAndMeaning();
     void presetsApplyInOneClick_data();
     void presetsApplyInOneClick();
+    void presetsChangeOnlyWhatTheyName();
     void typedValuesApplyTogetherAfterTheCurrentTick();
+    void wheelTurnsOnlyTheFocusedField();
+    void closingWithUnappliedValuesAsksOnce_data();
+    void closingWithUnappliedValuesAsksOnce();
+    void correctedValuesSayWhy_data();
+    void correctedValuesSayWhy();
     void newWorldConditionsWaitForNeu();
     void gardenCentreFollowsTheRadius_data();
     void gardenCentreFollowsTheRadius();
@@ -236,6 +243,10 @@ void ConditionsTest::presetsApplyInOneClick_data() {
 void ConditionsTest::presetsApplyInOneClick() {
     QFETCH(QString, Preset);
     QFETCH(TConditions, Expected);
+    // A preset changes only what it names: the one before it leaves its mutation step, unless
+    // this one names it too (the control names everything).
+    if (Preset != QLatin1String("Grundeinstellung"))
+        Expected.MutationStep = 0;
     TForm1 Form;
     NewWorld(Form, 3);
     Run(Form, 50);
@@ -260,6 +271,52 @@ void ConditionsTest::presetsApplyInOneClick() {
     } else {
         QCOMPARE(Changes.size(), 1u); // the same conditions again change nothing
     }
+}
+
+void ConditionsTest::presetsChangeOnlyWhatTheyName() {
+    TForm1 Form;
+    NewWorld(Form, 3);
+    Form.ShowConditionsClick();
+    TConditionsDialog& Dialog = Form.ConditionsDialog();
+    // In force: a small garden near the left border, more food per shower.
+    TConditions InForce;
+    InForce.GardenRadius = 0;
+    InForce.GardenX = 30;
+    InForce.OpenDrops = 4;
+    Form.ConditionsChosen(InForce);
+    // Typed, not applied.
+    Type(Field(Form, "food-energy"), QStringLiteral("25"));
+    QPushButton* Large = PresetButton(Form, QStringLiteral("Großer Garten"));
+    QVERIFY2(Large->toolTip().contains(QStringLiteral("Ändert nur: Gartenradius;")),
+             qPrintable(Large->toolTip()));
+    QVERIFY2(PresetButton(Form, QStringLiteral("Ohne Garten"))
+                 ->toolTip()
+                 .contains(QStringLiteral("Ändert nur: Tropfen im Feld, Tropfen im Garten;")),
+             qPrintable(PresetButton(Form, QStringLiteral("Ohne Garten"))->toolTip()));
+    QVERIFY(PresetButton(Form, QStringLiteral("Grundeinstellung"))
+                ->toolTip()
+                .contains(QStringLiteral("jeden Wert")));
+    QTest::mouseClick(Large, Qt::LeftButton);
+    // The radius as the preset has it, the centre moved as far as radius 80 needs and no
+    // further, the rest as it was.
+    TConditions Expected = InForce;
+    Expected.GardenRadius = 80;
+    Expected.GardenX = 80;
+    QVERIFY(Form.Run().Conditions() == Expected);
+    QCOMPARE(Field(Form, "garden-x")->value(), 80);
+    const QString Note = Control<QLabel>(Dialog, "garden-x-note")->text();
+    QCOMPARE(Note, QStringLiteral("Statt 30 gilt 80, der kleinste erlaubte Wert bei Radius 80."));
+    QVERIFY(Control<QLabel>(Dialog, "garden-x-note")->isVisibleTo(&Dialog));
+    QVERIFY(!Control<QLabel>(Dialog, "garden-y-note")->isVisibleTo(&Dialog));
+    // The typed value stays typed, to be applied or dropped.
+    QCOMPARE(Field(Form, "food-energy")->value(), 25);
+    QCOMPARE(Form.Run().Conditions().FoodEnergy, wimmelfeld::FoodEnergy);
+    QVERIFY(Dialog.HasUnapplied());
+    // The control puts every value back, the typed one too.
+    QTest::mouseClick(PresetButton(Form, QStringLiteral("Grundeinstellung")), Qt::LeftButton);
+    QVERIFY(Form.Run().Conditions() == TConditions());
+    QVERIFY(Dialog.Edited() == TConditions());
+    QVERIFY(!Control<QLabel>(Dialog, "garden-x-note")->isVisibleTo(&Dialog));
 }
 
 void ConditionsTest::typedValuesApplyTogetherAfterTheCurrentTick() {
@@ -321,6 +378,149 @@ void ConditionsTest::typedValuesApplyTogetherAfterTheCurrentTick() {
         Reference.Step();
     }
     QVERIFY(SameWorld(Form.World(), Reference.World()));
+}
+
+void ConditionsTest::wheelTurnsOnlyTheFocusedField() {
+    TForm1 Form;
+    Form.ShowConditionsClick();
+    TConditionsDialog& Dialog = Form.ConditionsDialog();
+    QVERIFY(QTest::qWaitForWindowExposed(&Dialog));
+    QSpinBox* Box = Field(Form, "food-energy");
+    // One notch down; whether the field took it. An event the field leaves goes on to its
+    // parents (for a wheel of the platform), up to the scroll area, which scrolls.
+    const auto Wheel = [Box] {
+        const QPointF At(Box->width() / 2, Box->height() / 2);
+        QWheelEvent Event(At, Box->mapToGlobal(At), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(Box, &Event);
+        return Event.isAccepted();
+    };
+    Control<QPushButton>(Dialog, "ApplyButton")->setFocus();
+    QVERIFY(!Box->hasFocus());
+    // Passing over, the wheel is left to the dialog's scrolling, and takes no focus either.
+    QVERIFY(!Wheel());
+    QCOMPARE(Box->value(), wimmelfeld::FoodEnergy);
+    QCOMPARE(Box->focusPolicy(), Qt::StrongFocus);
+    // In the field the user clicked into, it turns the value.
+    QTest::mouseClick(Box, Qt::LeftButton, {}, QPoint(5, Box->height() / 2));
+    QVERIFY(Box->hasFocus());
+    QVERIFY(Wheel());
+    QCOMPARE(Box->value(), wimmelfeld::FoodEnergy - 1);
+}
+
+void ConditionsTest::closingWithUnappliedValuesAsksOnce_data() {
+    QTest::addColumn<QString>("Way");    // of closing
+    QTest::addColumn<bool>("Typed");     // a value typed and not applied
+    QTest::addColumn<QString>("Answer"); // the question's button
+    QTest::newRow("nothing typed: no question") << "Schließen" << false << "";
+    QTest::newRow("nothing typed, Escape: no question") << "Escape" << false << "";
+    QTest::newRow("apply") << "Schließen" << true << "Übernehmen";
+    QTest::newRow("drop") << "Schließen" << true << "Verwerfen";
+    QTest::newRow("stay") << "Schließen" << true << "Abbrechen";
+    QTest::newRow("Escape, apply") << "Escape" << true << "Übernehmen";
+    QTest::newRow("the close box, drop") << "close box" << true << "Verwerfen";
+}
+
+void ConditionsTest::closingWithUnappliedValuesAsksOnce() {
+    QFETCH(QString, Way);
+    QFETCH(bool, Typed);
+    QFETCH(QString, Answer);
+    TForm1 Form;
+    NewWorld(Form, 8);
+    Form.ShowConditionsClick();
+    TConditionsDialog& Dialog = Form.ConditionsDialog();
+    QVERIFY(QTest::qWaitForWindowExposed(&Dialog));
+    if (Typed)
+        Type(Field(Form, "step-cost"), QStringLiteral("3")); // not entered: counts as typed
+    // Answers each question as it comes, and counts them.
+    int Asked = 0;
+    QTimer Answering;
+    Answering.setInterval(10);
+    connect(&Answering, &QTimer::timeout, &Answering, [&] {
+        auto* Question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!Question)
+            return;
+        ++Asked;
+        QVERIFY(Question->text().contains(QStringLiteral("nicht übernommen")));
+        for (QAbstractButton* Button : Question->buttons())
+            if (Button->text() == Answer)
+                Button->click();
+    });
+    Answering.start();
+    if (Way == QLatin1String("Schließen"))
+        QTest::mouseClick(Control<QPushButton>(Dialog, "CloseButton"), Qt::LeftButton);
+    else if (Way == QLatin1String("Escape"))
+        QTest::keyClick(&Dialog, Qt::Key_Escape);
+    else
+        Dialog.close();
+    Answering.stop();
+    QCOMPARE(Asked, Typed ? 1 : 0);
+    const bool Stayed = Answer == QLatin1String("Abbrechen");
+    QCOMPARE(Dialog.isVisible(), Stayed);
+    const bool Applied = Answer == QStringLiteral("Übernehmen");
+    QCOMPARE(Form.Run().Conditions().StepCost, Applied ? 3 : 1);
+    QCOMPARE(Field(Form, "step-cost")->value(), Stayed || Applied ? 3 : 1);
+    QCOMPARE(Dialog.HasUnapplied(), Stayed);
+    // Closed once asked, a second close asks no more.
+    if (!Stayed) {
+        Form.ShowConditionsClick();
+        QTest::mouseClick(Control<QPushButton>(Dialog, "CloseButton"), Qt::LeftButton);
+        QVERIFY(!Dialog.isVisible());
+    }
+}
+
+void ConditionsTest::correctedValuesSayWhy_data() {
+    QTest::addColumn<QString>("Name");  // the field typed into
+    QTest::addColumn<QString>("Keys");  // typed there, then the Enter key
+    QTest::addColumn<QString>("Noted"); // the field whose value was corrected
+    QTest::addColumn<int>("Value");     // its value after the Enter key
+    QTest::addColumn<QString>("Note");  // beside it
+    QTest::newRow("below the centre's range")
+        << "garden-x"
+        << "20"
+        << "garden-x" << 49 << "Statt 20 gilt 49, der kleinste erlaubte Wert bei Radius 49.";
+    QTest::newRow("above the centre's range")
+        << "garden-y"
+        << "5000"
+        << "garden-y" << 550
+        << QString::fromUtf8("Statt 5\u202F000 gilt 550, der größte erlaubte Wert bei Radius 49.");
+    QTest::newRow("above a range") << "food-energy"
+                                   << "99999"
+                                   << "food-energy" << 1500
+                                   << QString::fromUtf8("Statt 99\u202F999 gilt 1\u202F500, der "
+                                                        "größte erlaubte Wert.");
+    QTest::newRow("below a range")
+        << "seed-beasts"
+        << "0"
+        << "seed-beasts" << 1 << "Statt 0 gilt 1, der kleinste erlaubte Wert.";
+    QTest::newRow("a radius that moves the centre")
+        << "garden-radius"
+        << "120"
+        << "garden-x" << 120 << "Statt 100 gilt 120, der kleinste erlaubte Wert bei Radius 120.";
+}
+
+void ConditionsTest::correctedValuesSayWhy() {
+    QFETCH(QString, Name);
+    QFETCH(QString, Keys);
+    QFETCH(QString, Noted);
+    QFETCH(int, Value);
+    QFETCH(QString, Note);
+    TForm1 Form;
+    Form.ShowConditionsClick();
+    TConditionsDialog& Dialog = Form.ConditionsDialog();
+    QSpinBox* Box = Field(Form, Name.toStdString());
+    Type(Box, Keys);
+    QCOMPARE(Box->text(), Keys + Box->suffix()); // typed as it is, not refused on the way
+    QTest::keyClick(Box, Qt::Key_Return);
+    QCOMPARE(Field(Form, Noted.toStdString())->value(), Value);
+    auto* Beside = Control<QLabel>(Dialog, (Noted + "-note").toLatin1());
+    QCOMPARE(Beside->text(), Note);
+    QCOMPARE(Beside->isVisibleTo(&Dialog), !Note.isEmpty());
+    // Applied as the field shows it.
+    QCOMPARE(Form.Run().Conditions().*wimmelfeld::FindCondition(Noted.toStdString())->Field, Value);
+    // Typing anew in that field takes its note away.
+    Type(Field(Form, Noted.toStdString()), QStringLiteral("1"));
+    QVERIFY(!Beside->isVisibleTo(&Dialog));
 }
 
 void ConditionsTest::newWorldConditionsWaitForNeu() {
@@ -492,7 +692,7 @@ void ConditionsTest::historyNamesTheConditionsThatDiffer_data() {
     QTest::newRow("both kinds") << With([](TConditions& C) {
         C.FoodEnergy = 30;
         C.Showers = 0;
-    }) << false << "Bedingungen: Futterenergie 30; bei „Neu“: Regen der neuen Welt 0";
+    }) << false << "Bedingungen: Futterenergie 30; bei „Neu“: Schauer der neuen Welt 0";
 }
 
 void ConditionsTest::historyNamesTheConditionsThatDiffer() {

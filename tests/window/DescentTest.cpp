@@ -4,6 +4,8 @@
 // and "Stammbaum speichern", which writes what the runner's --phylogeny writes.
 #include "WindowTest.h"
 
+#include "WorldFileRefusal.h"
+
 #include "ChartPanel.h"
 #include "ChartScale.h"
 #include "Descent.h"
@@ -308,8 +310,9 @@ void DescentTest::unwritableTreePathsLeaveNothingBehind_data() {
     QTest::addColumn<QString>("Name"); // inside a scratch folder that holds an empty "ordner"
     QTest::addColumn<QString>("Reason");
     QTest::newRow("into a missing folder")
-        << "fehlt/baum.csv" << QString::fromLocal8Bit(std::strerror(ENOENT));
-    QTest::newRow("onto a folder") << "ordner" << QString::fromLocal8Bit(std::strerror(EISDIR));
+        << "fehlt/baum.csv" << QString::fromStdString(wimmelfeld::SystemErrorReason(ENOENT));
+    QTest::newRow("onto a folder")
+        << "ordner" << QString::fromStdString(wimmelfeld::SystemErrorReason(EISDIR));
     QTest::newRow("into a pipe without reader")
         << "rohr.nwk" << QStringLiteral("benannte Pipe, aus der kein Programm liest");
 }

@@ -223,9 +223,11 @@ void FilmTest::refusesAPathAndLeavesNothing_data() {
     QTest::newRow("no extension") << QStringLiteral("film") << OtherExtension;
     QTest::newRow("missing directory")
         << QStringLiteral("missing/film.mp4")
-        << QStringLiteral("konnte nicht geschrieben werden: No such file or directory");
-    QTest::newRow("directory") << QStringLiteral("dir.webm")
-                               << QStringLiteral("konnte nicht geschrieben werden: Is a directory");
+        << QStringLiteral("konnte nicht geschrieben werden: die Datei oder der Ordner existiert "
+                          "nicht");
+    QTest::newRow("directory")
+        << QStringLiteral("dir.webm")
+        << QStringLiteral("konnte nicht geschrieben werden: das ist ein Ordner, keine Datei");
 }
 
 void FilmTest::refusesAPathAndLeavesNothing() {
@@ -265,7 +267,8 @@ void FilmTest::stopsOnAFullDisk() {
     std::signal(SIGXFSZ, OldHandler);
 
     QCOMPARE(Catcher.Text, QStringLiteral("Die Aufnahme wurde abgebrochen: die Datei „%1“ konnte "
-                                          "nicht geschrieben werden: File too large. Es ist keine "
+                                          "nicht geschrieben werden: die Datei ist zu groß. Es ist "
+                                          "keine "
                                           "Datei entstanden.")
                                .arg(ShownPath(Path)));
     QVERIFY(!Form->FilmRecording());

@@ -2,6 +2,8 @@
 // follows the run and starts anew with "Neu", many ticks per timer event, and saving.
 #include "WindowTest.h"
 
+#include "WorldFileRefusal.h"
+
 #include "ChartScale.h"
 #include "EvolutionChart.h"
 #include "HistoryWindow.h"
@@ -334,7 +336,7 @@ void HistoryTest::savesTheThreeFiles() {
     while (!Xml.atEnd())
         Xml.readNext();
     QVERIFY2(!Xml.hasError(), qPrintable(Xml.errorString()));
-    for (const char* Title : {"Takt", "Anzahl", "Anteil in %"})
+    for (const char* Title : {"Takt", "Anzahl", "Chance in %"})
         QVERIFY2(SvgBytes.contains(Title), Title);
     const QString ChartPng = Dir.filePath(QStringLiteral("diagramm.PNG"));
     QCOMPARE(History.SaveChartTo(ChartPng), std::nullopt);
@@ -402,8 +404,8 @@ void HistoryTest::unwritablePathsLeaveNothingBehind_data() {
     QTest::addColumn<QString>("Kind"); // which of the four commands
     QTest::addColumn<QString>("Name"); // inside a scratch folder that holds an empty "ordner"
     QTest::addColumn<QString>("Reason");
-    const QString Missing = QString::fromLocal8Bit(std::strerror(ENOENT));
-    const QString IsDir = QString::fromLocal8Bit(std::strerror(EISDIR));
+    const QString Missing = QString::fromStdString(wimmelfeld::SystemErrorReason(ENOENT));
+    const QString IsDir = QString::fromStdString(wimmelfeld::SystemErrorReason(EISDIR));
     QTest::newRow("history into a missing folder") << "history"
                                                    << "fehlt/v.csv" << Missing;
     QTest::newRow("picture onto a folder") << "picture"

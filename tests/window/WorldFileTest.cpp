@@ -3,6 +3,8 @@
 // and files that are refused without changing anything.
 #include "WindowTest.h"
 
+#include "WorldFileRefusal.h"
+
 #include "ChartScale.h"
 #include "EvolutionChart.h"
 #include "HistoryWindow.h"
@@ -366,8 +368,10 @@ void WorldFileTest::refusedFilesChangeNothing_data() {
                                            << "nicht die Form";
     QTest::newRow("a world file cut short") << "truncated"
                                             << "unvollständig";
-    QTest::newRow("a missing file") << "missing" << QString::fromLocal8Bit(std::strerror(ENOENT));
-    QTest::newRow("a folder") << "folder" << QString::fromLocal8Bit(std::strerror(EISDIR));
+    QTest::newRow("a missing file")
+        << "missing" << QString::fromStdString(wimmelfeld::SystemErrorReason(ENOENT));
+    QTest::newRow("a folder") << "folder"
+                              << QString::fromStdString(wimmelfeld::SystemErrorReason(EISDIR));
     // Neither is opened for reading: the pipe would keep the window waiting for a writer,
     // the device (a link to /dev/zero) would never end.
     QTest::newRow("a named pipe") << "pipe"

@@ -47,11 +47,11 @@ constexpr int TitleSize = 50;
 constexpr int SubtitleSize = 18;
 constexpr int LeadSize = 17;
 constexpr int HeadingSize = 18;
-constexpr int BodySize = 15;
+constexpr int BodySize = 14;
 constexpr int SmallSize = 13;
 
-constexpr int BodyPitch = 21;
-constexpr int SectionGap = 16; // above each heading
+constexpr int BodyPitch = 19;
+constexpr int SectionGap = 14; // above each heading
 constexpr int HeadingGap = 8;  // between heading and its first line
 constexpr int ParagraphGap = 4;
 
@@ -173,7 +173,7 @@ void drawBand(QPainter& p) {
     p.setPen(BeastYellow);
     p.setFont(pageFont(SubtitleSize));
     p.drawText(QPoint(Margin, 88),
-               QStringLiteral("Natürliche Auslese auf einem Feld voller Biester"));
+               QStringLiteral("Natürliche Auslese auf einem Feld voller Tiere"));
 }
 
 // A beast and its six steps, enlarged: one cell is one field pixel. A beast is the 2 × 2
@@ -246,8 +246,8 @@ void drawStepDiagram(QPainter& p, const QRect& box) {
         const qreal mid = (from + to) / 2 * std::numbers::pi / 180.0;
         const QPointF label =
             centre + QPointF((radius + 20) * std::cos(mid), -(radius + 20) * std::sin(mid));
-        p.drawText(QRectF(label.x() - 20, label.y() - 10, 40, 20), Qt::AlignCenter,
-                   QStringLiteral("60°"));
+        p.drawText(QRectF(label.x() - 35, label.y() - 10, 70, 20), Qt::AlignCenter,
+                   QStringLiteral("60 Grad"));
     }
 
     // The beast, its four pixels shown as four cells.
@@ -277,33 +277,40 @@ void drawStep(Column& column, int number, const QString& text) {
 }
 
 // The history window and the time-lapse, across both columns at the foot of the page: the
-// heading, then what the window shows under the left column and what to look for in it
-// under the right, so the lines keep the columns' measures; last, across both, the conditions.
+// heading, then what the window shows and what to look for in it, the conditions and the
+// views, each a paragraph across both columns.
 qreal drawHistory(QPainter& p, QStringList* problems, qreal top) {
     Column heading(p, problems, QStringLiteral("history"), LeftX, ContentWidth, top);
     heading.heading(QStringLiteral("Verlauf und Zeitraffer"));
-    Column shows(p, problems, QStringLiteral("history left"), LeftX, LeftWidth, heading.y());
-    shows.text(QStringLiteral("Die Schaltfläche „Verlauf“ oder F2 öffnet ein Fenster mit den "
-                              "Takten seit „Neu“, der Zahl der Biester und drei Diagrammen über "
-                              "den Takten: alle Biester und die im Garten, die mittleren "
-                              "Drehchancen im Garten und auf dem offenen Feld. F3 "
-                              "schaltet in beiden Fenstern den Zeitraffer ein und aus: Eine "
-                              "Million Takte vergehen in Sekunden."),
+    Column shows(p, problems, QStringLiteral("history shows"), LeftX, ContentWidth, heading.y());
+    shows.text(QStringLiteral("Die Schaltfläche „Verlauf“ oder F2 öffnet ein Fenster mit drei "
+                              "Diagrammen über den Takten seit „Neu“: die Anzahl der Tiere, "
+                              "auch im Garten, und die mittleren Drehchancen im Garten und auf "
+                              "dem offenen Feld. F3 schaltet den Zeitraffer ein und aus: Eine "
+                              "Million Takte vergehen in Sekunden. Achten Sie darauf, wie Garten "
+                              "und Feld auseinanderdriften: Draußen wächst oft der Anteil von "
+                              "360~Grad, im Garten der Anteil enger Drehungen. Doch jeder Lauf "
+                              "geht anders."),
                bodyStyle());
-    Column look(p, problems, QStringLiteral("history right"), RightX, RightWidth, heading.y());
-    look.text(QStringLiteral("Achten Sie darauf, wie Garten und Feld auseinanderdriften: "
-                             "Draußen wächst oft der Anteil von 360~Grad, im Garten der enger "
-                             "Drehungen. Doch jeder Lauf geht anders."),
-              bodyStyle());
     // The conditions, across both columns: where to change them, and when a change counts.
     Column conditions(p, problems, QStringLiteral("conditions"), LeftX, ContentWidth,
-                      std::max(shows.y(), look.y()) + ParagraphGap);
+                      shows.y() + ParagraphGap);
     conditions.text(QStringLiteral("*Bedingungen:* Futter, Garten, Energie, Teilung und Mutation "
                                    "stellt „Bedingungen~…“ im Verlauf oder F4 ein, auch mit "
                                    "Voreinstellungen. Eine Änderung gilt vom nächsten Takt an, "
                                    "die der neuen Welt ab „Neu“."),
                     bodyStyle());
-    return conditions.y() - top;
+    // Last, across both columns: what else the history window shows and keeps, and the key.
+    Column views(p, problems, QStringLiteral("views"), LeftX, ContentWidth,
+                 conditions.y() + ParagraphGap);
+    views.text(QStringLiteral("*Mehr im Verlauf:* „Farben“ färbt jedes Tier nach seiner "
+                              "wahrscheinlichsten Drehung, „Spuren“ zeigt die Wege der letzten "
+                              "200~Takte, „Aufenthalt“, wo die Tiere waren. „Film aufnehmen~…“ "
+                              "hält das Feld als Film fest, „Stammbaum speichern~…“ die "
+                              "Abstammung der lebenden Tiere. Die Leertaste wirkt wie „Weiter“ "
+                              "und „Pause“."),
+               bodyStyle());
+    return views.y() - top;
 }
 
 // The section's height, measured by drawing it once out of sight.
@@ -336,7 +343,7 @@ QImage drawInformationPage(QStringList* problems, int scale) {
     // The lead runs across both columns.
     Column lead(p, problems, QStringLiteral("lead"), Margin, ContentWidth, BandHeight + 16);
     lead.text(QStringLiteral("Auf einem Feld von 800~×~600~Bildpunkten wimmeln kleine gelbe "
-                             "Biester. Wie sie sich bewegen, erben sie – und über viele "
+                             "Tiere. Wie sie sich bewegen, erben sie – und über viele "
                              "Generationen setzt sich durch, was zum Ort passt."),
               {pageFont(LeadSize), Ink, 26});
 
@@ -350,7 +357,7 @@ QImage drawInformationPage(QStringList* problems, int scale) {
     left.heading(QStringLiteral("Leben und Sterben"));
     constexpr int TermWidth = 82;
     left.entry(QStringLiteral("Bewegen"),
-               QStringLiteral("In jedem Takt dreht sich das Biest um ein Vielfaches von "
+               QStringLiteral("In jedem Takt dreht sich das Tier um ein Vielfaches von "
                               "60~Grad und macht dann einen Schritt auf einen der sechs "
                               "Nachbarplätze im Bild rechts."),
                TermWidth);
@@ -358,7 +365,7 @@ QImage drawInformationPage(QStringList* problems, int scale) {
     left.entry(QStringLiteral("Fressen"),
                QStringLiteral("Landet es auf einer Bakterie, einem grauen Bildpunkt, bekommt "
                               "es 40~Energie. Jeder Schritt ohne Futter kostet 1~Energie; mehr "
-                              "als 1500~Energie speichert kein Biest."),
+                              "als 1\u202F500~Energie speichert kein Tier."),
                TermWidth);
     left.skip(ParagraphGap);
     left.entry(QStringLiteral("Teilen"),
@@ -367,7 +374,7 @@ QImage drawInformationPage(QStringList* problems, int scale) {
                TermWidth);
     left.skip(ParagraphGap);
     left.entry(QStringLiteral("Sterben"),
-               QStringLiteral("Sinkt seine Energie auf null, stirbt es. Die Biester einer "
+               QStringLiteral("Sinkt seine Energie auf null, stirbt es. Die Tiere einer "
                               "neuen Welt beginnen mit 200~Energie; wer kein Futter findet, "
                               "ist nach 200~Schritten verhungert."),
                TermWidth);
@@ -375,20 +382,22 @@ QImage drawInformationPage(QStringList* problems, int scale) {
     left.heading(QStringLiteral("Sechs Bewegungs-Gene"));
     left.text(QStringLiteral("Sechs Gene bestimmen, wie wahrscheinlich die sechs Drehungen "
                              "sind: um 60, 120, 180, 240, 300 und 360~Grad im Uhrzeigersinn. "
-                             "Bei 360~Grad läuft das Biest geradeaus weiter, bei 180~Grad "
+                             "Bei 360~Grad läuft das Tier geradeaus weiter, bei 180~Grad "
                              "kehrt es um. Zu Beginn sind alle sechs Chancen gleich, je 17~%."),
               bodyStyle());
     left.skip(ParagraphGap);
-    left.text(QStringLiteral("Beide Hälften erben die Gene. Gelegentlich mutiert dabei in "
-                             "jeder ein Gen: Es rückt um eine Stufe nach oben oder unten."),
+    left.text(QStringLiteral("Beide Hälften erben die Gene. Die erste ändert dabei den "
+                             "Genwert eines zufälligen Gens um +1, 0 oder −1; die zweite ist "
+                             "eine Kopie der schon veränderten ersten und ändert eines ihrer "
+                             "Gene ebenso. So kann sie vom Tier vor der Teilung in zwei Genen "
+                             "abweichen oder in einem um~2."),
               bodyStyle());
 
     left.heading(QStringLiteral("Was sich durchsetzt"));
     left.text(QStringLiteral("Auf dem offenen Feld ist das Futter karg und weit verstreut: "
-                             "Hier setzen sich Biester durch, die weit und geradeaus laufen "
-                             "und so immer wieder frisches Futter finden. Im "
+                             "Hier setzen sich Tiere durch, die weit und geradeaus laufen. Im "
                              "*Garten* dagegen, der kleinen, reichen Scheibe nahe der linken "
-                             "oberen Ecke, gewinnen Biester, die im Kreis laufen – so bleiben "
+                             "oberen Ecke, gewinnen Tiere, die im Kreis laufen – so bleiben "
                              "sie, wo das Futter dicht liegt."),
               bodyStyle());
 
@@ -400,14 +409,14 @@ QImage drawInformationPage(QStringList* problems, int scale) {
     const QRect diagram(RightX, int(right.y()), RightWidth, 116);
     drawStepDiagram(p, diagram);
     right.skip(diagram.height() + 10);
-    right.text(QStringLiteral("Ein Biest und seine sechs Schritte, je 60~Grad "
+    right.text(QStringLiteral("Ein Tier und seine sechs Schritte, je 60~Grad "
                               "voneinander."),
                {pageFont(SmallSize), SoftInk, 17});
 
     right.heading(QStringLiteral("Futterregen"));
     right.text(QStringLiteral("Ständig regnen Bakterien zufällig herab: je Takt zwei "
                               "aufs Feld und vier in den Garten. Eine neue Welt beginnt mit dem "
-                              "Futter von 16~000 Schauern und 20~Biestern."),
+                              "Futter von 16\u202F000 Schauern und 20~Tieren."),
                bodyStyle());
 
     // The box is drawn behind its text once the text's height is known: draw the text into
@@ -416,12 +425,12 @@ QImage drawInformationPage(QStringList* problems, int scale) {
     const qreal boxTop = right.y();
     constexpr int Padding = 16;
     auto fillBox = [&](Column& c) {
-        c.text(QStringLiteral("Ein Biest betrachten"),
+        c.text(QStringLiteral("Ein Tier betrachten"),
                {pageFont(HeadingSize, QFont::Bold), WindowBlue, 24});
         c.skip(HeadingGap + 2);
         drawStep(c, 1, QStringLiteral("Drücken Sie „Pause“."));
         c.skip(4);
-        drawStep(c, 2, QStringLiteral("Setzen Sie das Fadenkreuz auf ein Biest."));
+        drawStep(c, 2, QStringLiteral("Setzen Sie das Fadenkreuz auf ein Tier."));
         c.skip(4);
         drawStep(c, 3, QStringLiteral("Drücken Sie die linke Maustaste."));
         c.skip(ParagraphGap);

@@ -124,7 +124,7 @@ export function turnTitle(region, view) {
 }
 
 export function turnAxisTitle(view) {
-    return view.shares ? 'Tiere in %' : 'Anteil in %';
+    return view.shares ? 'Tiere in %' : 'Chance in %';
 }
 
 export function angleTitle(last) {
@@ -132,7 +132,7 @@ export function angleTitle(last) {
     if (!last) return title;
     const degrees = (region) => {
         const angle = value(last, `${region}_angle`);
-        return angle === null ? '–' : `${Math.round(angle)}°`;
+        return angle === null ? '–' : `${Math.round(angle)} Grad`;
     };
     return `${title}, zuletzt: im Garten ${degrees('garden')}, auf dem offenen Feld ${degrees('field')}`;
 }
@@ -187,7 +187,7 @@ export class TEvolutionChart {
         const plans = [
             {
                 key: 'population',
-                title: 'Bestand',
+                title: 'Anzahl der Tiere',
                 yTitle: 'Anzahl',
                 lines: [
                     ['alle', Black],

@@ -21,7 +21,7 @@ import './history.css';
 
 const Note =
     'Eine Änderung gilt nach dem laufenden Takt, vom nächsten an; die Bedingungen der neuen Welt ' +
-    '(Regen, Starttiere, Startenergie) gelten erst beim nächsten „Neu“. Eine Voreinstellung gilt ' +
+    '(Schauer, Starttiere, Startenergie) gelten erst beim nächsten „Neu“. Eine Voreinstellung gilt ' +
     'sofort, geänderte Werte mit „Übernehmen“ oder der Eingabetaste.';
 
 // "0 bis 1 000", as the desktop's range beside a field.

@@ -13,7 +13,7 @@
 // beast in the field (the page's first canvas) shows its line of descent here, as on the
 // desktop; showDescent(slot) does the same for a slot the page chose.
 
-import { TDescentChart, TEvolutionChart, TurnColours, groupedNumber } from './chart.js';
+import { TDescentChart, TEvolutionChart, groupedNumber } from './chart.js';
 import { element, formatChoice } from './dom.js';
 import { createFilm } from './film.js';
 import './history.css';
@@ -33,8 +33,10 @@ const FileNames = {
     treeNewick: 'stammbaum.nwk',
 };
 
-// The habit colours of the field (overlay/OverlayColours.h): the six turns, then the tie.
-const TieColour = '#BBBBBB';
+// The habit colours of the field (overlay/OverlayColours.h, HabitColour): the charts' six
+// turns with vermillion and blue lightened to stand out from the dark ground, then the tie.
+const FieldTurnColours = ['#E69F00', '#56B4E9', '#009E73', '#DC7829', '#0093E6', '#CC79A7'];
+const TieColour = '#FFFFFF';
 const HeatPalette = [
     '#440154', '#481A6C', '#472F7D', '#414487', '#39568C', '#31688E', '#2A788E', '#23888E',
     '#1F988B', '#22A884', '#35B779', '#54C568', '#7AD151', '#A5DB36', '#D2E21B', '#FDE725',
@@ -185,7 +187,7 @@ export function createHistory(container, run, app) {
         'Links und rechts zusammen',
         'Spiegelbilder zusammen: 60 und 300 Grad als leichte Kurve, 120 und 240 Grad als scharfe Kurve; dazu der mittlere Drehwinkel',
     );
-    const timeLapse = checkbox('Zeitraffer', 'So viele Takte je Bild, wie in ein Bild passen (F3)');
+    const timeLapse = checkbox('Zeitraffer', 'Rechnet zwischen zwei Bildern so viele Takte, wie in die Zeit eines Bildes passen, und zeigt nur das Feld nach dem letzten: eine Million Takte in Sekunden (F3)');
     const conditionsButton = element(
         'button',
         { type: 'button', title: 'Futter, Garten, Energie, Teilung, Mutation und die neue Welt einstellen (F4)' },
@@ -224,7 +226,7 @@ export function createHistory(container, run, app) {
     const mrcaLabel = element('span', {
         class: 'history-mrca',
         title:
-            'Der Takt, zu dem der jüngste Vorfahr aller lebenden Tiere geboren wurde; eine gestrichelte Linie im Bestand, wo er wechselte',
+            'Der Takt, zu dem der jüngste Vorfahr aller lebenden Tiere geboren wurde; eine gestrichelte Linie im Diagramm der Anzahl, wo er wechselte',
     });
     const treeButton = element(
         'button',
@@ -268,7 +270,7 @@ export function createHistory(container, run, app) {
     // The overlays with their legend.
     const colours = checkbox(
         'Farben',
-        'Jedes Tier in der Farbe seiner Gewohnheit, seiner wahrscheinlichsten Drehung; grau, wo zwei gleich wahrscheinlich sind (F5)',
+        'Jedes Tier in der Farbe seiner Gewohnheit, seiner wahrscheinlichsten Drehung; weiß, wo zwei gleich wahrscheinlich sind (F5)',
     );
     const trails = checkbox('Spuren', 'Der Weg jedes Tieres über seine letzten 200 Takte, verblassend (F6)');
     const heat = checkbox('Aufenthalt', 'Wo sich die Tiere aufgehalten haben, seit „Neu“ oder seit dem Einschalten (F7)');
@@ -281,9 +283,9 @@ export function createHistory(container, run, app) {
                 { class: 'history-legend-entry' },
                 element('span', {
                     class: 'history-swatch',
-                    style: `background-color: ${habit === 0 ? TieColour : TurnColours[habit - 1]}`,
+                    style: `background-color: ${habit === 0 ? TieColour : FieldTurnColours[habit - 1]}`,
                 }),
-                habit === 0 ? 'unentschieden' : `${60 * habit}°`,
+                habit === 0 ? 'unentschieden' : `${60 * habit} Grad`,
             ),
         );
     }

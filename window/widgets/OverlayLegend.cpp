@@ -20,7 +20,7 @@ QColor QtColour(wimmelfeld::TColor Colour) {
 
 // The habits' names as the chart names the turns, and the tie's.
 QString HabitName(int Habit) {
-    return Habit == 0 ? QStringLiteral("unentschieden") : QStringLiteral("%1°").arg(60 * Habit);
+    return Habit == 0 ? QStringLiteral("unentschieden") : QStringLiteral("%1 Grad").arg(60 * Habit);
 }
 
 } // namespace
