@@ -46,7 +46,8 @@ TEST(Pipe, RunnerIntoPlotterWritesTheFigureOfTheRun) {
     ASSERT_FALSE(Read.Error);
     const std::string Bytes = ReadFile(Png);
     EXPECT_EQ(QImage::fromData(QByteArray::fromStdString(Bytes), "PNG").size(), QSize(1000, 900));
-    EXPECT_TRUE(Bytes == ChartFileBytes(Read.Rows, TChartFormat::Png));
+    const std::vector<TStatisticsRow> Rows(Read.Rows.begin(), Read.Rows.end());
+    EXPECT_TRUE(Bytes == ChartFileBytes(Rows, TChartFormat::Png));
 }
 
 TEST(Pipe, RunsOfSeveralSeedsOneAfterTheOtherMakeOneFigure) {
@@ -79,14 +80,14 @@ TEST(Pipe, BadInputStopsThePlotterWithStatus2) {
 }
 
 // More rows than the memory the system grants end in one line and status 1, not in an abort.
-// 3 million rows of an empty world, 51 bytes each in the CSV and 312 in memory (936 MB), under
+// 5 million rows of an empty world, 51 bytes each in the CSV and 104 in memory (520 MB), under
 // a limit of 400 MB of address space, which the program needs well under half of to start.
 // AddressSanitizer reserves terabytes of address space, and reports rather than throws.
 #ifndef WIMMELFELD_SANITIZED
 TEST(Pipe, RowsBeyondTheMemoryGrantedEndInAMessage) {
     TScratchDir Dir;
     const std::string Rows = "awk 'BEGIN { print \"" + std::string(StatisticsHeader) +
-                             "\"; for (t = 0; t < 3000000; t++) print \"1,\" t \",0,0,0" +
+                             "\"; for (t = 0; t < 5000000; t++) print \"1,\" t \",0,0,0" +
                              std::string(35, ',') + "\" }'";
     const TRunResult Result = RunShell("ulimit -v 400000 && " + Rows + " | " + Plotter + " -o " +
                                        ShellQuote(Dir / "a.svg"));
