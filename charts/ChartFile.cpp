@@ -66,15 +66,20 @@ std::string WithPixelSizeAndGenericFont(std::string Svg, QSize Size) {
                         " width=\"" + std::to_string(Size.width()) + "\" height=\"" +
                             std::to_string(Size.height()) + '"');
     }
-    const std::string Named = "font-family=\"" + wimmelfeld::charts::FontFamily.toStdString() + '"';
-    const std::string Generic =
-        "font-family=\"" + wimmelfeld::charts::FontFamily.toStdString() + ", sans-serif\"";
+    // Every family named, Liberation Sans for the texts and Qt's default where no text is.
+    constexpr std::string_view Attribute = "font-family=\"", Generic = ", sans-serif";
     std::string Out;
     Out.reserve(Svg.size() + Svg.size() / 32);
     std::size_t From = 0;
-    for (std::size_t At; (At = Svg.find(Named, From)) != std::string::npos;
-         From = At + Named.size())
-        Out.append(Svg, From, At - From).append(Generic);
+    for (std::size_t At; (At = Svg.find(Attribute, From)) != std::string::npos;) {
+        const std::size_t End = Svg.find('"', At + Attribute.size());
+        if (End == std::string::npos)
+            break;
+        Out.append(Svg, From, End - From);
+        if (!std::string_view(Svg).substr(At, End - At).ends_with(Generic))
+            Out.append(Generic);
+        From = End;
+    }
     Out.append(Svg, From);
     return Out;
 }

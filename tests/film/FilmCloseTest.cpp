@@ -4,7 +4,8 @@
 //
 // This executable has a close() of its own, which every close in the process calls in place
 // of the C library's (libavformat's too, through the executable's exported symbol): while
-// FailTemporaryClose is set, closing a temporary file closes it and then reports EIO.
+// FailTemporaryClose is set, closing a temporary file open for writing closes it and then
+// reports EIO.
 #include "FilmWriter.h"
 
 #include "FieldPicture.h"
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -40,8 +42,16 @@ bool IsTemporary(const std::string& Path) {
 
 } // namespace
 
+// Open for writing: the close where a late write fails. A descriptor that only reads (the
+// MP4 muxer's own, as it moves the index to the front, or the fsync before the rename) closes
+// as usual, so that the close that fails is the film's own.
+bool Writes(int Descriptor) {
+    const int Flags = fcntl(Descriptor, F_GETFL);
+    return Flags >= 0 && (Flags & O_ACCMODE) != O_RDONLY;
+}
+
 extern "C" int close(int Descriptor) {
-    const bool Fail = FailTemporaryClose && IsTemporary(PathOf(Descriptor));
+    const bool Fail = FailTemporaryClose && IsTemporary(PathOf(Descriptor)) && Writes(Descriptor);
     const long Result = syscall(SYS_close, Descriptor);
     if (Fail) {
         ++TemporaryCloses;

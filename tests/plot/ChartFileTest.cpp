@@ -104,7 +104,9 @@ TEST(ChartFileBytes, SvgIsXmlWithTheTitlesAxesAndLegendsAsText) {
     // way), and a generic family behind the font for a system without it.
     EXPECT_EQ(Read.Width, u"1000");
     EXPECT_EQ(Read.Height, u"900");
-    EXPECT_EQ(Read.FontFamilies, QStringList{QStringLiteral("Liberation Sans, sans-serif")});
+    EXPECT_TRUE(Read.FontFamilies.contains(QStringLiteral("Liberation Sans, sans-serif")));
+    for (const QString& Family : Read.FontFamilies)
+        EXPECT_TRUE(Family.endsWith(QStringLiteral(", sans-serif"))) << Family.toStdString();
     for (const char* Text :
          {"Wimmelfeld", "Bestand", "Drehungen im Garten", "Drehungen auf dem offenen Feld",
           "Anzahl", "Anteil in %", "Takt", "alle", "im Garten", "60 Grad", "120 Grad", "180 Grad",

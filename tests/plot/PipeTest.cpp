@@ -69,6 +69,55 @@ TEST(Pipe, RunsOfSeveralSeedsOneAfterTheOtherMakeOneFigure) {
     EXPECT_NE(ReadFile(Svg).find("Median von 3 L"), std::string::npos);
 }
 
+// The runner's CSV passed through pandas, as a user's script would: read and written again
+// (its empty cells as floating point, mrca_tick "262562.0"), and written as R's write.csv
+// writes (NA in empty cells, the header's names quoted). The plotter draws the same figure,
+// byte for byte. Skipped where python3-pandas is not installed (scripts/setup-debian installs
+// it).
+struct TPandasCase {
+    const char* Name;
+    const char* Write; // how the frame df goes out to sys.stdout
+};
+
+class PandasRoundTrip : public testing::TestWithParam<TPandasCase> {};
+
+TEST_P(PandasRoundTrip, GivesTheSameFigure) {
+    // Debian's python3, whose modules python3-pandas installs, not another one on the PATH.
+    const std::string Python = "/usr/bin/python3";
+    if (RunShell(Python + " -c 'import pandas' 2>/dev/null").Status != 0)
+        GTEST_SKIP() << "python3-pandas is not installed";
+    TScratchDir Dir;
+    const std::string Csv = ShellQuote(Dir / "rows.csv"), Passed = ShellQuote(Dir / "passed.csv");
+    // Seeds with and without a common ancestor yet, and some empty gardens: empty cells.
+    ASSERT_EQ(RunShell(Runner +
+                       " --seeds 1-3 --ticks 20000 --every 500 --vary garden-radius=20,60"
+                       " > " +
+                       Csv)
+                  .Status,
+              0);
+    const std::string Script =
+        std::string("import csv, sys, pandas; df = pandas.read_csv(sys.stdin); ") +
+        GetParam().Write;
+    const TRunResult Through =
+        RunShell(Python + " -c " + ShellQuote(Script) + " < " + Csv + " > " + Passed);
+    ASSERT_EQ(Through.Status, 0) << Through.Err;
+    const std::string Text = ReadFile(Dir / "passed.csv");
+    EXPECT_NE(Text, ReadFile(Dir / "rows.csv")) << "pandas changed nothing: the test shows nothing";
+    const TRunResult Original = RunShell(Plotter + " -o " + ShellQuote(Dir / "a.png") + " " + Csv);
+    ASSERT_EQ(Original.Status, 0) << Original.Err;
+    const TRunResult Again = RunShell(Plotter + " -o " + ShellQuote(Dir / "b.png") + " " + Passed);
+    ASSERT_EQ(Again.Status, 0) << Again.Err;
+    EXPECT_EQ(Again.Err, "");
+    EXPECT_TRUE(ReadFile(Dir / "a.png") == ReadFile(Dir / "b.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PandasRoundTrip,
+    testing::Values(TPandasCase{"AsPandasWrites", "df.to_csv(sys.stdout, index=False)"},
+                    TPandasCase{"AsRWrites", "df.to_csv(sys.stdout, index=False, na_rep='NA', "
+                                             "quoting=csv.QUOTE_NONNUMERIC)"}),
+    [](const testing::TestParamInfo<TPandasCase>& Info) { return std::string(Info.param.Name); });
+
 TEST(Pipe, BadInputStopsThePlotterWithStatus2) {
     TScratchDir Dir;
     const TRunResult Result =

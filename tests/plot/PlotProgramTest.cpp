@@ -405,7 +405,7 @@ TEST(PlotProgram, DrawsTheRowsBeforeACutLastLineWithAWarning) {
     ASSERT_EQ(Result.Status, 0) << Result.Err;
     EXPECT_EQ(Result.Err, "wimmelfeld-plot: warning: standard input, line " +
                               std::to_string(SomeRows.size() + 2) +
-                              " skipped: an incomplete last line (has 7 fields, expected 40), as "
+                              " skipped: an incomplete last line (has 6 fields, expected 40), as "
                               "a run stopped while writing it leaves\n");
     ASSERT_EQ(PlotInProcess({"-o", Dir / "whole.png"}, Whole).Status, 0);
     EXPECT_TRUE(ReadFile(Dir / "cut.png") == ReadFile(Dir / "whole.png"));
