@@ -18,11 +18,10 @@
 
 namespace wimmelfeld::plot {
 
-// Bytes of input read at most: some 5 million rows of the runner's (about 205 bytes each, e.g.
-// 50 seeds of 100 000 ticks at --every 1), which take about 1.6 GB in memory as rows (a
-// TStatisticsRow has 312 bytes) and some 16 s to read (as many instructions per byte as the rows
-// of 25 columns before them took). A history that the window saves is some 400 kB; a sweep
-// worth drawing is rarely above 100 MB.
+// Bytes of input read at most: some 5 million rows of the runner's (about 209 bytes each, e.g.
+// 50 seeds of 100 000 ticks at --every 1), which take some 520 MB as TCompactRows (104 bytes a
+// row, where a TStatisticsRow has 312) and some 14 s to read. A history that the window saves
+// is some 400 kB; a sweep worth drawing is rarely above 100 MB.
 constexpr std::uint64_t MaxInputSize = std::uint64_t(1) << 30; // 1 GiB
 
 // Bytes of one line at most, its CR included: a row of the runner's takes under 1 KiB, so that

@@ -213,7 +213,8 @@ int PlotProgram(std::span<const std::string_view> Args, std::FILE* In, std::FILE
     const TParsed Parsed = ParseArguments(Args);
     if (Parsed.Command != TCommand::Run)
         return cli::Answer(Program, Parsed, Out, Err);
-    // The rows of MaxInputSize bytes take some 1.4 GB (more in a file of the shortest rows);
+    // The rows of MaxInputSize bytes take some 550 MB (up to 2.2 GB in a file of the shortest
+    // rows, those of an empty world);
     // where the machine grants less, the program ends with a message rather than an abort.
     try {
         return Plot(Parsed.Options, In, Err, Settings);

@@ -128,11 +128,12 @@ private:
     // beyond that it waits, and a sweep stays within a few MB per worker whatever --every is.
     static constexpr std::size_t RowsPerWorker = std::size_t(4) << 20;
     const std::size_t MaxWaiting; // in all the slots behind the front
-    // Films encoded at once at most: an encoder of the field's 800 x 600 holds some 45 MB
-    // (MP4) to 90 MB (WebM) of frames and state besides its run's, so that a film a core
-    // took a sweep on 8 cores to 409 and 744 MB; a run past these waits for a film to end
-    // before its first tick. The films are given in the runs' order, so that the run being
-    // written, which the others may wait for, never waits for them.
+    // Films encoded at once at most: a run with a film of the field's 800 x 600 takes some
+    // 80 MB (MP4) to 128 MB (WebM) against 7 MB without, and one core (each encoder has one
+    // thread, which keeps a film's bytes fixed), so that a film on each of 8 cores took a sweep
+    // to 410 and 695 MB; four at once take 230 and 444 MB. A run past these waits for a film
+    // to end before its first tick. The films are given in the runs' order, so that the run
+    // being written, which the others may wait for, never waits for them.
     static constexpr unsigned MaxFilms = 4;
     void BeginFilm(const TSeedRun& Slot);
     void EndFilm();

@@ -129,14 +129,14 @@ TEST(Pipe, BadInputStopsThePlotterWithStatus2) {
 }
 
 // More rows than the memory the system grants end in one line and status 1, not in an abort.
-// 5 million rows of an empty world, 51 bytes each in the CSV and 104 in memory (520 MB), under
+// 4 million rows of an empty world, 51 bytes each in the CSV and 104 in memory (416 MB), under
 // a limit of 400 MB of address space, which the program needs well under half of to start.
 // AddressSanitizer reserves terabytes of address space, and reports rather than throws.
 #ifndef WIMMELFELD_SANITIZED
 TEST(Pipe, RowsBeyondTheMemoryGrantedEndInAMessage) {
     TScratchDir Dir;
     const std::string Rows = "awk 'BEGIN { print \"" + std::string(StatisticsHeader) +
-                             "\"; for (t = 0; t < 5000000; t++) print \"1,\" t \",0,0,0" +
+                             "\"; for (t = 0; t < 4000000; t++) print \"1,\" t \",0,0,0" +
                              std::string(35, ',') + "\" }'";
     const TRunResult Result = RunShell("ulimit -v 400000 && " + Rows + " | " + Plotter + " -o " +
                                        ShellQuote(Dir / "a.svg"));
