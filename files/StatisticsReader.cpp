@@ -94,6 +94,67 @@ std::string_view WithoutZeroDecimals(std::string_view Text) {
     return Text.substr(0, Point);
 }
 
+// A whole number in the exponent form that R writes for a round one ("3e+05" for 300000,
+// "1.5e+06"): decimal digits with at most one '.', then 'e' or 'E', a sign or none and digits,
+// its value whole. Sets Number, or Large for a value above 2^64 - 1; false when Text is not of
+// this form or its value not whole. Counted in integers, not through a double, which would
+// round a large tick.
+bool WholeWithExponent(std::string_view Text, std::uint64_t& Number, bool& Large) {
+    const std::size_t E = Text.find_first_of("eE");
+    if (E == std::string_view::npos || E == 0)
+        return false;
+    std::string_view Power = Text.substr(E + 1);
+    const bool Negative = Power.starts_with('-');
+    if (Negative || Power.starts_with('+'))
+        Power.remove_prefix(1);
+    int Exponent = 0;
+    const auto [PowerEnd, PowerError] =
+        std::from_chars(Power.data(), Power.data() + Power.size(), Exponent);
+    if (PowerError != std::errc() || PowerEnd != Power.data() + Power.size())
+        return false;
+    std::string Digits;
+    int Decimals = 0;
+    bool Point = false;
+    for (const char C : Text.substr(0, E)) {
+        if (C == '.' && !Point) {
+            Point = true;
+            continue;
+        }
+        if (C < '0' || C > '9')
+            return false;
+        Digits += C;
+        Decimals += Point ? 1 : 0;
+    }
+    if (Digits.empty())
+        return false;
+    long long Shift = (Negative ? -(long long)Exponent : Exponent) - Decimals;
+    while (Shift < 0 && Digits.size() > 1 && Digits.back() == '0') {
+        Digits.pop_back();
+        ++Shift;
+    }
+    Number = 0;
+    Large = false;
+    const auto [End, Error] = std::from_chars(Digits.data(), Digits.data() + Digits.size(), Number);
+    if (Error == std::errc::result_out_of_range) {
+        Large = true;
+        return true;
+    }
+    if (Error != std::errc() || End != Digits.data() + Digits.size())
+        return false;
+    if (Number == 0)
+        return true;
+    if (Shift < 0)
+        return false;
+    for (; Shift > 0; --Shift) {
+        if (Number > std::numeric_limits<std::uint64_t>::max() / 10) {
+            Large = true;
+            return true;
+        }
+        Number *= 10;
+    }
+    return true;
+}
+
 // Line with the quotes of RFC 4180 taken away into Plain (a field in double quotes, "" for a
 // quote inside it), as R's write.csv quotes a header; nullopt, or why the line cannot be one
 // of the runner's: no field of its holds a comma, a quote or a line end, so a quoted field
@@ -165,12 +226,13 @@ public:
         std::uint64_t Number = 0;
         const auto [End, Error] =
             std::from_chars(Digits.data(), Digits.data() + Digits.size(), Number);
-        if (Error == std::errc::result_out_of_range ||
-            (Error == std::errc() && End == Digits.data() + Digits.size() && Number > Max))
+        bool Large = Error == std::errc::result_out_of_range;
+        const bool Read = Error == std::errc() && End == Digits.data() + Digits.size();
+        if (!Read && !Large && !WholeWithExponent(Text, Number, Large))
+            return Fail(Column, QuoteShortened(Text) + " is not a whole number");
+        if (Large || Number > Max)
             return Fail(Column, QuoteShortened(Text) + " is out of range (0 to " +
                                     std::to_string(Max) + ")");
-        if (Error != std::errc() || End != Digits.data() + Digits.size())
-            return Fail(Column, QuoteShortened(Text) + " is not a whole number");
         Value = T(Number);
         return true;
     }
@@ -259,9 +321,15 @@ std::optional<std::string> ReadCondition(std::string_view Text, const TCondition
     const std::string_view Digits = WithoutZeroDecimals(Text);
     long long Number = 0;
     const auto [End, Error] = std::from_chars(Digits.data(), Digits.data() + Digits.size(), Number);
-    const bool Whole = Error == std::errc() && End == Digits.data() + Digits.size();
-    if (Error == std::errc::result_out_of_range ||
-        (Whole && (Number < Info.Min || Number > Info.Max)))
+    bool Whole = Error == std::errc() && End == Digits.data() + Digits.size();
+    bool Large = Error == std::errc::result_out_of_range;
+    std::uint64_t Round = 0;
+    if (!Whole && !Large && WholeWithExponent(Text, Round, Large)) {
+        Whole = !Large;
+        Large = Large || Round > std::uint64_t(std::numeric_limits<long long>::max());
+        Number = Large ? 0 : (long long)Round;
+    }
+    if (Large || (Whole && (Number < Info.Min || Number > Info.Max)))
         return Name + ' ' + QuoteShortened(Text) + " is out of range (" + std::to_string(Info.Min) +
                " to " + std::to_string(Info.Max) + ")";
     if (!Whole)

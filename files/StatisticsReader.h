@@ -78,7 +78,8 @@ const TConditions& ConditionsOf(const TReadResult& Read, std::size_t Row);
 // a row cut off. Fields may be quoted as RFC 4180 has it (R's write.csv). Numbers are read as
 // the runner writes them, whatever the locale: decimal digits, '.' as the decimal point, no sign
 // except '-' in a mean, no blanks; a whole number may end in ".0" (pandas writes a column with
-// empty cells so), and NA, nan or NaN stands for an empty field. A mean is empty
+// empty cells so) or be written with an exponent ("3e+05", as R writes a round one), and NA,
+// nan or NaN stands for an empty field. A mean is empty
 // exactly where its region holds no beast; so are a region's habit shares (0 to 100), except in a
 // row whose twelve shares are all empty, which has HabitsKnown false (a history saved from a world
 // of an earlier version). A mean turning angle is empty where its region holds no beast and
