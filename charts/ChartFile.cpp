@@ -1,5 +1,6 @@
 #include "ChartFile.h"
 
+#include "ChartPanel.h"
 #include "ComparisonChart.h"
 #include "EvolutionChart.h"
 
@@ -48,6 +49,39 @@ std::string DropEmptyGroups(std::string_view Svg) {
     }
     Kept += Svg;
     return Kept;
+}
+
+// QSvgGenerator gives the figure's size in millimetres (width="264.583mm" for 1000 pixels at
+// 96 dpi), which renderers round to different pixels (999 in one); the view box's own whole
+// pixels say it exactly. Its fonts name only the family, which a system without Liberation
+// Sans replaces by a serif: the generic sans-serif stands behind it.
+std::string WithPixelSizeAndGenericFont(std::string Svg, QSize Size) {
+    const std::size_t Start = Svg.find("<svg");
+    const std::size_t Width = Svg.find(" width=\"", Start);
+    const std::size_t Close = Svg.find('>', Start);
+    if (Start != std::string::npos && Width < Close) {
+        const std::size_t End = Svg.find("mm\"", Svg.find(" height=\"", Width));
+        if (End < Close)
+            Svg.replace(Width, End + 3 - Width,
+                        " width=\"" + std::to_string(Size.width()) + "\" height=\"" +
+                            std::to_string(Size.height()) + '"');
+    }
+    // Every family named, Liberation Sans for the texts and Qt's default where no text is.
+    constexpr std::string_view Attribute = "font-family=\"", Generic = ", sans-serif";
+    std::string Out;
+    Out.reserve(Svg.size() + Svg.size() / 32);
+    std::size_t From = 0;
+    for (std::size_t At; (At = Svg.find(Attribute, From)) != std::string::npos;) {
+        const std::size_t End = Svg.find('"', At + Attribute.size());
+        if (End == std::string::npos)
+            break;
+        Out.append(Svg, From, End - From);
+        if (!std::string_view(Svg).substr(At, End - At).ends_with(Generic))
+            Out.append(Generic);
+        From = End;
+    }
+    Out.append(Svg, From);
+    return Out;
 }
 
 // Renders a figure into Target on a painter.
@@ -173,7 +207,9 @@ std::string FigureBytes(QSizeF Size, TChartFormat Format, const QString& Descrip
     }
     }
     const std::string_view Made(Bytes.constData(), std::size_t(Bytes.size()));
-    return Format == TChartFormat::Svg ? DropEmptyGroups(Made) : std::string(Made);
+    return Format == TChartFormat::Svg
+               ? WithPixelSizeAndGenericFont(DropEmptyGroups(Made), Figure.size().toSize())
+               : std::string(Made);
 }
 
 } // namespace

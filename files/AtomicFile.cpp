@@ -5,13 +5,17 @@
 #include <atomic>
 #include <cassert>
 #include <cerrno>
-#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 
+#include <charconv>
+#include <cstdio>
+#include <string_view>
+
+#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
@@ -38,7 +42,8 @@ void (*BeforeRename)(const char*) = nullptr;
 // handler may remove the file). A name is recorded before its file is created and stays
 // recorded until after the rename, so a signal can never leave a file that no slot names.
 enum : int { SlotFree, SlotClaimed, SlotNamed };
-constexpr std::size_t PendingNameSize = 24; // ".wimmelfeld-" and six characters, and '\0'
+// ".wimmelfeld-", 16 hex digits of the target's name, '-', the process, '-', a counter, '\0'.
+constexpr std::size_t PendingNameSize = 64;
 struct TPendingSlot {
     std::atomic<int> State{SlotFree};
     int Directory = 0; // meaningful only while the slot is not free
@@ -278,6 +283,49 @@ std::optional<TFileError> WriteFileAtomically(const std::string& Path, std::stri
     return std::nullopt;
 }
 
+namespace {
+
+// ".wimmelfeld-" and 16 hex digits of Target's file name (FNV-1a) and '-': the start of the
+// names of the pending files of Target.
+std::string PendingPrefix(const std::string& Target) {
+    const std::size_t Slash = Target.rfind('/');
+    std::uint64_t Hash = 0xcbf29ce484222325u;
+    for (std::size_t I = Slash == std::string::npos ? 0 : Slash + 1; I < Target.size(); ++I)
+        Hash = (Hash ^ static_cast<unsigned char>(Target[I])) * 0x100000001b3u;
+    char Text[32];
+    std::snprintf(Text, sizeof Text, ".wimmelfeld-%016llx-", static_cast<unsigned long long>(Hash));
+    return Text;
+}
+
+// Removes the files in Directory named Prefix, a process and a counter whose process no longer
+// exists: what a process killed while writing the same target left. A file of a process that
+// still runs (another run writing the same target at this moment) stays.
+void RemoveStalePendingFiles(int Directory, const std::string& Prefix) {
+    const int Listed = dup(Directory);
+    DIR* Entries = Listed >= 0 ? fdopendir(Listed) : nullptr;
+    if (!Entries) {
+        if (Listed >= 0)
+            close(Listed);
+        return; // a directory that cannot be listed keeps what it has
+    }
+    while (const dirent* Entry = readdir(Entries)) {
+        const std::string_view Name = Entry->d_name;
+        if (!Name.starts_with(Prefix))
+            continue;
+        const std::string_view Rest = Name.substr(Prefix.size());
+        long long Process = 0;
+        const auto [End, Error] = std::from_chars(Rest.data(), Rest.data() + Rest.size(), Process);
+        if (Error != std::errc() || End == Rest.data() + Rest.size() || *End != '-' ||
+            Process <= 0 || Process > INT_MAX || Process == getpid())
+            continue;
+        if (kill(pid_t(Process), 0) != 0 && errno == ESRCH)
+            unlinkat(Directory, Entry->d_name, 0);
+    }
+    closedir(Entries);
+}
+
+} // namespace
+
 std::optional<TFileError> TPendingFile::Create(const std::string& AskedPath) {
     Abandon();
     Path = AskedPath;
@@ -305,21 +353,18 @@ std::optional<TFileError> TPendingFile::Create(const std::string& AskedPath) {
         return TFileError{Path, Fault};
     }
     // The name is chosen here rather than by mkstemp, so that it is recorded before the file
-    // exists. Six characters of 62 from a counter, the process and the clock; a name taken
-    // already (O_EXCL) draws the next.
+    // exists. It names the target (by a hash of its name) and the process, so that a file left
+    // by a process that was killed outright (SIGKILL, a crash) is known as stale and removed
+    // by the next one over the same target; a counter tells apart the files of one process,
+    // and a name taken already (O_EXCL) draws the next.
+    const std::string Prefix = PendingPrefix(Target);
+    RemoveStalePendingFiles(Entry.Directory, Prefix);
     static std::atomic<std::uint64_t> Drawn{0};
-    constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     int Fault = EEXIST;
     for (int Attempt = 0; Attempt < 100 && Fault == EEXIST; ++Attempt) {
-        std::uint64_t Mix =
-            (Drawn.fetch_add(1) + 1) * 0x9E3779B97F4A7C15u ^ std::uint64_t(getpid()) << 32 ^
-            std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
-        Mix ^= Mix >> 29;
-        Mix *= 0xBF58476D1CE4E5B9u;
-        Mix ^= Mix >> 32;
-        std::string Name = ".wimmelfeld-";
-        for (int C = 0; C < 6; ++C, Mix /= 62)
-            Name += Letters[Mix % 62];
+        const std::string Name =
+            Prefix + std::to_string(getpid()) + '-' + std::to_string(Drawn.fetch_add(1) + 1);
+        assert(Name.size() < PendingNameSize);
         std::memcpy(Entry.Name, Name.c_str(), Name.size() + 1);
         Entry.State.store(SlotNamed);
         // 0666 less the umask, the mode of a new file; the descriptor only proves the creation.

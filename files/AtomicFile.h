@@ -39,8 +39,9 @@ std::optional<TFileError> WriteFileAtomically(const std::string& Path, std::stri
                                               TPipeReader Reader = TPipeReader::Wait);
 
 // A file that grows over a long time through a library that opens it by name (a film), and
-// appears at its path only when finished: made under a temporary name beside the path (the
-// same ".wimmelfeld-" and six characters), removed by the signals of
+// appears at its path only when finished: made under a temporary name beside the path
+// (".wimmelfeld-", a hash of the path's file name, the process and a counter; the next pending
+// file of the same path removes one that a killed process left), removed by the signals of
 // RemoveTemporaryFileOnSignals like the temporary file of WriteFileAtomically, and renamed to
 // the path by Commit. Destroyed before Commit, it removes the temporary file. Several may be
 // pending at once, on any threads (MaxPendingFiles).

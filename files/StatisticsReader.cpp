@@ -78,13 +78,133 @@ std::array<std::string_view, FieldCount> ColumnNames() {
     return Names;
 }
 
+// What another program writes for a missing value (R's NA, pandas' and NumPy's nan), read as
+// the empty field that wimmelfeld-run writes there.
+bool MissingValue(std::string_view Field) {
+    return Field == "NA" || Field == "nan" || Field == "NaN";
+}
+
+// Text without a trailing ".0", ".00", ...: a whole number as a program that holds the column
+// as floating point writes it (pandas, for a column with empty cells). Other decimals stay.
+std::string_view WithoutZeroDecimals(std::string_view Text) {
+    const std::size_t Point = Text.rfind('.');
+    if (Point == std::string_view::npos || Point == 0 || Point + 1 == Text.size() ||
+        Text.find_first_not_of('0', Point + 1) != std::string_view::npos)
+        return Text;
+    return Text.substr(0, Point);
+}
+
+// A whole number in the exponent form that R writes for a round one ("3e+05" for 300000,
+// "1.5e+06"): decimal digits with at most one '.', then 'e' or 'E', a sign or none and digits,
+// its value whole. Sets Number, or Large for a value above 2^64 - 1; false when Text is not of
+// this form or its value not whole. Counted in integers, not through a double, which would
+// round a large tick.
+bool WholeWithExponent(std::string_view Text, std::uint64_t& Number, bool& Large) {
+    const std::size_t E = Text.find_first_of("eE");
+    if (E == std::string_view::npos || E == 0)
+        return false;
+    std::string_view Power = Text.substr(E + 1);
+    const bool Negative = Power.starts_with('-');
+    if (Negative || Power.starts_with('+'))
+        Power.remove_prefix(1);
+    int Exponent = 0;
+    const auto [PowerEnd, PowerError] =
+        std::from_chars(Power.data(), Power.data() + Power.size(), Exponent);
+    if (PowerError != std::errc() || PowerEnd != Power.data() + Power.size())
+        return false;
+    std::string Digits;
+    int Decimals = 0;
+    bool Point = false;
+    for (const char C : Text.substr(0, E)) {
+        if (C == '.' && !Point) {
+            Point = true;
+            continue;
+        }
+        if (C < '0' || C > '9')
+            return false;
+        Digits += C;
+        Decimals += Point ? 1 : 0;
+    }
+    if (Digits.empty())
+        return false;
+    long long Shift = (Negative ? -(long long)Exponent : Exponent) - Decimals;
+    while (Shift < 0 && Digits.size() > 1 && Digits.back() == '0') {
+        Digits.pop_back();
+        ++Shift;
+    }
+    Number = 0;
+    Large = false;
+    const auto [End, Error] = std::from_chars(Digits.data(), Digits.data() + Digits.size(), Number);
+    if (Error == std::errc::result_out_of_range) {
+        Large = true;
+        return true;
+    }
+    if (Error != std::errc() || End != Digits.data() + Digits.size())
+        return false;
+    if (Number == 0)
+        return true;
+    if (Shift < 0)
+        return false;
+    for (; Shift > 0; --Shift) {
+        if (Number > std::numeric_limits<std::uint64_t>::max() / 10) {
+            Large = true;
+            return true;
+        }
+        Number *= 10;
+    }
+    return true;
+}
+
+// Line with the quotes of RFC 4180 taken away into Plain (a field in double quotes, "" for a
+// quote inside it), as R's write.csv quotes a header; nullopt, or why the line cannot be one
+// of the runner's: no field of its holds a comma, a quote or a line end, so a quoted field
+// holding one is refused rather than read as two.
+std::optional<std::string> Unquote(std::string_view Line, std::string& Plain) {
+    Plain.clear();
+    std::size_t At = 0;
+    for (;;) {
+        if (At < Line.size() && Line[At] == '"') {
+            std::size_t Close = At + 1;
+            for (;; Close += 2) {
+                Close = Line.find('"', Close);
+                if (Close == std::string_view::npos)
+                    return std::string("a quoted field has no closing quote");
+                if (Close + 1 == Line.size() || Line[Close + 1] != '"')
+                    break;
+            }
+            const std::string_view Inside = Line.substr(At + 1, Close - At - 1);
+            if (Inside.find_first_of(",\"\r") != std::string_view::npos)
+                return "quoted field " + QuoteShortened(Inside) +
+                       " holds a comma or a quote, which no field of wimmelfeld-run does";
+            Plain += Inside;
+            At = Close + 1;
+            if (At < Line.size() && Line[At] != ',')
+                return std::string("text after the closing quote of a field");
+        } else {
+            const std::size_t Comma = std::min(Line.find(',', At), Line.size());
+            const std::string_view Field = Line.substr(At, Comma - At);
+            if (Field.find('"') != std::string_view::npos)
+                return "field " + QuoteShortened(Field) + " holds a quote without being quoted";
+            Plain += Field;
+            At = Comma;
+        }
+        if (At == Line.size())
+            return std::nullopt;
+        Plain += ',';
+        ++At;
+    }
+}
+
 class TRowParser {
 public:
     explicit TRowParser(std::string_view Line) {
         for (std::size_t Start = 0;;) {
             const std::size_t Comma = Line.find(',', Start);
-            if (Count < MostFields)
+            if (Count < MostFields) {
                 Fields[Count] = Line.substr(Start, Comma == Line.npos ? Comma : Comma - Start);
+                if (MissingValue(Fields[Count]))
+                    Fields[Count] = {};
+            }
             ++Count;
             if (Comma == Line.npos)
                 break;
@@ -102,14 +222,17 @@ public:
         const std::string_view Text = Fields[Column];
         if (Text.empty())
             return Fail(Column, "is empty");
+        const std::string_view Digits = WithoutZeroDecimals(Text);
         std::uint64_t Number = 0;
-        const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Number);
-        if (Error == std::errc::result_out_of_range ||
-            (Error == std::errc() && End == Text.data() + Text.size() && Number > Max))
+        const auto [End, Error] =
+            std::from_chars(Digits.data(), Digits.data() + Digits.size(), Number);
+        bool Large = Error == std::errc::result_out_of_range;
+        const bool Read = Error == std::errc() && End == Digits.data() + Digits.size();
+        if (!Read && !Large && !WholeWithExponent(Text, Number, Large))
+            return Fail(Column, QuoteShortened(Text) + " is not a whole number");
+        if (Large || Number > Max)
             return Fail(Column, QuoteShortened(Text) + " is out of range (0 to " +
                                     std::to_string(Max) + ")");
-        if (Error != std::errc() || End != Text.data() + Text.size())
-            return Fail(Column, QuoteShortened(Text) + " is not a whole number");
         Value = T(Number);
         return true;
     }
@@ -195,11 +318,18 @@ std::optional<std::string> ReadCondition(std::string_view Text, const TCondition
     const std::string Name(Info.Name);
     if (Text.empty())
         return Name + " is empty";
+    const std::string_view Digits = WithoutZeroDecimals(Text);
     long long Number = 0;
-    const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Number);
-    const bool Whole = Error == std::errc() && End == Text.data() + Text.size();
-    if (Error == std::errc::result_out_of_range ||
-        (Whole && (Number < Info.Min || Number > Info.Max)))
+    const auto [End, Error] = std::from_chars(Digits.data(), Digits.data() + Digits.size(), Number);
+    bool Whole = Error == std::errc() && End == Digits.data() + Digits.size();
+    bool Large = Error == std::errc::result_out_of_range;
+    std::uint64_t Round = 0;
+    if (!Whole && !Large && WholeWithExponent(Text, Round, Large)) {
+        Whole = !Large;
+        Large = Large || Round > std::uint64_t(std::numeric_limits<long long>::max());
+        Number = Large ? 0 : (long long)Round;
+    }
+    if (Large || (Whole && (Number < Info.Min || Number > Info.Max)))
         return Name + ' ' + QuoteShortened(Text) + " is out of range (" + std::to_string(Info.Min) +
                " to " + std::to_string(Info.Max) + ")";
     if (!Whole)
@@ -371,6 +501,10 @@ std::string SizeText(std::uint64_t Bytes) {
 } // namespace
 
 bool TStatisticsReader::Refuse(std::size_t Line, std::string Reason) {
+    if (ReadingLastLine && Line > 1) {
+        Result.Skipped = TReadError{Line, std::move(Reason)};
+        return false;
+    }
     Result.Rows.clear();
     Result.Stretches.clear();
     Result.Error = TReadError{Line, std::move(Reason)};
@@ -410,9 +544,7 @@ bool TStatisticsReader::Read(std::string_view Piece) {
             return false;
     }
     if (TooLarge)
-        return Refuse(0, "larger than " + SizeText(MaxSize) +
-                             ", more than wimmelfeld-plot reads (let wimmelfeld-run write fewer "
-                             "rows, with a larger --every)");
+        return Refuse(0, InputTooLarge(MaxSize));
     return true;
 }
 
@@ -420,8 +552,12 @@ TReadResult TStatisticsReader::Finish() {
     if (!Result.Error) {
         if (Size == 0)
             Refuse(1, "empty input: expected the statistics header of wimmelfeld-run");
-        else if (!Pending.empty())
+        else if (!Pending.empty()) {
+            // A last line without its line end that does not read is what a run stopped while
+            // writing leaves (the runner ends every row with one): the rows before it stand.
+            ReadingLastLine = true;
             ReadLine(Pending);
+        }
     }
     Pending.clear();
     return std::move(Result);
@@ -431,6 +567,13 @@ bool TStatisticsReader::ReadLine(std::string_view Line) {
     if (Line.ends_with('\r'))
         Line.remove_suffix(1);
     ++Number;
+    // Quoted fields (R's write.csv quotes every name of the header) read as the same fields
+    // unquoted; the runner's lines hold no quote, so they skip this.
+    if (Line.find('"') != std::string_view::npos) {
+        if (auto Fault = Unquote(Line, Plain))
+            return Refuse(Number, *Fault);
+        Line = Plain;
+    }
 
     // Runs written one after the other (the runner without --no-header, files put together
     // with cat) repeat the header: it starts no new kind of data, but may name other condition
@@ -442,15 +585,17 @@ bool TStatisticsReader::ReadLine(std::string_view Line) {
     TConditions Conditions;
     if (const auto Fault = ReadRow(Line, Habits, Columns, Row, Conditions))
         return Refuse(Number, *Fault);
-    const TStatisticsRow* Previous = Result.Rows.empty() ? nullptr : &Result.Rows.back();
+    const bool First = Result.Rows.empty();
+    const std::uint32_t PreviousSeed = First ? 0 : Result.Rows.SeedAt(Result.Rows.size() - 1);
+    const std::uint64_t PreviousTick = First ? 0 : Result.Rows.TickAt(Result.Rows.size() - 1);
     // The same seed with its tick going back: a new run where the conditions differ from this
     // run's start (the next combination of a sweep), else the same run again.
-    const bool NewRun = !Previous || Row.Seed != Previous->Seed ||
-                        (Row.Tick <= Previous->Tick && !(Conditions == RunStart));
-    if (!NewRun && Row.Tick <= Previous->Tick) {
+    const bool NewRun = First || Row.Seed != PreviousSeed ||
+                        (Row.Tick <= PreviousTick && !(Conditions == RunStart));
+    if (!NewRun && Row.Tick <= PreviousTick) {
         std::string Reason = "tick " + std::to_string(Row.Tick) +
                              " is not after the previous row's tick " +
-                             std::to_string(Previous->Tick);
+                             std::to_string(PreviousTick);
         if (HeaderSince != 0)
             Reason += " (seed " + std::to_string(Row.Seed) + " again after the header on line " +
                       std::to_string(HeaderSince) + ": two runs of one seed " +
@@ -458,8 +603,8 @@ bool TStatisticsReader::ReadLine(std::string_view Line) {
                       "cannot be drawn together)";
         return Refuse(Number, std::move(Reason));
     }
-    if (NewRun && Previous) {
-        Ended[{Previous->Seed, ConditionValues(RunStart)}] = LastRowLine;
+    if (NewRun && !First) {
+        Ended[{PreviousSeed, ConditionValues(RunStart)}] = LastRowLine;
         if (const auto Seen = Ended.find({Row.Seed, ConditionValues(Conditions)});
             Seen != Ended.end()) {
             const std::string Line = std::to_string(Seen->second);
@@ -510,6 +655,12 @@ std::string TStatisticsReader::RunName(std::uint32_t Seed, const TConditions& Co
                       std::to_string(Conditions.*Info.Field);
     return "seed " + std::to_string(Seed) + " under " +
            (Differ.empty() ? std::string("the default conditions") : Differ);
+}
+
+std::string InputTooLarge(std::uint64_t MaxSize) {
+    return "larger than " + SizeText(MaxSize) +
+           ", more than wimmelfeld-plot reads (let wimmelfeld-run write fewer rows, with a larger "
+           "--every)";
 }
 
 const TConditions& ConditionsOf(const TReadResult& Read, std::size_t Row) {

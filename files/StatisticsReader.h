@@ -2,6 +2,7 @@
 // refuses anything else with the number of the line at fault.
 #pragma once
 
+#include "CompactRows.h"
 #include "Conditions.h"
 #include "Statistics.h"
 
@@ -17,11 +18,10 @@
 
 namespace wimmelfeld::plot {
 
-// Bytes of input read at most: some 5 million rows of the runner's (about 205 bytes each, e.g.
-// 50 seeds of 100 000 ticks at --every 1), which take about 1.6 GB in memory as rows (a
-// TStatisticsRow has 312 bytes) and some 16 s to read (as many instructions per byte as the rows
-// of 25 columns before them took). A history that the window saves is some 400 kB; a sweep
-// worth drawing is rarely above 100 MB.
+// Bytes of input read at most: some 5 million rows of the runner's (about 209 bytes each, e.g.
+// 50 seeds of 100 000 ticks at --every 1), which take some 520 MB as TCompactRows (104 bytes a
+// row, where a TStatisticsRow has 312) and some 14 s to read. A history that the window saves
+// is some 400 kB; a sweep worth drawing is rarely above 100 MB.
 constexpr std::uint64_t MaxInputSize = std::uint64_t(1) << 30; // 1 GiB
 
 // Bytes of one line at most, its CR included: a row of the runner's takes under 1 KiB, so that
@@ -43,11 +43,14 @@ struct TConditionStretch {
 };
 
 struct TReadResult {
-    std::vector<TStatisticsRow> Rows; // in the file's order; empty on an error
+    TCompactRows Rows; // in the file's order; empty on an error
     // The rows' conditions, in the order of the rows: the first stretch starts at row 0; one
     // stretch per run in a file without condition columns.
     std::vector<TConditionStretch> Stretches;
     std::optional<TReadError> Error;
+    // A last line without a line end that did not read (a row cut off, its run stopped while
+    // writing it): left out, the rows before it read. For a warning.
+    std::optional<TReadError> Skipped;
 };
 
 // The conditions in force at Read.Rows[Row].
@@ -71,8 +74,12 @@ const TConditions& ConditionsOf(const TReadResult& Read, std::size_t Row);
 // hold for the rows after it.
 //
 // Lines end in LF or CRLF (a file that passed through a spreadsheet or a Windows editor); the last
-// LF may be missing. Numbers are read as the runner writes them, whatever the locale: decimal
-// digits, '.' as the decimal point, no sign except '-' in a mean, no blanks. A mean is empty
+// LF may be missing, and a last line without it that does not read is skipped (Skipped), being
+// a row cut off. Fields may be quoted as RFC 4180 has it (R's write.csv). Numbers are read as
+// the runner writes them, whatever the locale: decimal digits, '.' as the decimal point, no sign
+// except '-' in a mean, no blanks; a whole number may end in ".0" (pandas writes a column with
+// empty cells so) or be written with an exponent ("3e+05", as R writes a round one), and NA,
+// nan or NaN stands for an empty field. A mean is empty
 // exactly where its region holds no beast; so are a region's habit shares (0 to 100), except in a
 // row whose twelve shares are all empty, which has HabitsKnown false (a history saved from a world
 // of an earlier version). A mean turning angle is empty where its region holds no beast and
@@ -97,8 +104,10 @@ private:
     std::string RunName(std::uint32_t Seed, const TConditions& Conditions) const;
 
     std::uint64_t MaxSize;
-    std::uint64_t Size = 0; // bytes read so far
-    std::string Pending;    // the start of a line that the next piece goes on with
+    std::uint64_t Size = 0;       // bytes read so far
+    std::string Pending;          // the start of a line that the next piece goes on with
+    std::string Plain;            // a line with quoted fields, unquoted
+    bool ReadingLastLine = false; // the last line, without its line end: a fault skips it
     TReadResult Result;
     std::size_t Number = 0; // lines read
     // The columns of the last header: indices into ConditionTable, rising.
@@ -116,6 +125,9 @@ private:
     std::size_t LastRowLine = 0;
     std::size_t HeaderSince = 0; // a repeated header since the last row: its line, else 0
 };
+
+// Why an input of more than MaxSize bytes is refused (TReadError::Reason).
+std::string InputTooLarge(std::uint64_t MaxSize);
 
 // All of Text as one piece.
 TReadResult ReadStatistics(std::string_view Text);

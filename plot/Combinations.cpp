@@ -51,8 +51,8 @@ std::vector<TStatisticsRow> CombinationRows(const TReadResult& Read,
     std::vector<TStatisticsRow> Rows;
     Rows.reserve(Count);
     for (const auto& [First, End] : Combination.Runs)
-        Rows.insert(Rows.end(), Read.Rows.begin() + std::ptrdiff_t(First),
-                    Read.Rows.begin() + std::ptrdiff_t(End));
+        for (std::size_t I = First; I < End; ++I)
+            Rows.push_back(Read.Rows[I]);
     return Rows;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace wimmelfeld::plot {
@@ -28,6 +29,12 @@ constexpr std::size_t MaxChartRows = 2048;
 // the figure spans the whole run; every seed's row at a kept tick stays, in Rows' order. For
 // one seed, a tick is a row.
 std::vector<TStatisticsRow> ThinRows(std::vector<TStatisticsRow> Rows, std::size_t Most);
+
+// The same of the rows [first, end) of each of Ranges in Rows, in the ranges' order, unpacked:
+// only the rows kept take a TStatisticsRow's room.
+std::vector<TStatisticsRow> ThinRows(const TCompactRows& Rows,
+                                     std::span<const std::pair<std::size_t, std::size_t>> Ranges,
+                                     std::size_t Most);
 
 struct TPlotSettings {
     // Bytes of CSV read at most; smaller in tests.

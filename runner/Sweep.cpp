@@ -19,6 +19,7 @@
 #include <thread>
 
 #include <pthread.h>
+#include <sys/stat.h>
 
 namespace wimmelfeld::runner {
 
@@ -54,6 +55,26 @@ std::string PhylogenyFile(const TRun& Run, const std::string& Path, const TRunOp
 
 } // namespace
 
+TOutput::TOutput(std::FILE* Stream) : Stream(Stream) {
+    struct stat Status;
+    RegularFile = fstat(fileno(Stream), &Status) == 0 && S_ISREG(Status.st_mode);
+}
+
+void TOutput::PutWhole(const std::string& Text) {
+    if (!RegularFile) {
+        Put(Text);
+        return;
+    }
+    sigset_t Set, Old;
+    sigemptyset(&Set);
+    for (const int Signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&Set, Signal);
+    pthread_sigmask(SIG_BLOCK, &Set, &Old);
+    Put(Text);
+    Flush();
+    pthread_sigmask(SIG_SETMASK, &Old, nullptr); // a signal that came meanwhile acts now
+}
+
 // Adds Rows to Slot's; the lock is held.
 void TSweep::Hold(TSeedRun& Slot, const std::string& Rows) {
     Slot.Rows += Rows;
@@ -79,6 +100,22 @@ void TSweep::Publish(TSeedRun& Slot, std::string& Rows) {
         }
     }
     Rows.clear();
+    Changed.notify_all();
+}
+
+void TSweep::BeginFilm(const TSeedRun& Slot) {
+    std::unique_lock Guard(Lock);
+    Changed.wait(Guard,
+                 [this, &Slot] { return Stop || (FilmTurn == Slot.Index && Filming < MaxFilms); });
+    ++FilmTurn;
+    ++Filming;
+}
+
+void TSweep::EndFilm() {
+    {
+        const std::lock_guard Guard(Lock);
+        --Filming;
+    }
     Changed.notify_all();
 }
 
@@ -161,7 +198,17 @@ void TSweep::RunWorld(TSeedRun& Slot) {
         if (Run->Ticks() == FrameTick)
             AddFrame();
     };
+    // Ends the film's turn however the run ends (Stop, an exception).
+    struct TFilmTurn {
+        TSweep* Sweep = nullptr;
+        ~TFilmTurn() {
+            if (Sweep)
+                Sweep->EndFilm();
+        }
+    } Turn;
     if (!Options.FilmPath.empty()) {
+        BeginFilm(Slot);
+        Turn.Sweep = this;
         const std::string Combination = Plan.Name(Slot.Combination);
         const std::string Path =
             PathForRun(Options.FilmPath, Run->Seed(), Plan.Vary.empty() ? nullptr : &Combination);
@@ -206,6 +253,11 @@ void TSweep::RunWorld(TSeedRun& Slot) {
     if (Film.Recording())
         if (const auto Fault = Film.Finish())
             Faults.push_back(Fault->Message());
+    if (Turn.Sweep) {
+        Film.Abandon(); // a film that failed or was not begun holds nothing more
+        Turn.Sweep = nullptr;
+        EndFilm();
+    }
 
     std::vector<std::pair<std::string, std::string>> Files;
     std::vector<std::string> Notes;
@@ -264,6 +316,7 @@ void TSweep::Work() {
             Slot = &Slots.back(); // a deque keeps its elements in place as it grows
             const std::uint64_t Index = FirstRun + Started++;
             Slot->Seed = SeedAt(Index);
+            Slot->Index = Index - FirstRun;
             Slot->Combination = Index / SeedsPerCombination;
         }
         RunWorld(*Slot);
@@ -298,7 +351,7 @@ bool TSweep::Run(TOutput& Csv, std::FILE* Err, TProgressBar& Progress) {
             // The bar and the rows may share one terminal: clear the bar's line first and
             // push the rows out before the bar returns.
             Progress.Hide();
-            Csv.Put(Rows);
+            Csv.PutWhole(Rows);
             if (Progress.Active())
                 Csv.Flush();
             if (Csv.Failed())

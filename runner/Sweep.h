@@ -25,8 +25,13 @@ namespace wimmelfeld::runner {
 // a closed pipe on stdout becomes exit status 1 instead of a silently short CSV.
 class TOutput {
 public:
-    explicit TOutput(std::FILE* Stream) : Stream(Stream) {}
+    explicit TOutput(std::FILE* Stream);
 
+    // Text, whole lines, written whole: to a regular file (a run appended with >> to one) the
+    // signals that stop a run (SIGINT, SIGTERM, SIGHUP) wait while it is written and flushed,
+    // so that a stopped run ends after a whole row, never in the middle of one. A pipe or a
+    // terminal is written as by Put: a reader that stalls must not hold a signal off.
+    void PutWhole(const std::string& Text);
     void Put(const std::string& Text) {
         if (Fault == 0 && std::fwrite(Text.data(), 1, Text.size(), Stream) != Text.size())
             Fault = errno != 0 ? errno : EIO;
@@ -41,6 +46,7 @@ public:
 private:
     std::FILE* Stream;
     int Fault = 0;
+    bool RegularFile = false;
 };
 
 // One message line on Err, after the program's name.
@@ -65,6 +71,7 @@ inline constexpr TTarget Targets[] = {
 struct TSeedRun {
     std::uint32_t Seed = 0;
     std::uint64_t Combination = 0; // of TConditionPlan
+    std::uint64_t Index = 0;       // the run's number in the sweep, from 0
     std::string Rows;
     std::vector<std::pair<std::string, std::string>> Files; // path, bytes
     std::vector<std::string> Faults;
@@ -122,6 +129,15 @@ private:
     // beyond that it waits, and a sweep stays within a few MB per worker whatever --every is.
     static constexpr std::size_t RowsPerWorker = std::size_t(4) << 20;
     const std::size_t MaxWaiting; // in all the slots behind the front
+    // Films encoded at once at most: a run with a film of the field's 800 x 600 takes some
+    // 80 MB (MP4) to 128 MB (WebM) against 7 MB without, and one core (each encoder has one
+    // thread, which keeps a film's bytes fixed), so that a film on each of 8 cores took a sweep
+    // to 410 and 695 MB; four at once take 230 and 444 MB. A run past these waits for a film
+    // to end before its first tick. The films are given in the runs' order, so that the run
+    // being written, which the others may wait for, never waits for them.
+    static constexpr unsigned MaxFilms = 4;
+    void BeginFilm(const TSeedRun& Slot);
+    void EndFilm();
 
     std::mutex Lock;
     std::condition_variable Changed; // a slot gained rows or ended, rows were taken, a slot freed
@@ -129,6 +145,8 @@ private:
     std::size_t Waiting = 0;         // bytes of rows in Slots[1] onwards
     std::uint64_t Written = 0;       // runs whose output is complete
     std::uint64_t Started = 0;       // runs handed to a worker
+    std::uint64_t FilmTurn = 0;      // the run whose film may begin next
+    unsigned Filming = 0;            // films being encoded
     std::atomic<bool> Stop{false};   // stdout failed: end every run
     std::atomic<std::uint64_t> TicksDone{0};
     std::atomic<std::uint64_t> SeedsDone{0};

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -148,6 +150,41 @@ TEST(PendingFile, ASignalRemovesEveryPendingFile) {
     EXPECT_EQ(During, 2u);
     EXPECT_TRUE(WIFSIGNALED(Status) && WTERMSIG(Status) == SIGTERM);
     EXPECT_EQ(Dir.Entries(), std::vector<std::string>{});
+}
+
+// A process killed outright (SIGKILL: no handler runs) leaves its temporary files; the next
+// pending file of the same path removes them, and only them: another path's stays, and so does
+// the file of a process that still runs.
+TEST(PendingFile, TheNextFileOfThePathRemovesOneThatAKilledProcessLeft) {
+    TScratchDir Dir;
+    const auto KilledWhilePending = [&Dir](const char* Name) {
+        const pid_t Child = fork();
+        if (Child == 0) {
+            TPendingFile File;
+            if (File.Create(Dir / Name))
+                _exit(126);
+            kill(getpid(), SIGKILL);
+        }
+        int Status = 0;
+        waitpid(Child, &Status, 0);
+        return WIFSIGNALED(Status) && WTERMSIG(Status) == SIGKILL;
+    };
+    ASSERT_TRUE(KilledWhilePending("film.mp4"));
+    ASSERT_TRUE(KilledWhilePending("other.mp4"));
+    ASSERT_EQ(Dir.Entries().size(), 2u);
+    TPendingFile Living; // this process's: it runs on
+    ASSERT_EQ(Living.Create(Dir / "film.mp4"), std::nullopt);
+    EXPECT_EQ(Dir.Entries().size(), 2u) << "the killed process's file of film.mp4 stayed";
+
+    TPendingFile Next; // another pending file of film.mp4 in this process
+    ASSERT_EQ(Next.Create(Dir / "film.mp4"), std::nullopt);
+    EXPECT_EQ(Dir.Entries().size(), 3u) << "a file of a living process was removed";
+    ASSERT_EQ(Next.Commit(), std::nullopt);
+    Living.Abandon();
+    // What is left: the film and the other path's file of a killed process.
+    const std::vector<std::string> Left = Dir.Entries();
+    ASSERT_EQ(Left.size(), 2u);
+    EXPECT_TRUE(std::find(Left.begin(), Left.end(), "film.mp4") != Left.end());
 }
 
 } // namespace

@@ -232,8 +232,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "generation_mean must be empty: population is 0"},
         TBadInput{"TurnInAnEmptyWorld", Header + WithField(Nobody, Turn1 + 2, "1.00"), 2,
                   "turn3 must be empty: its region holds no beast"},
-        TBadInput{"TurnNotANumber", Header + WithField(Both, Turn1 + 3, "nan"), 2,
-                  "turn4 'nan' is not a decimal number"},
+        TBadInput{"TurnNotANumber", Header + WithField(Both, Turn1 + 3, "0x1p3"), 2,
+                  "turn4 '0x1p3' is not a decimal number"},
         TBadInput{"TurnInfinite", Header + WithField(Both, Turn1 + 3, "inf"), 2,
                   "turn4 'inf' is not a decimal number"},
         TBadInput{"TurnAboveAHundred", Header + WithField(Both, Turn1, "100.01"), 2,
@@ -330,12 +330,12 @@ TEST(ReadStatistics, ReadsFilesOfEarlierVersions) {
     TReadResult Result = ReadStatistics(Old);
     ASSERT_FALSE(Result.Error) << Result.Error->Line << ": " << Result.Error->Reason;
     ASSERT_EQ(Result.Rows.size(), 3u);
-    for (const auto& [Read, Written] :
-         {std::pair{&Result.Rows[0], First}, {&Result.Rows[1], Second}, {&Result.Rows[2], Third}}) {
-        TStatisticsRow Expected = Written;
-        if (Read != &Result.Rows[2])
+    const TStatisticsRow Written[] = {First, Second, Third};
+    for (std::size_t I = 0; I < 3; ++I) {
+        TStatisticsRow Expected = Written[I];
+        if (I != 2)
             Expected.Stats.HabitsKnown = false;
-        ExpectSameRow(*Read, Expected);
+        ExpectSameRow(Result.Rows[I], Expected);
     }
 
     std::string Line = BeforeHabits(StatisticsRow(First));
@@ -694,6 +694,208 @@ TEST(StatisticsReader, RefusesInputBeyondItsLimit) {
     ASSERT_TRUE(Fault.Error);
     EXPECT_EQ(Fault.Error->Line, 2u);
     EXPECT_EQ(Fault.Error->Reason, "population 'x' is not a whole number");
+}
+
+// ---- What other programs make of the runner's CSV ----
+
+// Every field of Line (without its line end) in double quotes, as R's write.csv writes them.
+std::string Quoted(const std::string& Line) {
+    std::string Text = "\"";
+    for (const char C : Line)
+        Text += C == ','    ? std::string("\",\"")
+                : C == '\n' ? std::string("\"\n")
+                            : std::string(1, C);
+    return Text;
+}
+
+// Line with every empty field written as Missing.
+std::string EmptyAs(std::string Line, const std::string& Missing) {
+    Line.pop_back();
+    std::string Text;
+    std::size_t Start = 0;
+    for (;;) {
+        const std::size_t Comma = Line.find(',', Start);
+        const std::string Field =
+            Line.substr(Start, Comma == std::string::npos ? Comma : Comma - Start);
+        Text += Field.empty() ? Missing : Field;
+        if (Comma == std::string::npos)
+            return Text + '\n';
+        Text += ',';
+        Start = Comma + 1;
+    }
+}
+
+const TStatisticsRow Ancestor = WithHabits(MakeRow(300000, 5, 0), 262562); // empty garden cells
+
+struct TForeignInput {
+    const char* Name;
+    std::string Text; // the same rows as the runner's Header + StatisticsRow(Ancestor)
+};
+
+void PrintTo(const TForeignInput& Case, std::ostream* Stream) {
+    *Stream << Case.Name;
+}
+
+class ForeignInput : public testing::TestWithParam<TForeignInput> {};
+
+TEST_P(ForeignInput, ReadsAsTheRunnersOwnRows) {
+    const TReadResult Result = ReadStatistics(GetParam().Text);
+    ASSERT_FALSE(Result.Error) << Result.Error->Line << ": " << Result.Error->Reason;
+    ASSERT_EQ(Result.Rows.size(), 1u);
+    ExpectSameRow(Result.Rows[0], Ancestor);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ForeignInput,
+    testing::Values(
+        // pandas holds a column with empty cells as floating point
+        TForeignInput{"WholeNumbersWithDecimalZeros",
+                      Header +
+                          WithField(WithField(WithField(StatisticsRow(Ancestor), Mrca, "262562.0"),
+                                              1, "300000.00"),
+                                    2, "5.0")},
+        // R writes a round number in its exponent form when that is shorter
+        TForeignInput{
+            "WholeNumbersWithExponents",
+            Header + WithField(WithField(StatisticsRow(Ancestor), 1, "3e+05"), Mrca, "2.62562E5")},
+        TForeignInput{"EmptyCellsAsNA", Header + EmptyAs(StatisticsRow(Ancestor), "NA")},
+        TForeignInput{"EmptyCellsAsNan", Header + EmptyAs(StatisticsRow(Ancestor), "nan")},
+        TForeignInput{"EmptyCellsAsNaN", Header + EmptyAs(StatisticsRow(Ancestor), "NaN")},
+        TForeignInput{"QuotedHeader", Quoted(Header) + StatisticsRow(Ancestor)},
+        TForeignInput{"QuotedEverything", Quoted(Header) + Quoted(StatisticsRow(Ancestor))},
+        TForeignInput{"QuotedWithCrLf", Quoted(Header).insert(Quoted(Header).size() - 1, "\r") +
+                                            StatisticsRow(Ancestor)}),
+    [](const testing::TestParamInfo<TForeignInput>& Info) { return std::string(Info.param.Name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    ForeignCases, BadInput,
+    testing::Values(
+        TBadInput{"WholeNumberWithOtherDecimals", Header + WithField(Known, Mrca, "150.01"), 2,
+                  "mrca_tick '150.01' is not a whole number"},
+        TBadInput{"WholeNumberWithAPointOnly", Header + WithField(Known, Mrca, "150."), 2,
+                  "mrca_tick '150.' is not a whole number"},
+        TBadInput{"DecimalZerosAlone", Header + WithField(Known, 2, ".0"), 2,
+                  "population '.0' is not a whole number"},
+        TBadInput{"ExponentNotWhole", Header + WithField(Known, Mrca, "1.55e+01"), 2,
+                  "mrca_tick '1.55e+01' is not a whole number"},
+        TBadInput{"ExponentBeyond64Bits", Header + WithField(Known, 1, "2e+19"), 2,
+                  "tick '2e+19' is out of range (0 to 18446744073709551615)"},
+        TBadInput{"ExponentWithoutDigits", Header + WithField(Known, 2, "e5"), 2,
+                  "population 'e5' is not a whole number"},
+        TBadInput{"ExponentCut", Header + WithField(Known, 2, "4e"), 2,
+                  "population '4e' is not a whole number"},
+        TBadInput{"NAWhereBeastsAre", Header + WithField(Known, 2, "NA"), 2, "population is empty"},
+        TBadInput{"NAInAMean", Header + WithField(Known, Turn1, "NA"), 2,
+                  "turn1 is empty, but its region holds beasts"},
+        TBadInput{"QuotedFieldWithAComma", Header + WithField(Known, 2, "\"4,0\""), 2,
+                  "quoted field '4,0' holds a comma or a quote, which no field of wimmelfeld-run "
+                  "does"},
+        TBadInput{"QuotedFieldWithAQuote", Header + WithField(Known, 2, "\"4\"\"\""), 2,
+                  "quoted field '4\"\"' holds a comma or a quote, which no field of "
+                  "wimmelfeld-run does"},
+        TBadInput{"QuoteNotClosed", Header + WithField(Known, 2, "\"4"), 2,
+                  "a quoted field has no closing quote"},
+        TBadInput{"TextAfterTheClosingQuote", Header + WithField(Known, 2, "\"4\"0"), 2,
+                  "text after the closing quote of a field"},
+        TBadInput{"QuoteInsideAField", Header + WithField(Known, 2, "4\""), 2,
+                  "field '4\"' holds a quote without being quoted"},
+        TBadInput{"QuotedHeaderOfAnotherFile", "\"seed\",\"tick\"\n", 1,
+                  "not the statistics CSV..."}),
+    [](const testing::TestParamInfo<TBadInput>& Info) { return std::string(Info.param.Name); });
+
+// ---- A last row cut off (a run stopped while writing it) ----
+
+struct TCutInput {
+    const char* Name;
+    std::string Text;
+    std::size_t Line; // of the line skipped
+    std::string Reason;
+};
+
+void PrintTo(const TCutInput& Case, std::ostream* Stream) {
+    *Stream << Case.Name;
+}
+
+class CutInput : public testing::TestWithParam<TCutInput> {};
+
+TEST_P(CutInput, SkipsTheCutLastLineAndKeepsTheRowsBefore) {
+    const TCutInput& Case = GetParam();
+    const TReadResult Result = ReadStatistics(Case.Text);
+    ASSERT_FALSE(Result.Error) << Result.Error->Line << ": " << Result.Error->Reason;
+    ASSERT_EQ(Result.Rows.size(), 2u);
+    EXPECT_EQ(Result.Rows[1].Tick, 100u);
+    ASSERT_TRUE(Result.Skipped);
+    EXPECT_EQ(Result.Skipped->Line, Case.Line);
+    EXPECT_EQ(Result.Skipped->Reason, Case.Reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CutInput,
+    testing::Values(
+        TCutInput{"InItsSeventhField", Header + Good + Later + StatisticsRow(Known).substr(0, 18),
+                  4, "has 7 fields, expected 40"},
+        TCutInput{"InItsFirstField", Header + Good + Later + "7", 4, "has 1 fields, expected 40"},
+        TCutInput{"AfterACarriageReturn",
+                  Header + Good + Later + StatisticsRow(Known).substr(0, 18) + "\r", 4,
+                  "has 7 fields, expected 40"},
+        TCutInput{"ItsTickGoingBack", Header + Good + Later + Good.substr(0, Good.size() - 1), 4,
+                  "tick 0 is not after the previous row's tick 100"}),
+    [](const testing::TestParamInfo<TCutInput>& Info) { return std::string(Info.param.Name); });
+
+TEST(ReadStatistics, SkipsNothingOfAFileThatEndsInAWholeRow) {
+    for (const std::string& Text :
+         {Header + Good + Later, Header + Good + Later.substr(0, Later.size() - 1)}) {
+        const TReadResult Result = ReadStatistics(Text);
+        ASSERT_FALSE(Result.Error) << Result.Error->Reason;
+        EXPECT_EQ(Result.Rows.size(), 2u);
+        EXPECT_FALSE(Result.Skipped);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CutCases, BadInput,
+    testing::Values(
+        // a cut row with a line end after it is no last line cut off: rows were appended to it
+        TBadInput{"CutRowInTheMiddle",
+                  Header + Good + StatisticsRow(Known).substr(0, 18) + "\n" + Later, 3,
+                  "has 7 fields, expected 40"},
+        TBadInput{"CutHeader", std::string(StatisticsHeader).substr(0, 30), 1,
+                  "not the statistics CSV..."}),
+    [](const testing::TestParamInfo<TBadInput>& Info) { return std::string(Info.param.Name); });
+
+// ---- The rows as the reader holds them ----
+
+// Every row comes back double for double: those whose values the CSV's two decimals give
+// (held as hundredths), and those of another program's with more decimals or of values beyond
+// the hundredths' range (held whole), across the store's chunks.
+TEST(CompactRows, GiveBackEveryRowAsItWasPutIn) {
+    std::vector<TStatisticsRow> Rows{
+        WithHabits(MakeRow(0, 20, 2, 11.25, 22.5, 16.75), 0),
+        WithHabits(MakeRow(100, 18, 0), std::nullopt),
+        WithHabits(MakeRow(200, 5, 2), 150, false),
+        MakeRow(300, 0, 0),
+        MakeRow(18446744073709551615u, 2147483647, 3),
+    };
+    TStatisticsRow Decimals = MakeRow(400, 4, 1, 10.125); // three decimals
+    Decimals.Stats.TurnMean[2] = 33.333;
+    Rows.push_back(Decimals);
+    TStatisticsRow Large = MakeRow(500, 4, 1);
+    Large.Stats.GenerationMean = 2147483646.5; // beyond 32 bits of hundredths
+    Large.Stats.MrcaTick = 17;
+    Rows.push_back(Large);
+    TStatisticsRow Small = MakeRow(600, 4, 1);
+    Small.Stats.EnergyMean = 0.07; // 7 hundredths, not exactly 0.07 as a double
+    Rows.push_back(Small);
+    TCompactRows Store;
+    for (std::size_t I = 0; I < 70000; ++I)
+        Store.push_back(Rows[I % Rows.size()]);
+    ASSERT_EQ(Store.size(), 70000u);
+    for (const std::size_t I : {std::size_t(0), std::size_t(5), std::size_t(6), std::size_t(7),
+                                std::size_t(32767), std::size_t(32768), std::size_t(69999)}) {
+        SCOPED_TRACE(I);
+        ExpectSameRow(Store[I], Rows[I % Rows.size()]);
+        EXPECT_EQ(Store.TickAt(I), Rows[I % Rows.size()].Tick);
+    }
 }
 
 } // namespace

@@ -67,6 +67,8 @@ struct TSvgText {
     QString RootName;
     QStringList Texts;
     QString ViewBox;
+    QString Width, Height;    // the root's
+    QStringList FontFamilies; // of every element that names one, each once
 };
 
 TSvgText ReadSvg(const std::string& Bytes) {
@@ -78,7 +80,12 @@ TSvgText ReadSvg(const std::string& Bytes) {
         if (Result.RootName.isEmpty()) {
             Result.RootName = Xml.name().toString();
             Result.ViewBox = Xml.attributes().value(QStringLiteral("viewBox")).toString();
+            Result.Width = Xml.attributes().value(QStringLiteral("width")).toString();
+            Result.Height = Xml.attributes().value(QStringLiteral("height")).toString();
         }
+        const QString Family = Xml.attributes().value(QStringLiteral("font-family")).toString();
+        if (!Family.isEmpty() && !Result.FontFamilies.contains(Family))
+            Result.FontFamilies << Family;
         if (Xml.name() == u"text" || Xml.name() == u"title" || Xml.name() == u"desc")
             Result.Texts
                 << Xml.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
@@ -93,6 +100,13 @@ TEST(ChartFileBytes, SvgIsXmlWithTheTitlesAxesAndLegendsAsText) {
     ASSERT_TRUE(Read.Parsed);
     EXPECT_EQ(Read.RootName, u"svg");
     EXPECT_EQ(Read.ViewBox, u"0 0 1000 900");
+    // Whole pixels, which every renderer draws at 1000 x 900 (millimetres it rounds its own
+    // way), and a generic family behind the font for a system without it.
+    EXPECT_EQ(Read.Width, u"1000");
+    EXPECT_EQ(Read.Height, u"900");
+    EXPECT_TRUE(Read.FontFamilies.contains(QStringLiteral("Liberation Sans, sans-serif")));
+    for (const QString& Family : Read.FontFamilies)
+        EXPECT_TRUE(Family.endsWith(QStringLiteral(", sans-serif"))) << Family.toStdString();
     for (const char* Text :
          {"Wimmelfeld", "Anzahl der Tiere", "Drehungen im Garten", "Drehungen auf dem offenen Feld",
           "Anzahl", "Chance in %", "Takt", "alle", "im Garten", "60 Grad", "120 Grad", "180 Grad",

@@ -46,7 +46,8 @@ TEST(Pipe, RunnerIntoPlotterWritesTheFigureOfTheRun) {
     ASSERT_FALSE(Read.Error);
     const std::string Bytes = ReadFile(Png);
     EXPECT_EQ(QImage::fromData(QByteArray::fromStdString(Bytes), "PNG").size(), QSize(1000, 900));
-    EXPECT_TRUE(Bytes == ChartFileBytes(Read.Rows, TChartFormat::Png));
+    const std::vector<TStatisticsRow> Rows(Read.Rows.begin(), Read.Rows.end());
+    EXPECT_TRUE(Bytes == ChartFileBytes(Rows, TChartFormat::Png));
 }
 
 TEST(Pipe, RunsOfSeveralSeedsOneAfterTheOtherMakeOneFigure) {
@@ -68,6 +69,55 @@ TEST(Pipe, RunsOfSeveralSeedsOneAfterTheOtherMakeOneFigure) {
     EXPECT_NE(ReadFile(Svg).find("Median von 3 L"), std::string::npos);
 }
 
+// The runner's CSV passed through pandas, as a user's script would: read and written again
+// (its empty cells as floating point, mrca_tick "262562.0"), and written as R's write.csv
+// writes (NA in empty cells, the header's names quoted). The plotter draws the same figure,
+// byte for byte. Skipped where python3-pandas is not installed (scripts/setup-debian installs
+// it).
+struct TPandasCase {
+    const char* Name;
+    const char* Write; // how the frame df goes out to sys.stdout
+};
+
+class PandasRoundTrip : public testing::TestWithParam<TPandasCase> {};
+
+TEST_P(PandasRoundTrip, GivesTheSameFigure) {
+    // Debian's python3, whose modules python3-pandas installs, not another one on the PATH.
+    const std::string Python = "/usr/bin/python3";
+    if (RunShell(Python + " -c 'import pandas' 2>/dev/null").Status != 0)
+        GTEST_SKIP() << "python3-pandas is not installed";
+    TScratchDir Dir;
+    const std::string Csv = ShellQuote(Dir / "rows.csv"), Passed = ShellQuote(Dir / "passed.csv");
+    // Seeds with and without a common ancestor yet, and some empty gardens: empty cells.
+    ASSERT_EQ(RunShell(Runner +
+                       " --seeds 1-3 --ticks 20000 --every 500 --vary garden-radius=20,60"
+                       " > " +
+                       Csv)
+                  .Status,
+              0);
+    const std::string Script =
+        std::string("import csv, sys, pandas; df = pandas.read_csv(sys.stdin); ") +
+        GetParam().Write;
+    const TRunResult Through =
+        RunShell(Python + " -c " + ShellQuote(Script) + " < " + Csv + " > " + Passed);
+    ASSERT_EQ(Through.Status, 0) << Through.Err;
+    const std::string Text = ReadFile(Dir / "passed.csv");
+    EXPECT_NE(Text, ReadFile(Dir / "rows.csv")) << "pandas changed nothing: the test shows nothing";
+    const TRunResult Original = RunShell(Plotter + " -o " + ShellQuote(Dir / "a.png") + " " + Csv);
+    ASSERT_EQ(Original.Status, 0) << Original.Err;
+    const TRunResult Again = RunShell(Plotter + " -o " + ShellQuote(Dir / "b.png") + " " + Passed);
+    ASSERT_EQ(Again.Status, 0) << Again.Err;
+    EXPECT_EQ(Again.Err, "");
+    EXPECT_TRUE(ReadFile(Dir / "a.png") == ReadFile(Dir / "b.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PandasRoundTrip,
+    testing::Values(TPandasCase{"AsPandasWrites", "df.to_csv(sys.stdout, index=False)"},
+                    TPandasCase{"AsRWrites", "df.to_csv(sys.stdout, index=False, na_rep='NA', "
+                                             "quoting=csv.QUOTE_NONNUMERIC)"}),
+    [](const testing::TestParamInfo<TPandasCase>& Info) { return std::string(Info.param.Name); });
+
 TEST(Pipe, BadInputStopsThePlotterWithStatus2) {
     TScratchDir Dir;
     const TRunResult Result =
@@ -79,14 +129,14 @@ TEST(Pipe, BadInputStopsThePlotterWithStatus2) {
 }
 
 // More rows than the memory the system grants end in one line and status 1, not in an abort.
-// 3 million rows of an empty world, 51 bytes each in the CSV and 312 in memory (936 MB), under
+// 4 million rows of an empty world, 51 bytes each in the CSV and 104 in memory (416 MB), under
 // a limit of 400 MB of address space, which the program needs well under half of to start.
 // AddressSanitizer reserves terabytes of address space, and reports rather than throws.
 #ifndef WIMMELFELD_SANITIZED
 TEST(Pipe, RowsBeyondTheMemoryGrantedEndInAMessage) {
     TScratchDir Dir;
     const std::string Rows = "awk 'BEGIN { print \"" + std::string(StatisticsHeader) +
-                             "\"; for (t = 0; t < 3000000; t++) print \"1,\" t \",0,0,0" +
+                             "\"; for (t = 0; t < 4000000; t++) print \"1,\" t \",0,0,0" +
                              std::string(35, ',') + "\" }'";
     const TRunResult Result = RunShell("ulimit -v 400000 && " + Rows + " | " + Plotter + " -o " +
                                        ShellQuote(Dir / "a.svg"));

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <ostream>
 #include <set>
@@ -191,6 +193,15 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusal{"InputOverTheLimit",
                  {"-o", "DIR/out.svg"},
                  CsvText(SomeRows),
+                 2,
+                 "wimmelfeld-plot: standard input: larger than 512 bytes, more than "
+                 "wimmelfeld-plot reads (let wimmelfeld-run write fewer rows, with a larger "
+                 "--every)",
+                 {512}},
+        // a file over the limit is refused by its size before its first line is read
+        TRefusal{"FileOverTheLimitRefusedBeforeReading",
+                 {"-o", "DIR/out.svg"},
+                 "x,y\n" + CsvText(SomeRows),
                  2,
                  "wimmelfeld-plot: standard input: larger than 512 bytes, more than "
                  "wimmelfeld-plot reads (let wimmelfeld-run write fewer rows, with a larger "
@@ -384,6 +395,22 @@ TEST(PlotProgram, WritesWimmelfeldSvgWithoutOutputOption) {
     EXPECT_EQ(Dir.Entries(), std::vector<std::string>{"wimmelfeld.svg"});
 }
 
+// A run stopped while writing its rows leaves a cut last line: the rows before it are drawn,
+// the same figure as without it, with a warning that names the line.
+TEST(PlotProgram, DrawsTheRowsBeforeACutLastLineWithAWarning) {
+    TScratchDir Dir;
+    const std::string Whole = CsvText(SomeRows);
+    const std::string Cut = StatisticsRow(MakeRow(1000000, 4, 1)).substr(0, 20);
+    const TRunResult Result = PlotInProcess({"-o", Dir / "cut.png"}, Whole + Cut);
+    ASSERT_EQ(Result.Status, 0) << Result.Err;
+    EXPECT_EQ(Result.Err, "wimmelfeld-plot: warning: standard input, line " +
+                              std::to_string(SomeRows.size() + 2) +
+                              " skipped: an incomplete last line (has 6 fields, expected 40), as "
+                              "a run stopped while writing it leaves\n");
+    ASSERT_EQ(PlotInProcess({"-o", Dir / "whole.png"}, Whole).Status, 0);
+    EXPECT_TRUE(ReadFile(Dir / "cut.png") == ReadFile(Dir / "whole.png"));
+}
+
 TEST(PlotProgram, ReplacesAnExistingFigure) {
     TScratchDir Dir;
     const std::string Svg = Dir / "x.svg";
@@ -464,6 +491,18 @@ TEST(ThinRows, KeepsTheSameTicksOfEverySeed) {
                                                                           {3, 90}}));
     // 13 ticks within the limit: nothing thinned, however many rows.
     EXPECT_EQ(ThinRows(Rows, 13).size(), Rows.size());
+
+    // The reader's rows thinned run by run (seed 3's rows first) keep the same rows, in the
+    // runs' order.
+    TCompactRows Store;
+    for (const TStatisticsRow& Row : Rows)
+        Store.push_back(Row);
+    const std::vector<std::pair<std::size_t, std::size_t>> Runs{{20, 27}, {0, 20}};
+    std::vector<std::pair<std::uint32_t, std::uint64_t>> FromStore;
+    for (const TStatisticsRow& Row : ThinRows(Store, Runs, 6))
+        FromStore.emplace_back(Row.Seed, Row.Tick);
+    std::rotate(Kept.begin(), Kept.begin() + 8, Kept.end());
+    EXPECT_EQ(FromStore, Kept);
 }
 
 // What an SVG figure draws translucently (the bands: their fill colours) and its texts.

@@ -408,6 +408,34 @@ TEST_P(SignalDuringWrite, EndsTheProgramInItsFinalWriteByTheSignal) {
     EXPECT_EQ(ReadFile(Dir / "t.csv"), TableOfSeed5());
 }
 
+// A run appending its rows to a file (--no-header >> past.csv) and stopped by the signal while
+// it writes them: the file ends after a whole row, every line of which is whole. The signal
+// comes once some 200 kB of rows are there, whatever the machine's speed.
+TEST_P(SignalDuringWrite, LeavesAFileOfRowsEndingInAWholeRow) {
+    TScratchDir Dir;
+    const std::string Csv = Dir / "past.csv";
+    const pid_t Child = StartBinary(
+        {"--seeds", "1-8", "--ticks", "100000000", "--every", "1", "--no-header", "--jobs", "2"},
+        Csv, Dir / "stderr", {.Seconds = 300});
+    bool Writing = false;
+    for (int Wait = 0; Wait < 6000 && !Writing; ++Wait) {
+        struct stat Status;
+        Writing = stat(Csv.c_str(), &Status) == 0 && Status.st_size > 200000;
+        if (!Writing)
+            usleep(10000);
+    }
+    kill(Child, GetParam());
+    TRunResult Result;
+    WaitForChild(Child, Result);
+    ASSERT_TRUE(Writing);
+    EXPECT_EQ(Result.Signal, GetParam()) << "exit status " << Result.Status;
+    const std::string Rows = ReadFile(Csv);
+    ASSERT_FALSE(Rows.empty());
+    EXPECT_EQ(Rows.back(), '\n') << "the last row is cut: ..." << Rows.substr(Rows.size() - 80);
+    for (const std::string& Line : Lines(Rows))
+        ASSERT_EQ(Fields(Line).size(), 40u) << Line;
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, SignalDuringWrite, testing::Values(SIGINT, SIGTERM, SIGHUP),
                          NameOfSignal);
 
