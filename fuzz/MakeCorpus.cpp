@@ -2,21 +2,23 @@
 // compresses to a few kilobytes), some of a run under other conditions changed on the way, some
 // with the tree of descent, and four broken ones. Run by hand when the format changes:
 //   world-file-make-corpus fuzz/corpus
-// The corpus keeps two files of the versions before the tree, written by the writers of then
-// (version-1-young-world.png, version-2-changed-conditions.png); this program does not remake
-// them.
+// The corpus keeps files of the versions before, written by the writers of then
+// (version-1-young-world.png, version-2-changed-conditions.png, version-3-young-world.png and
+// version-3-tree.png); this program does not remake them.
 #include "Conditions.h"
 #include "FieldPicture.h"
 #include "History.h"
 #include "PngReader.h"
 #include "PngWriter.h"
 #include "Run.h"
+#include "StateCompression.h"
 #include "Statistics.h"
 #include "World.h"
 #include "WorldFile.h"
 
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,14 +73,17 @@ std::string YoungWorld(std::uint32_t Seed, std::uint64_t Ticks, bool WithBeasts,
 std::string Replaced(const std::string& File, const std::string& From, const std::string& To) {
     TFieldPicture Picture;
     std::vector<std::string> States;
-    if (DecodePng(File, "wfST", Picture, States) || States.size() != 1)
+    if (DecodePng(File, "wfST", MaxStateChunkBytes, Picture, States) || States.size() != 1)
         return {};
-    std::string& Text = States.front();
-    const std::size_t At = Text.find(From);
+    std::string Why;
+    std::optional<std::string> Text = InflateText(States.front(), MaxStateTextBytes, Why);
+    if (!Text)
+        return {};
+    const std::size_t At = Text->find(From);
     if (At == std::string::npos)
         return {};
-    Text.replace(At, From.size(), To);
-    return EncodePng(Picture, TPngChunk{"wfST", Text});
+    Text->replace(At, From.size(), To);
+    return EncodePng(Picture, TPngChunk{"wfST", DeflateText(*Text)});
 }
 
 } // namespace
