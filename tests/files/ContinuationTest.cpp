@@ -2,7 +2,9 @@
 // the same table, picture, last turn, random draws and history.
 #include "FileTestSupport.h"
 #include "PngWriter.h"
+#include "Rules.h"
 #include "Statistics.h"
+#include "ValidWorld.h"
 #include "TestWorld.h"
 #include "WorldFileTestSupport.h"
 
@@ -489,6 +491,50 @@ TEST(WorldFile, ALongTrunkIsSavedSmallAndLoadsAgain) {
     ApplyWorldFile(*Decoded.World, Loaded);
     EXPECT_EQ(LineageDifference(Run.Lineage(), Loaded.Lineage()), "");
     EXPECT_TRUE(EncodeWorldFile(Loaded) == File) << "saving again changed the file";
+}
+
+// A beast that never starves nor divides ages a tick per tick; at the oldest and of the
+// largest generation that the reader allows, it stays there until the run holds its counters
+// below their tops at the next multiple of CounterHoldPeriod, and the world saved on either
+// side of the hold loads.
+TEST(WorldFile, ABeastAtTheCountersTopsStaysLoadable) {
+    // 48 ticks before a hold, past 2^31 ticks; a history row is due at each multiple of 100.
+    constexpr std::uint64_t Hold = 2048 * CounterHoldPeriod, Start = Hold - 48;
+    TConditions Forever;
+    Forever.StepCost = 0;
+    Forever.DivisionEnergy = 1000000;
+    TRun Run(9);
+    TWorld& World = Run.World();
+    World.Picture.BrushColor = FieldColor;
+    World.Picture.FillRect(Rect(0, 0, FieldWidth, FieldHeight));
+    World.ClearBeasts();
+    TBeast& Beast = World.Beasts[1];
+    Beast.Alive = 1;
+    Beast.X = Beast.OldX = 400;
+    Beast.Y = Beast.OldY = 300;
+    Beast.Direction = 1;
+    Beast.Age = MaxAgeAt(Start);
+    Beast.Generation = MaxGenerationAt(Start);
+    Beast.Energy = 1000;
+    World.DrawBeasts();
+    Run.TakeOver(9, Start, THistory(), Forever, {});
+    while (Run.Ticks() < Hold + 2) {
+        ASSERT_TRUE(Run.Step());
+        const TBeast& Now = Run.World().Beasts[1];
+        ASSERT_TRUE(Now.Alive);
+        if (Run.Ticks() < Hold) { // at the reader's limit, a tick older each tick
+            EXPECT_EQ(Now.Age, MaxAgeAt(Run.Ticks()));
+        } else { // held, and older again from there
+            EXPECT_EQ(Now.Age, AgeHold + std::int32_t(Run.Ticks() - Hold));
+            EXPECT_EQ(Now.Generation, GenerationHold);
+        }
+        if (Run.Ticks() < Hold - 2)
+            continue;
+        const TDecodedWorld Decoded = DecodeWorldFile(EncodeWorldFile(Run));
+        ASSERT_TRUE(Decoded.World) << "tick " << Run.Ticks() << ", age " << Now.Age
+                                   << ", generation " << Now.Generation << ": "
+                                   << Decoded.Error.Message();
+    }
 }
 
 // The corpus's files of the versions before the tree, written by the writers of then, load as
