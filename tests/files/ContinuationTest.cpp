@@ -4,8 +4,8 @@
 #include "PngWriter.h"
 #include "Rules.h"
 #include "Statistics.h"
-#include "ValidWorld.h"
 #include "TestWorld.h"
+#include "ValidWorld.h"
 #include "WorldFileTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -531,9 +531,9 @@ TEST(WorldFile, ABeastAtTheCountersTopsStaysLoadable) {
         if (Run.Ticks() < Hold - 2)
             continue;
         const TDecodedWorld Decoded = DecodeWorldFile(EncodeWorldFile(Run));
-        ASSERT_TRUE(Decoded.World) << "tick " << Run.Ticks() << ", age " << Now.Age
-                                   << ", generation " << Now.Generation << ": "
-                                   << Decoded.Error.Message();
+        ASSERT_TRUE(Decoded.World)
+            << "tick " << Run.Ticks() << ", age " << Now.Age << ", generation " << Now.Generation
+            << ": " << Decoded.Error.Message();
     }
 }
 
