@@ -10,7 +10,9 @@ namespace wimmelfeld {
 
 std::string DeflateText(std::string_view Text) {
     z_stream Stream{};
-    if (deflateInit(&Stream, Z_BEST_COMPRESSION) != Z_OK)
+    // zlib's default level: level 9 makes a state of 10^8 ticks 6 % smaller in six times the
+    // time (1.1 s against 0.18 s), which the window's save would spend on its thread.
+    if (deflateInit(&Stream, Z_DEFAULT_COMPRESSION) != Z_OK)
         throw std::bad_alloc();
     std::string Out(deflateBound(&Stream, uLong(Text.size())), '\0');
     Stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(Text.data()));

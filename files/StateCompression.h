@@ -9,7 +9,7 @@
 
 namespace wimmelfeld {
 
-// Text deflated at the best compression: the same text always gives the same bytes with the
+// Text deflated at zlib's default level: the same text always gives the same bytes with the
 // same zlib. Throws std::bad_alloc when memory runs out, std::runtime_error when zlib fails.
 std::string DeflateText(std::string_view Text);
 
