@@ -16,11 +16,9 @@ namespace {
 using TKind = TPngReadError::TKind;
 
 // Limits for hostile files. Reading never allocates a row before the size is checked to be
-// the field's, so the side limit only keeps libpng's own checks quiet; the chunk limit bounds
-// every chunk libpng keeps: the largest that is read, a world's state with a full history, is
-// about 1 MB.
+// the field's, so the side limit only keeps libpng's own checks quiet; the caller's chunk
+// limit bounds every chunk libpng keeps.
 constexpr png_uint_32 MaxSide = 8192;
-constexpr png_alloc_size_t MaxChunkBytes = 8u << 20;
 constexpr png_uint_32 MaxKeptChunks = 8;
 
 struct TPngRead {
@@ -29,6 +27,7 @@ struct TPngRead {
     std::size_t Size = 0;
     std::size_t Position = 0;
     png_byte ChunkName[5] = {}; // the chunk to keep, as libpng's list of names holds it
+    png_alloc_size_t MaxChunkBytes = 0;
     // Output.
     TFieldPicture* Picture = nullptr;
     std::vector<std::string>* Chunks = nullptr;
@@ -79,7 +78,7 @@ bool ReadPngInto(TPngRead& Read) {
     png_set_benign_errors(Png, 0);
     png_set_user_limits(Png, MaxSide, MaxSide);
     png_set_chunk_cache_max(Png, MaxKeptChunks);
-    png_set_chunk_malloc_max(Png, MaxChunkBytes);
+    png_set_chunk_malloc_max(Png, Read.MaxChunkBytes);
     // Skip every ancillary chunk (text, colour profiles: nothing to allocate) but the one kept.
     png_set_keep_unknown_chunks(Png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_set_keep_unknown_chunks(Png, PNG_HANDLE_CHUNK_ALWAYS, Read.ChunkName, 1);
@@ -155,7 +154,8 @@ std::optional<TPngReadError> CheckSignature(std::string_view Bytes) {
 } // namespace
 
 std::optional<TPngReadError> DecodePng(std::string_view Bytes, std::string_view ChunkName,
-                                       TFieldPicture& Picture, std::vector<std::string>& Chunks) {
+                                       std::size_t MaxChunkBytes, TFieldPicture& Picture,
+                                       std::vector<std::string>& Chunks) {
     assert(ChunkName.size() == 4);
     if (auto Error = CheckSignature(Bytes))
         return Error;
@@ -163,6 +163,7 @@ std::optional<TPngReadError> DecodePng(std::string_view Bytes, std::string_view 
     Read.Data = reinterpret_cast<const unsigned char*>(Bytes.data());
     Read.Size = Bytes.size();
     std::memcpy(Read.ChunkName, ChunkName.data(), 4);
+    Read.MaxChunkBytes = png_alloc_size_t(MaxChunkBytes);
     Read.Picture = &Picture;
     Read.Chunks = &Chunks;
     if (!ReadPngInto(Read))

@@ -26,8 +26,10 @@ struct TPngReadError {
 // Decodes Bytes into Picture (pixels only: the pen and the brush are not in a PNG) and
 // appends to Chunks the data of every chunk named ChunkName (four letters of an ancillary
 // chunk), in the file's order; every other ancillary chunk is skipped. A checksum error in
-// any chunk is an error. Throws std::bad_alloc when memory runs out, nothing else.
+// any chunk is an error, and so is a kept chunk of more than MaxChunkBytes (the caller's
+// limit, which its writer keeps too). Throws std::bad_alloc when memory runs out, nothing else.
 std::optional<TPngReadError> DecodePng(std::string_view Bytes, std::string_view ChunkName,
-                                       TFieldPicture& Picture, std::vector<std::string>& Chunks);
+                                       std::size_t MaxChunkBytes, TFieldPicture& Picture,
+                                       std::vector<std::string>& Chunks);
 
 } // namespace wimmelfeld

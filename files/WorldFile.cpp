@@ -3,6 +3,7 @@
 #include "PictureDigest.h"
 #include "PngReader.h"
 #include "PngWriter.h"
+#include "StateCompression.h"
 #include "Statistics.h"
 #include "ValidWorld.h"
 
@@ -11,7 +12,9 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <initializer_list>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -30,12 +33,20 @@ constexpr std::string_view FormatName = "wimmelfeld-world";
 // byte for byte as before conditions, and a build that knows no conditions refuses a file with
 // them instead of running on under the defaults. Version 3 adds the ids and the tree of descent
 // (null for a run that keeps none), and each history row's habit shares and common ancestor; its
-// conditions are there when they leave the defaults, as between versions 1 and 2. Every file is
-// written as version 3; versions 1 and 2 are read as before, without a tree and with the rows'
-// habits unknown.
+// conditions are there when they leave the defaults, as between versions 1 and 2; versions 1
+// and 2 are read without a tree and with the rows' habits unknown.
+// Version 4 is version 3 compressed: the chunk holds the state's text as a zlib stream, and the
+// tree stores each chain of only halves (the trunk of a pruned tree, a node per generation) as
+// a run of short steps. Every file is written as version 4; a chunk whose data begins with
+// "{" holds the plain text of versions 1 to 3, read as before.
 constexpr std::int64_t PlainVersion = 1;
 constexpr std::int64_t ConditionsVersion = 2;
 constexpr std::int64_t LineageVersion = 3;
+constexpr std::int64_t PackedVersion = 4;
+
+// The deepest the state nests: the state, its lineage, the chains, a chain, a step. Anything
+// deeper is no state, and is refused while parsing.
+constexpr int MaxNesting = 8;
 
 // The beast record as one array: Alive, X, Y, OldX, OldY, Direction, Age, Generation, Energy,
 // then the genes 1..6.
@@ -49,6 +60,11 @@ constexpr std::size_t LineageRowFields = RowFields + 2 * GeneCount + 1;
 // A node of the tree as one array: Id, Ancestor (0 for a seeded beast), Origin, End (null
 // while alive), Generation, the genes 1..6 at birth, X, Y, Garden (0 or 1).
 constexpr std::size_t NodeFields = 5 + GeneCount + 3;
+// Version 4's step of a chain, a node that is the only half that the tree holds of the node
+// before it: its id less the one before's, its life (End - Origin, null while alive), X, Y,
+// Garden, then its genes less the one before's. Its ancestor is the node before, its origin
+// that node's end, its generation one more.
+constexpr std::size_t StepFields = 5 + GeneCount;
 
 // ---- Refusals ----
 
@@ -112,6 +128,15 @@ const TJson& ArrayOf(const TJson& Value, const std::string& What, std::size_t Si
     if (!Value.is_array() || Value.size() != Size)
         Refuse(TWorldFault::BadState, What + " is not an array of " + std::to_string(Size));
     return Value;
+}
+
+// Refuses a field of Object that Known does not name: the file holds nothing that this reader
+// would drop.
+void OnlyKnown(const TJson& Object, const std::string& What,
+               std::initializer_list<std::string_view> Known) {
+    for (const auto& Item : Object.items())
+        if (std::find(Known.begin(), Known.end(), Item.key()) == Known.end())
+            Refuse(TWorldFault::BadState, "unknown field \"" + Item.key() + "\" in " + What);
 }
 
 // ---- The beast table ----
@@ -227,6 +252,7 @@ void ReadHistory(const TJson& Object, std::uint64_t Ticks, const TBeastLimits& L
     const std::size_t Fields = Version >= LineageVersion ? LineageRowFields : RowFields;
     if (!Object.is_object())
         Refuse(TWorldFault::BadState, "\"history\" is not an object");
+    OnlyKnown(Object, "the history", {"stride", "rows"});
     const std::uint64_t Stride = UnsignedOf(Member(Object, "stride"), "history stride");
     const TJson& Table = Member(Object, "rows");
     if (!Table.is_array())
@@ -341,38 +367,141 @@ void ReadConditions(const TJson& State, std::int64_t Version, TWorldRun& Run) {
 
 // ---- The lineage ----
 
+TJson NodeJson(const TLineageNode& Node) {
+    TJson Entry = TJson::array({Node.Id, Node.Ancestor, Node.Origin,
+                                Node.End ? TJson(*Node.End) : TJson(nullptr), Node.Generation});
+    for (int K = 1; K <= GeneCount; ++K)
+        Entry.push_back(Node.Genes[K]);
+    Entry.push_back(Node.X);
+    Entry.push_back(Node.Y);
+    Entry.push_back(Node.Garden ? 1 : 0);
+    return Entry;
+}
+
+// Node as a step after Before, its ancestor (StepFields).
+TJson StepJson(const TLineageNode& Before, const TLineageNode& Node) {
+    TJson Step = TJson::array({Node.Id - Before.Id,
+                               Node.End ? TJson(*Node.End - Node.Origin) : TJson(nullptr), Node.X,
+                               Node.Y, Node.Garden ? 1 : 0});
+    for (int K = 1; K <= GeneCount; ++K)
+        Step.push_back(std::int64_t(Node.Genes[K]) - Before.Genes[K]);
+    return Step;
+}
+
+// The one half of Node that the tree holds, or 0 for none or both.
+const TLineageNode* OnlyHalf(const TLineage& Lineage, const TLineageNode& Node) {
+    const TLineageNode* Only = nullptr;
+    for (const std::uint64_t Half : Node.Children) {
+        const auto It = Half == 0 ? Lineage.Nodes().end() : Lineage.Nodes().find(Half);
+        if (It == Lineage.Nodes().end())
+            continue;
+        if (Only)
+            return nullptr;
+        Only = &It->second;
+    }
+    return Only;
+}
+
+// Version 4's lineage: the nodes that are not an only half in "nodes", as version 3 writes
+// each; every chain of only halves in "chains", as the id of the node it follows and a step
+// for each of its nodes. Both in the order of the ids: the map's order depends on the library
+// and on its history, and loading and saving again must give the same bytes.
 TJson LineageJson(const TLineage& Lineage) {
     TJson Slots = TJson::array();
     for (int Slot = 1; Slot <= MaxBeasts; ++Slot)
         Slots.push_back(Lineage.IdAt(Slot));
-    // In the order of the ids: the map's order depends on the library and on its history, and
-    // loading and saving again must give the same bytes.
     std::vector<const TLineageNode*> Sorted;
     Sorted.reserve(Lineage.Nodes().size());
     for (const auto& Entry : Lineage.Nodes())
         Sorted.push_back(&Entry.second);
     std::sort(Sorted.begin(), Sorted.end(),
               [](const TLineageNode* A, const TLineageNode* B) { return A->Id < B->Id; });
+    const auto IsOnlyHalf = [&Lineage](const TLineageNode& Node) {
+        if (Node.Ancestor == 0)
+            return false;
+        const auto Ancestor = Lineage.Nodes().find(Node.Ancestor);
+        return Ancestor != Lineage.Nodes().end() && OnlyHalf(Lineage, Ancestor->second) == &Node;
+    };
     TJson Nodes = TJson::array();
+    TJson Chains = TJson::array();
     for (const TLineageNode* Node : Sorted) {
-        TJson Entry =
-            TJson::array({Node->Id, Node->Ancestor, Node->Origin,
-                          Node->End ? TJson(*Node->End) : TJson(nullptr), Node->Generation});
-        for (int K = 1; K <= GeneCount; ++K)
-            Entry.push_back(Node->Genes[K]);
-        Entry.push_back(Node->X);
-        Entry.push_back(Node->Y);
-        Entry.push_back(Node->Garden ? 1 : 0);
-        Nodes.push_back(std::move(Entry));
+        if (IsOnlyHalf(*Node))
+            continue; // a step of the chain that follows its ancestor
+        Nodes.push_back(NodeJson(*Node));
+        const TLineageNode* Next = OnlyHalf(Lineage, *Node);
+        if (!Next)
+            continue;
+        TJson Chain = TJson::array({Node->Id});
+        for (const TLineageNode* Before = Node; Next;
+             Before = Next, Next = OnlyHalf(Lineage, *Next))
+            Chain.push_back(StepJson(*Before, *Next));
+        Chains.push_back(std::move(Chain));
     }
     return TJson::object({{"keepAll", Lineage.KeepsAll()},
                           {"lastId", Lineage.LastId()},
                           {"slots", std::move(Slots)},
-                          {"nodes", std::move(Nodes)}});
+                          {"nodes", std::move(Nodes)},
+                          {"chains", std::move(Chains)}});
 }
 
-// The tree of a version 3 state, for the table Beasts at tick Ticks; none where it is null and
-// in the versions before.
+TLineageNode ReadNode(const TJson& Value, const std::string& What) {
+    const TJson& Entry = ArrayOf(Value, What, NodeFields);
+    TLineageNode Node;
+    Node.Id = UnsignedOf(Entry[0], What + " id");
+    Node.Ancestor = UnsignedOf(Entry[1], What + " ancestor");
+    Node.Origin = UnsignedOf(Entry[2], What + " origin");
+    if (!Entry[3].is_null())
+        Node.End = UnsignedOf(Entry[3], What + " end");
+    Node.Generation = std::int32_t(IntegerIn(Entry[4], What + " generation", 1, INT32_MAX));
+    for (int K = 1; K <= GeneCount; ++K)
+        Node.Genes[K] = std::int32_t(IntegerIn(
+            Entry[std::size_t(4 + K)], What + " gene " + std::to_string(K), INT32_MIN, INT32_MAX));
+    Node.X = std::int32_t(IntegerIn(Entry[5 + GeneCount], What + " X", INT32_MIN, INT32_MAX));
+    Node.Y = std::int32_t(IntegerIn(Entry[6 + GeneCount], What + " Y", INT32_MIN, INT32_MAX));
+    Node.Garden = IntegerIn(Entry[7 + GeneCount], What + " garden", 0, 1) == 1;
+    return Node;
+}
+
+// The node a step makes after Before, its ancestor; what is derived cannot overflow.
+TLineageNode ReadStep(const TJson& Value, const std::string& What, const TLineageNode& Before) {
+    const TJson& Step = ArrayOf(Value, What, StepFields);
+    if (!Before.End)
+        Refuse(TWorldFault::BadLineage,
+               What + ": follows node " + std::to_string(Before.Id) + ", which lives");
+    if (Before.Generation == INT32_MAX)
+        Refuse(TWorldFault::BadLineage,
+               What + ": a generation beyond " + std::to_string(INT32_MAX));
+    TLineageNode Node;
+    const std::uint64_t IdStep = UnsignedOf(Step[0], What + " id step");
+    if (IdStep == 0 || IdStep > UINT64_MAX - Before.Id)
+        Refuse(TWorldFault::BadLineage, What + ": id step " + std::to_string(IdStep) +
+                                            " after node " + std::to_string(Before.Id));
+    Node.Id = Before.Id + IdStep;
+    Node.Ancestor = Before.Id;
+    Node.Origin = *Before.End;
+    if (!Step[1].is_null()) {
+        const std::uint64_t Life = UnsignedOf(Step[1], What + " life");
+        if (Life > UINT64_MAX - Node.Origin)
+            Refuse(TWorldFault::BadLineage, What + ": a life of " + std::to_string(Life) +
+                                                " ticks from tick " + std::to_string(Node.Origin));
+        Node.End = Node.Origin + Life;
+    }
+    Node.X = std::int32_t(IntegerIn(Step[2], What + " X", INT32_MIN, INT32_MAX));
+    Node.Y = std::int32_t(IntegerIn(Step[3], What + " Y", INT32_MIN, INT32_MAX));
+    Node.Garden = IntegerIn(Step[4], What + " garden", 0, 1) == 1;
+    Node.Generation = Before.Generation + 1;
+    for (int K = 1; K <= GeneCount; ++K) {
+        const std::string Name = What + " gene " + std::to_string(K);
+        const std::int64_t Change = IntegerIn(Step[std::size_t(4 + K)], Name + " change",
+                                              -std::int64_t(UINT32_MAX), UINT32_MAX);
+        Node.Genes[K] =
+            std::int32_t(IntegerIn(Before.Genes[K] + Change, Name, INT32_MIN, INT32_MAX));
+    }
+    return Node;
+}
+
+// The tree of a version 3 or 4 state, for the table Beasts at tick Ticks; none where it is
+// null and in the versions before.
 void ReadLineage(const TJson& State, std::int64_t Version, const TBeastTable& Beasts,
                  std::uint64_t Ticks, TWorldRun& Run) {
     const auto Found = State.find("lineage");
@@ -383,13 +512,17 @@ void ReadLineage(const TJson& State, std::int64_t Version, const TBeastTable& Be
         return;
     }
     if (Found == State.end())
-        Refuse(TWorldFault::BadState, "no field \"lineage\" in a version 3 state");
+        Refuse(TWorldFault::BadState,
+               "no field \"lineage\" in a version " + std::to_string(Version) + " state");
     const TJson& Object = *Found;
     if (Object.is_null())
         return; // a run that kept none
-    if (!Object.is_object() || Object.size() != 4)
-        Refuse(TWorldFault::BadState, "\"lineage\" is not an object of \"keepAll\", "
-                                      "\"lastId\", \"slots\" and \"nodes\"");
+    const bool Chained = Version >= PackedVersion;
+    if (!Object.is_object() || Object.size() != (Chained ? 5u : 4u))
+        Refuse(TWorldFault::BadState, Chained ? "\"lineage\" is not an object of \"keepAll\", "
+                                                "\"lastId\", \"slots\", \"nodes\" and \"chains\""
+                                              : "\"lineage\" is not an object of \"keepAll\", "
+                                                "\"lastId\", \"slots\" and \"nodes\"");
     TSavedLineage Saved;
     const TJson& KeepAll = Member(Object, "keepAll");
     if (!KeepAll.is_boolean())
@@ -403,24 +536,32 @@ void ReadLineage(const TJson& State, std::int64_t Version, const TBeastTable& Be
     if (!Nodes.is_array())
         Refuse(TWorldFault::BadState, "the lineage's nodes are not an array");
     Saved.Nodes.reserve(Nodes.size());
-    for (std::size_t I = 0; I < Nodes.size(); ++I) {
-        const std::string What = "lineage node " + std::to_string(I + 1);
-        const TJson& Entry = ArrayOf(Nodes[I], What, NodeFields);
-        TLineageNode Node;
-        Node.Id = UnsignedOf(Entry[0], What + " id");
-        Node.Ancestor = UnsignedOf(Entry[1], What + " ancestor");
-        Node.Origin = UnsignedOf(Entry[2], What + " origin");
-        if (!Entry[3].is_null())
-            Node.End = UnsignedOf(Entry[3], What + " end");
-        Node.Generation = std::int32_t(IntegerIn(Entry[4], What + " generation", 1, INT32_MAX));
-        for (int K = 1; K <= GeneCount; ++K)
-            Node.Genes[K] =
-                std::int32_t(IntegerIn(Entry[std::size_t(4 + K)],
-                                       What + " gene " + std::to_string(K), INT32_MIN, INT32_MAX));
-        Node.X = std::int32_t(IntegerIn(Entry[5 + GeneCount], What + " X", INT32_MIN, INT32_MAX));
-        Node.Y = std::int32_t(IntegerIn(Entry[6 + GeneCount], What + " Y", INT32_MIN, INT32_MAX));
-        Node.Garden = IntegerIn(Entry[7 + GeneCount], What + " garden", 0, 1) == 1;
-        Saved.Nodes.push_back(Node);
+    for (std::size_t I = 0; I < Nodes.size(); ++I)
+        Saved.Nodes.push_back(ReadNode(Nodes[I], "lineage node " + std::to_string(I + 1)));
+    if (Chained) {
+        const TJson& Chains = Member(Object, "chains");
+        if (!Chains.is_array())
+            Refuse(TWorldFault::BadState, "the lineage's chains are not an array");
+        // Each chain follows a node of "nodes"; a node twice is Restore's to refuse.
+        std::unordered_map<std::uint64_t, std::size_t> Listed;
+        for (std::size_t I = 0; I < Saved.Nodes.size(); ++I)
+            Listed.emplace(Saved.Nodes[I].Id, I);
+        for (std::size_t I = 0; I < Chains.size(); ++I) {
+            const std::string What = "lineage chain " + std::to_string(I + 1);
+            const TJson& Chain = Chains[I];
+            if (!Chain.is_array() || Chain.size() < 2)
+                Refuse(TWorldFault::BadState, What + " is not an array of an id and steps");
+            const std::uint64_t First = UnsignedOf(Chain[0], What + " first id");
+            const auto Anchor = Listed.find(First);
+            if (Anchor == Listed.end())
+                Refuse(TWorldFault::BadLineage,
+                       What + ": follows node " + std::to_string(First) + ", not among the nodes");
+            TLineageNode Before = Saved.Nodes[Anchor->second];
+            for (std::size_t J = 1; J < Chain.size(); ++J) {
+                Before = ReadStep(Chain[J], What + " step " + std::to_string(J), Before);
+                Saved.Nodes.push_back(Before);
+            }
+        }
     }
     Run.Lineage.emplace();
     if (std::string Why; !Run.Lineage->Restore(Saved, Beasts, Ticks, Why))
@@ -429,22 +570,73 @@ void ReadLineage(const TJson& State, std::int64_t Version, const TBeastTable& Be
 
 // ---- The whole state ----
 
-void ReadState(const std::string& Text, TLoadedWorld& Loaded) {
+// The state's text as JSON, held to one rule for the whole file: only what a writer of it
+// writes. JSON text alone (RFC 8259): no byte-order mark and no NUL, which nlohmann's parser
+// would skip or stop at, and no object with one field twice (the parser keeps the last).
+// Nested at most MaxNesting deep, refused as soon as the text goes deeper.
+TJson ParseState(const std::string& Text) {
+    if (Text.starts_with("\xEF\xBB\xBF"))
+        Refuse(TWorldFault::BadState, "the state begins with a byte-order mark");
+    if (const std::size_t Nul = Text.find('\0'); Nul != std::string::npos)
+        Refuse(TWorldFault::BadState, "a NUL byte in the state at byte " + std::to_string(Nul));
+    std::vector<std::vector<std::string>> Open; // the fields of each object being read
+    const TJson::parser_callback_t Check = [&Open](int Depth, TJson::parse_event_t Event,
+                                                   TJson& Parsed) {
+        using TEvent = TJson::parse_event_t;
+        switch (Event) {
+        case TEvent::object_start:
+        case TEvent::array_start:
+            // Depth counts the containers around this one.
+            if (Depth >= MaxNesting)
+                Refuse(TWorldFault::BadState,
+                       "the state nests deeper than " + std::to_string(MaxNesting));
+            if (Event == TEvent::object_start)
+                Open.emplace_back();
+            break;
+        case TEvent::key: {
+            std::vector<std::string>& Fields = Open.back();
+            const std::string& Name = Parsed.get_ref<const std::string&>();
+            if (std::find(Fields.begin(), Fields.end(), Name) != Fields.end())
+                Refuse(TWorldFault::BadState, "the field \"" + Name + "\" twice in one object");
+            Fields.push_back(Name);
+            break;
+        }
+        case TEvent::object_end:
+            Open.pop_back();
+            break;
+        default:
+            break;
+        }
+        return true;
+    };
     // Without exceptions: malformed text gives a discarded value. nlohmann's parser keeps its
     // nesting on the heap, so a deep file cannot exhaust the stack.
-    const TJson State = TJson::parse(Text, nullptr, false);
+    TJson State = TJson::parse(Text, Check, false);
     if (State.is_discarded())
         Refuse(TWorldFault::BadState, "the state is not valid JSON");
+    return State;
+}
+
+// Packed: the chunk held a zlib stream (version 4 on), not plain text (versions 1 to 3).
+void ReadState(const std::string& Text, bool Packed, TLoadedWorld& Loaded) {
+    const TJson State = ParseState(Text);
     if (!State.is_object())
         Refuse(TWorldFault::BadState, "the state is not a JSON object");
     const TJson& Format = Member(State, "format");
     if (!Format.is_string() || Format.get<std::string>() != FormatName)
         Refuse(TWorldFault::BadState, "the format is not \"" + std::string(FormatName) + "\"");
     const std::int64_t Version = IntegerOf(Member(State, "version"), "the version");
-    if (Version < PlainVersion || Version > LineageVersion)
+    if (Version < PlainVersion || Version > PackedVersion)
         Refuse(TWorldFault::UnknownVersion,
                "version " + std::to_string(Version) + ", this program reads versions " +
-                   std::to_string(PlainVersion) + " to " + std::to_string(LineageVersion));
+                   std::to_string(PlainVersion) + " to " + std::to_string(PackedVersion));
+    if (Packed != (Version >= PackedVersion))
+        Refuse(TWorldFault::BadState, "a version " + std::to_string(Version) + " state " +
+                                          (Packed ? "compressed" : "as plain text"));
+    // Which version may have "conditions" and "lineage" is theirs to say, below.
+    OnlyKnown(State, "the state",
+              {"format", "version", "seed", "ticks", "pictureDigest", "penColor", "brushColor",
+               "lastTurn", "random", "beasts", "history", "conditions", "lineage"});
 
     const TJson& Saved = Member(State, "pictureDigest");
     if (!Saved.is_string())
@@ -500,13 +692,24 @@ TWorldFault FaultOf(TPngReadError::TKind Kind) {
 TDecodedWorld Decode(std::string_view Bytes) {
     auto Loaded = std::make_unique<TLoadedWorld>();
     std::vector<std::string> States;
-    if (const auto Error = DecodePng(Bytes, ChunkName, Loaded->Picture, States))
+    if (const auto Error = DecodePng(Bytes, ChunkName, MaxStateChunkBytes, Loaded->Picture, States))
         Refuse(FaultOf(Error->Kind), Error->Detail);
     if (States.empty())
         Refuse(TWorldFault::NoState, "no world state in the PNG");
     if (States.size() > 1)
         Refuse(TWorldFault::BadState, std::to_string(States.size()) + " world states");
-    ReadState(States.front(), *Loaded);
+    // Versions 1 to 3 wrote the text itself, which begins with its object; version 4 a zlib
+    // stream, whose first byte is never "{" (its method is 8, deflate).
+    const std::string& Data = States.front();
+    if (Data.starts_with('{')) {
+        ReadState(Data, false, *Loaded);
+    } else {
+        std::string Why;
+        const std::optional<std::string> Text = InflateText(Data, MaxStateTextBytes, Why);
+        if (!Text)
+            Refuse(TWorldFault::BadState, Why);
+        ReadState(*Text, true, *Loaded);
+    }
     return TDecodedWorld{std::move(Loaded), {}};
 }
 
@@ -530,7 +733,7 @@ std::string EncodeWorldFile(const TRun& Run) {
         Rows.push_back(RowJson(Row));
     TJson State = {
         {"format", FormatName},
-        {"version", LineageVersion},
+        {"version", PackedVersion},
         {"seed", Run.Seed()},
         {"ticks", Run.Ticks()},
         {"pictureDigest", PictureDigest(World.Picture)},
@@ -553,7 +756,21 @@ std::string EncodeWorldFile(const TRun& Run) {
     State["lineage"] = Lineage ? LineageJson(*Lineage) : TJson(nullptr);
     // dump writes each double in the shortest form that reads back to the same bits.
     const std::string Text = State.dump();
-    return EncodePng(World.Picture, TPngChunk{ChunkName, Text});
+    // The reader's limits, so that what is written loads.
+    const auto TooLarge = [](const char* What, std::size_t Size, std::size_t Max) {
+        return TWorldTooLarge("the world is too large to save: " + std::string(What) + " " +
+                              std::to_string(Size) + " bytes, a world file holds at most " +
+                              std::to_string(Max));
+    };
+    if (Text.size() > MaxStateTextBytes)
+        throw TooLarge("its state's text takes", Text.size(), MaxStateTextBytes);
+    const std::string Packed = DeflateText(Text);
+    if (Packed.size() > MaxStateChunkBytes)
+        throw TooLarge("its state takes", Packed.size(), MaxStateChunkBytes);
+    std::string File = EncodePng(World.Picture, TPngChunk{ChunkName, Packed});
+    if (File.size() > MaxWorldFileSize)
+        throw TooLarge("its file takes", File.size(), MaxWorldFileSize);
+    return File;
 }
 
 TDecodedWorld DecodeWorldFile(std::string_view Bytes) {

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,8 +37,9 @@ struct TWorldRun {
     std::optional<TLineage> Lineage;
 };
 
-// The world file's bytes for Run. Throws std::runtime_error when libpng fails (in practice
-// only when memory runs out).
+// The world file's bytes for Run. Throws TWorldTooLarge for a world too large to save (its
+// tree of descent grown beyond the limits below), std::runtime_error when libpng fails (in
+// practice only when memory runs out).
 std::string EncodeWorldFile(const TRun& Run);
 
 // Why a file was refused. The text of each kind is the caller's (English on the command
@@ -83,9 +85,23 @@ struct TDecodedWorld {
     TWorldFileError Error;               // why, when World is null
 };
 
-// A world file is a few hundred kilobytes; anything beyond this is not one, and is refused
-// before it is read whole into memory.
+// The limits of a world file, which its writer and its reader share: the writer refuses to
+// write what the reader would refuse, so that every file written loads. A file of 10^6 ticks
+// is about 300 kB, one of 10^8 ticks a few MB (most of it the trunk of the tree of descent).
+// - The whole file: anything beyond is not a world file, and is refused before it is read
+//   whole into memory.
 constexpr std::size_t MaxWorldFileSize = std::size_t(64) << 20; // bytes
+// - The state chunk as it stands in the file, compressed.
+constexpr std::size_t MaxStateChunkBytes = std::size_t(16) << 20; // bytes
+// - The state's JSON text, inflated: bounds what a small hostile chunk can make the reader
+//   allocate.
+constexpr std::size_t MaxStateTextBytes = std::size_t(64) << 20; // bytes
+
+// Thrown by EncodeWorldFile for a world whose file would pass one of those limits; what()
+// says which, in plain English.
+struct TWorldTooLarge : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 // Reads the world file at Path into Bytes: ReadWholeFile with MaxWorldFileSize.
 std::optional<TReadError> ReadWorldFile(const std::string& Path, std::string& Bytes);

@@ -1,22 +1,24 @@
 // Writes the fuzzing seed corpus into the folder given: small world files (a flat field
 // compresses to a few kilobytes), some of a run under other conditions changed on the way, some
-// with the tree of descent, and four broken ones. Run by hand when the format changes:
+// with the tree of descent, and five broken ones. Run by hand when the format changes:
 //   world-file-make-corpus fuzz/corpus
-// The corpus keeps two files of the versions before the tree, written by the writers of then
-// (version-1-young-world.png, version-2-changed-conditions.png); this program does not remake
-// them.
+// The corpus keeps files of the versions before, written by the writers of then
+// (version-1-young-world.png, version-2-changed-conditions.png, version-3-young-world.png and
+// version-3-tree.png); this program does not remake them.
 #include "Conditions.h"
 #include "FieldPicture.h"
 #include "History.h"
 #include "PngReader.h"
 #include "PngWriter.h"
 #include "Run.h"
+#include "StateCompression.h"
 #include "Statistics.h"
 #include "World.h"
 #include "WorldFile.h"
 
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,14 +73,17 @@ std::string YoungWorld(std::uint32_t Seed, std::uint64_t Ticks, bool WithBeasts,
 std::string Replaced(const std::string& File, const std::string& From, const std::string& To) {
     TFieldPicture Picture;
     std::vector<std::string> States;
-    if (DecodePng(File, "wfST", Picture, States) || States.size() != 1)
+    if (DecodePng(File, "wfST", MaxStateChunkBytes, Picture, States) || States.size() != 1)
         return {};
-    std::string& Text = States.front();
-    const std::size_t At = Text.find(From);
+    std::string Why;
+    std::optional<std::string> Text = InflateText(States.front(), MaxStateTextBytes, Why);
+    if (!Text)
+        return {};
+    const std::size_t At = Text->find(From);
     if (At == std::string::npos)
         return {};
-    Text.replace(At, From.size(), To);
-    return EncodePng(Picture, TPngChunk{"wfST", Text});
+    Text->replace(At, From.size(), To);
+    return EncodePng(Picture, TPngChunk{"wfST", DeflateText(*Text)});
 }
 
 } // namespace
@@ -116,16 +121,23 @@ int main(int Argc, char** Argv) {
     const std::string OutOfOrder = Replaced(Changed, "\"tick\":100", "\"tick\":160");
     // Trees: pruned, whole, and under changed conditions (the garden at birth by the conditions
     // then); one whole tree read as pruned, refused for its dead lines.
-    const std::string Tree = YoungWorld(17, 1500, true, {}, {}, true);
+    const std::string Tree = YoungWorld(23, 2500, true, {}, {}, true);
     const std::string WholeTree = YoungWorld(19, 1500, true, {}, {}, true, true);
     const std::string ChangedTree =
         YoungWorld(23, 400, true, Start, {{100, Edges}, {150, Later}}, true);
     const std::string PrunedWholeTree =
         Replaced(WholeTree, "\"keepAll\":true", "\"keepAll\":false");
+    // Long enough, and fed enough, for lines of only halves, stored as chains of steps.
+    TConditions Rich;
+    Rich.FoodEnergy = 120;
+    const std::string ChainedTree = YoungWorld(17, 6000, true, Rich, {}, true);
+    // A field twice: refused, a step from being taken.
+    const std::string FieldTwice = Replaced(Young, "\"seed\":", "\"seed\":11,\"seed\":");
     const bool Written =
         Write(Folder + "/tree.png", Tree) && Write(Folder + "/whole-tree.png", WholeTree) &&
         Write(Folder + "/tree-under-changed-conditions.png", ChangedTree) &&
-        !PrunedWholeTree.empty() &&
+        Write(Folder + "/chained-tree.png", ChainedTree) && !FieldTwice.empty() &&
+        Write(Folder + "/field-twice.png", FieldTwice) && !PrunedWholeTree.empty() &&
         Write(Folder + "/whole-tree-read-as-pruned.png", PrunedWholeTree) &&
         Write(Folder + "/empty-world.png", Empty) &&
         Write(Folder + "/changed-conditions.png", Changed) &&

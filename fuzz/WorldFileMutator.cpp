@@ -3,11 +3,15 @@
 // So half the mutations change the state chunk's text alone and wrap it with a right checksum;
 // the other half change the bytes as they are, and then half of those get all checksums made
 // right again, so that changes to the header and the image data also go deeper.
+#include "StateCompression.h"
+#include "WorldFile.h"
+
 #include <zlib.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -80,13 +84,23 @@ extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* Data, std::size_t S
     }
     for (TChunk& Chunk : Chunks)
         if (Chunk.Type == "wfST") {
-            // Room for the text to grow by what the whole file may still grow.
-            const std::size_t Room = Chunk.Data.size() + (MaxSize > Size ? MaxSize - Size : 0);
-            std::string Text = Chunk.Data;
+            // Version 4 and later: the text inside the zlib stream, compressed again after.
+            std::string Why;
+            const bool Packed = !Chunk.Data.starts_with('{');
+            const std::optional<std::string> Inflated =
+                Packed ? wimmelfeld::InflateText(Chunk.Data, wimmelfeld::MaxStateTextBytes, Why)
+                       : std::optional<std::string>(Chunk.Data);
+            if (!Inflated)
+                break;
+            // Room for the text to grow by what the whole file may still grow (the compressed
+            // text stays well within it).
+            const std::size_t Room = Inflated->size() + (MaxSize > Size ? MaxSize - Size : 0);
+            std::string Text = *Inflated;
             Text.resize(Room);
             const std::size_t Length = LLVMFuzzerMutate(
-                reinterpret_cast<std::uint8_t*>(Text.data()), Chunk.Data.size(), Room);
-            Chunk.Data = Text.substr(0, Length);
+                reinterpret_cast<std::uint8_t*>(Text.data()), Inflated->size(), Room);
+            Text.resize(Length);
+            Chunk.Data = Packed ? wimmelfeld::DeflateText(Text) : Text;
             break;
         }
     const std::size_t Joined = Join(Data, Chunks, Data, MaxSize);

@@ -247,6 +247,16 @@ bool TLineage::Restore(const TSavedLineage& Saved, const TBeastTable& Beasts, st
                         NodeText(Id) + " of generation " + std::to_string(Node.Generation));
         if (!(Node.Genes == Beast.Genes))
             return Fail(Name + " has other genes than " + NodeText(Id));
+        // A half is of age 1 at its birth and grows a tick a tick at most, from its birth's tick
+        // on for the division's new beast (moved in that tick), from the next for the divided
+        // one; the counters' hold only lowers an age. A seeded beast's age is the table's check.
+        if (Node.Ancestor != 0) {
+            const std::uint64_t Oldest = Tick - Node.Origin + 2;
+            if (Beast.Age < 1 || std::uint64_t(Beast.Age) > Oldest)
+                return Fail(Name + " is of age " + std::to_string(Beast.Age) + ", but " +
+                            NodeText(Id) + " was born at tick " + std::to_string(Node.Origin) +
+                            ": an age of 1 to " + std::to_string(Oldest));
+        }
         Node.Living = 1;
     }
 

@@ -67,7 +67,8 @@ public:
     // cannot have made: an id twice, above the last id, or for an empty slot; an ancestor that
     // is missing, that was born after its half or that had not ended at its half's birth; a
     // generation other than the depth in the tree; a birth or an end after Tick; a living beast
-    // without a node, with an ended node or with another generation or genes than its node; a
+    // without a node, with an ended node, with another generation or genes than its node or
+    // older than the ticks since its node's birth allow; a
     // node alive without a beast; a line with nothing living in a pruned tree, a missing beast
     // or a lone half in one that keeps all. True when taken (the tree is then Saved's, Mrca()
     // included); otherwise false with the reason in plain English in Why, the tree unchanged.

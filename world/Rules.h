@@ -1,7 +1,10 @@
 // The numbers of the world's rules, in one place.
 #pragma once
 
+#include "Beast.h"
 #include "FieldPicture.h"
+
+#include <cstdint>
 
 namespace wimmelfeld {
 
@@ -48,5 +51,20 @@ constexpr int MutationStep = 1;
 constexpr int MinX = 3, MaxX = 797;
 constexpr int MinY = 3, MaxY = 597;
 constexpr int Reentry = 4;
+
+// A beast's age and generation are 32-bit counters, which an ordinary run can fill: a beast that
+// never starves nor divides ages a tick per tick. Every CounterHoldPeriod ticks the run holds
+// them below their tops (TRun::Step, outside the walk over the beasts, so that a tick costs
+// nothing more): an age above AgeHold becomes AgeHold, a generation above GenerationHold
+// becomes GenerationHold. Between two holds an age grows by at most one a tick, and a
+// generation by at most MaxBeasts (a tick divides at most once per slot), so neither reaches
+// INT32_MAX; the reader of a saved world allows what a run can have made (MaxAgeAt and
+// MaxGenerationAt in ValidWorld.h). A run that keeps a tree never gets near the generation's
+// hold: its trunk would hold a node for each of some 1.8 * 10^9 generations.
+constexpr std::uint64_t CounterHoldPeriod = std::uint64_t(1) << 20; // ticks, a power of two
+constexpr std::int32_t AgeHold = std::int32_t(INT32_MAX - CounterHoldPeriod);
+constexpr std::int32_t GenerationHold =
+    std::int32_t(INT32_MAX - std::uint64_t(MaxBeasts) * CounterHoldPeriod);
+static_assert(GenerationHold > 1'000'000'000);
 
 } // namespace wimmelfeld

@@ -1,5 +1,6 @@
 #include "Run.h"
 
+#include "Rules.h"
 #include "ValidWorld.h"
 
 #include <cassert>
@@ -68,6 +69,9 @@ bool TRun::Step() {
         FLineage->SetTick(FTicks + 1); // births and ends of this tick
     FWorld.StepWorld();
     ++FTicks;
+    // Outside the walk over the beasts: a mask and a compare a tick.
+    if ((FTicks & (CounterHoldPeriod - 1)) == 0)
+        HoldCounters(FWorld.Beasts);
     if (FKeepHistory && FHistory.Due(FTicks))
         FHistory.Add({FSeed, FTicks, MeasureWorld(FWorld)});
     return true;

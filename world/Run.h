@@ -73,8 +73,9 @@ public:
     // become the start conditions, with no changes yet), tick 0, and a history with its row at
     // tick 0.
     void NewWorld();
-    // One tick of the world, counted, with a history row where one is due. False, running
-    // nothing, once the run is at MaxTicks: the counter never wraps.
+    // One tick of the world, counted, with a history row where one is due, and every
+    // CounterHoldPeriod ticks the beasts' ages and generations held below their tops (Rules.h).
+    // False, running nothing, once the run is at MaxTicks: the counter never wraps.
     bool Step();
     // The world's statistics now: the history's row when it took one at this tick (a run
     // measures a tick once), else measured.

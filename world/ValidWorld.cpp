@@ -105,6 +105,22 @@ TBeastLimits BeastLimits(const TConditions& Start, const std::vector<TConditionC
 
 // ---- The beast table ----
 
+std::int32_t MaxAgeAt(std::uint64_t Ticks) {
+    return std::int32_t(AgeHold + Ticks % CounterHoldPeriod);
+}
+
+std::int32_t MaxGenerationAt(std::uint64_t Ticks) {
+    return std::int32_t(GenerationHold + std::uint64_t(MaxBeasts) * (Ticks % CounterHoldPeriod));
+}
+
+void HoldCounters(TBeastTable& Beasts) {
+    for (int Slot = 1; Beasts.Occupied(Slot); ++Slot) {
+        TBeast& B = Beasts[Slot];
+        B.Age = std::min(B.Age, AgeHold);
+        B.Generation = std::min(B.Generation, GenerationHold);
+    }
+}
+
 // A seeded beast that has not moved yet (age 0) stands where SeedBeasts put it and was drawn
 // there. A beast that has moved stands within the borders, X in MinX..MaxX and Y in MinY..MaxY,
 // and was last drawn one step back: at most MaxStep columns and rows away (a bounce only takes
@@ -115,11 +131,12 @@ bool CheckLivingBeast(const TBeast& B, std::uint64_t Ticks, const TBeastLimits& 
                       std::string& Why) {
     const auto In = [&Why](std::int64_t Value, std::int64_t Min, std::int64_t Max,
                            std::string_view Name) { return InRange(Value, Min, Max, Name, Why); };
-    // ++Age and ++Generation must not overflow; a beast is never older than the world but as
-    // Limits say. Ticks is at most MaxTicks (2^63): the sum does not wrap.
-    const std::int64_t MaxAge = std::int64_t(
-        std::min<std::uint64_t>(Ticks + std::uint64_t(Limits.AgeBeyondTicks), INT32_MAX - 1));
-    if (!In(B.Age, 0, MaxAge, "age") || !In(B.Generation, 1, INT32_MAX - 1, "generation") ||
+    // A beast is never older than the world but as Limits say, nor than the counters' hold
+    // lets it be. Ticks is at most MaxTicks (2^63): the sum does not wrap.
+    const std::int64_t MaxAge = std::int64_t(std::min<std::uint64_t>(
+        Ticks + std::uint64_t(Limits.AgeBeyondTicks), std::uint64_t(MaxAgeAt(Ticks))));
+    if (!In(B.Age, 0, MaxAge, "age") ||
+        !In(B.Generation, 1, MaxGenerationAt(Ticks), "generation") ||
         !In(B.Energy, Limits.LeastEnergy, Limits.MostEnergy, "energy") ||
         !In(B.Direction, 1, MaxHeading, "heading"))
         return false;

@@ -65,6 +65,16 @@ TBeastLimits BeastLimits(const TConditions& Start, const std::vector<TConditionC
 
 // ---- The beast table ----
 
+// The largest age and generation a living beast can have in a world Ticks ticks after its new
+// world, by the counters' hold (Rules.h): the hold's value plus what the ticks since the last
+// hold can add to it. Below INT32_MAX, so that the next ++Age and ++Generation cannot overflow.
+std::int32_t MaxAgeAt(std::uint64_t Ticks);
+std::int32_t MaxGenerationAt(std::uint64_t Ticks);
+
+// Holds each beast's age and generation at AgeHold and GenerationHold, as the run does every
+// CounterHoldPeriod ticks.
+void HoldCounters(TBeastTable& Beasts);
+
 // A living beast (Alive 1) of a world Ticks ticks after its new world, within Limits.
 bool CheckLivingBeast(const TBeast& Beast, std::uint64_t Ticks, const TBeastLimits& Limits,
                       std::string& Why);

@@ -2,8 +2,10 @@
 // the same table, picture, last turn, random draws and history.
 #include "FileTestSupport.h"
 #include "PngWriter.h"
+#include "Rules.h"
 #include "Statistics.h"
 #include "TestWorld.h"
+#include "ValidWorld.h"
 #include "WorldFileTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -371,7 +373,7 @@ TEST(WorldFile, IsThePictureFileWithTheStateBeforeTheEnd) {
     EXPECT_TRUE(std::islower(Name[0]) && std::islower(Name[1])); // ancillary, private
     EXPECT_TRUE(std::isupper(Name[2]) && std::isupper(Name[3])); // reserved bit, unsafe to copy
     const TJson State = StateOf(File);
-    EXPECT_EQ(State["version"], 3);
+    EXPECT_EQ(State["version"], 4);
     EXPECT_EQ(State["beasts"].size(), std::size_t(MaxBeasts));
 }
 
@@ -405,8 +407,138 @@ TEST(WorldFile, AtTheDefaultsWritesTheStateOfTheCommittedCorpus) {
     }
 }
 
+// The corpus's files of version 3, plain text with every node of the tree in full, written by
+// the writer of then, load with their trees; saved again, version 4 holds the same tree.
+TEST(WorldFile, LoadsTheCommittedFilesOfVersion3) {
+    for (const auto& [Name, WithTree] :
+         {std::pair{"version-3-young-world.png", false}, std::pair{"version-3-tree.png", true}}) {
+        const std::string File = ReadFile(std::string(WIMMELFELD_CORPUS_DIR) + "/" + Name);
+        EXPECT_EQ(StateOf(File)["version"], 3) << Name;
+        const TDecodedWorld Decoded = DecodeWorldFile(File);
+        ASSERT_TRUE(Decoded.World) << Name << ": " << Decoded.Error.Message();
+        EXPECT_EQ(Decoded.World->Run.Lineage.has_value(), WithTree) << Name;
+        TRun Run(1);
+        ApplyWorldFile(*Decoded.World, Run);
+        const std::string Again = EncodeWorldFile(Run);
+        EXPECT_EQ(StateOf(Again)["version"], 4) << Name;
+        const TDecodedWorld Reloaded = DecodeWorldFile(Again);
+        ASSERT_TRUE(Reloaded.World) << Name << ": " << Reloaded.Error.Message();
+        TRun RunAgain(1);
+        ApplyWorldFile(*Reloaded.World, RunAgain);
+        EXPECT_EQ(LineageDifference(Run.Lineage(), RunAgain.Lineage()), "") << Name;
+        EXPECT_TRUE(SameRows(Reloaded.World->Run.History.Rows(), Run.History().Rows())) << Name;
+    }
+}
+
+// A long run's world, whose tree has a node for each of 120 000 generations (the trunk of a
+// run of about 10^8 ticks; its state as version 3's plain text passes the 8 MiB that its chunk
+// was once refused for), is saved small and loads again: the same tree, and saved again, the
+// same bytes. Built as such a run leaves it: one seeded beast, each of its line's beasts
+// divided once, one half of each dead and dropped, the last alive.
+TEST(WorldFile, ALongTrunkIsSavedSmallAndLoadsAgain) {
+    constexpr std::uint64_t Generations = 120000, Life = 801;
+    TRun Run(3);
+    TWorld& World = Run.World();
+    World.Picture.BrushColor = FieldColor;
+    World.Picture.FillRect(Rect(0, 0, FieldWidth, FieldHeight));
+    World.ClearBeasts();
+    TSavedLineage Saved;
+    TLineageNode Node;
+    Node.Id = 1;
+    Node.X = Node.Y = 100;
+    for (std::uint64_t K = 1; K <= Generations; ++K) {
+        Node.End = K * Life;
+        Saved.Nodes.push_back(Node);
+        TLineageNode Half = Node;
+        Half.Id = 2 * K; // the other half, 2 K + 1, died out
+        Half.Ancestor = Node.Id;
+        Half.Origin = *Node.End;
+        Half.End.reset();
+        ++Half.Generation;
+        Half.Genes[int(K % GeneCount) + 1] += int(K % 3) - 1;
+        Half.X = 3 + int(K * 37 % 795);
+        Half.Y = 3 + int(K * 53 % 595);
+        Half.Garden = Half.X < 150 && Half.Y < 150;
+        Node = Half;
+    }
+    Saved.Nodes.push_back(Node);
+    Saved.LastId = 2 * Generations + 1;
+    Saved.SlotIds[0] = Node.Id;
+    const std::uint64_t Ticks = Generations * Life + 500;
+    TBeast& Beast = World.Beasts[1];
+    Beast.Alive = 1;
+    Beast.X = Beast.OldX = Node.X;
+    Beast.Y = Beast.OldY = Node.Y;
+    Beast.Direction = 1;
+    Beast.Age = 501;
+    Beast.Generation = Node.Generation;
+    Beast.Energy = 700;
+    Beast.Genes = Node.Genes;
+    World.DrawBeasts();
+    TLineage Lineage;
+    std::string Why;
+    ASSERT_TRUE(Lineage.Restore(Saved, World.Beasts, Ticks, Why)) << Why;
+    Run.TakeOver(3, Ticks, THistory(), &Lineage);
+
+    const std::string File = EncodeWorldFile(Run);
+    const std::string Plain = StateTextOf(AsVersion(File, 3));
+    EXPECT_GT(Plain.size(), std::size_t(8) << 20);
+    EXPECT_LT(File.size(), Plain.size() / 10) << "not stored compactly";
+    EXPECT_EQ(RawStateOf(File)["lineage"]["chains"].size(), 1u);
+    const TDecodedWorld Decoded = DecodeWorldFile(File);
+    ASSERT_TRUE(Decoded.World) << Decoded.Error.Message();
+    TRun Loaded(1);
+    ApplyWorldFile(*Decoded.World, Loaded);
+    EXPECT_EQ(LineageDifference(Run.Lineage(), Loaded.Lineage()), "");
+    EXPECT_TRUE(EncodeWorldFile(Loaded) == File) << "saving again changed the file";
+}
+
+// A beast that never starves nor divides ages a tick per tick; at the oldest and of the
+// largest generation that the reader allows, it stays there until the run holds its counters
+// below their tops at the next multiple of CounterHoldPeriod, and the world saved on either
+// side of the hold loads.
+TEST(WorldFile, ABeastAtTheCountersTopsStaysLoadable) {
+    // 48 ticks before a hold, past 2^31 ticks; a history row is due at each multiple of 100.
+    constexpr std::uint64_t Hold = 2048 * CounterHoldPeriod, Start = Hold - 48;
+    TConditions Forever;
+    Forever.StepCost = 0;
+    Forever.DivisionEnergy = 1000000;
+    TRun Run(9);
+    TWorld& World = Run.World();
+    World.Picture.BrushColor = FieldColor;
+    World.Picture.FillRect(Rect(0, 0, FieldWidth, FieldHeight));
+    World.ClearBeasts();
+    TBeast& Beast = World.Beasts[1];
+    Beast.Alive = 1;
+    Beast.X = Beast.OldX = 400;
+    Beast.Y = Beast.OldY = 300;
+    Beast.Direction = 1;
+    Beast.Age = MaxAgeAt(Start);
+    Beast.Generation = MaxGenerationAt(Start);
+    Beast.Energy = 1000;
+    World.DrawBeasts();
+    Run.TakeOver(9, Start, THistory(), Forever, {});
+    while (Run.Ticks() < Hold + 2) {
+        ASSERT_TRUE(Run.Step());
+        const TBeast& Now = Run.World().Beasts[1];
+        ASSERT_TRUE(Now.Alive);
+        if (Run.Ticks() < Hold) { // at the reader's limit, a tick older each tick
+            EXPECT_EQ(Now.Age, MaxAgeAt(Run.Ticks()));
+        } else { // held, and older again from there
+            EXPECT_EQ(Now.Age, AgeHold + std::int32_t(Run.Ticks() - Hold));
+            EXPECT_EQ(Now.Generation, GenerationHold);
+        }
+        if (Run.Ticks() < Hold - 2)
+            continue;
+        const TDecodedWorld Decoded = DecodeWorldFile(EncodeWorldFile(Run));
+        ASSERT_TRUE(Decoded.World)
+            << "tick " << Run.Ticks() << ", age " << Now.Age << ", generation " << Now.Generation
+            << ": " << Decoded.Error.Message();
+    }
+}
+
 // The corpus's files of the versions before the tree, written by the writers of then, load as
-// before: no tree, the rows' habits unknown and no common ancestor; saved again, version 3.
+// before: no tree, the rows' habits unknown and no common ancestor; saved again, version 4.
 TEST(WorldFile, LoadsTheCommittedFilesOfVersions1And2) {
     for (const auto& [Name, Version] : {std::pair{"version-1-young-world.png", 1},
                                         std::pair{"version-2-changed-conditions.png", 2}}) {
@@ -426,7 +558,7 @@ TEST(WorldFile, LoadsTheCommittedFilesOfVersions1And2) {
         const TDecodedWorld Again = DecodeWorldFile(EncodeWorldFile(Run));
         ASSERT_TRUE(Again.World) << Name << ": " << Again.Error.Message();
         EXPECT_TRUE(SameRows(Again.World->Run.History.Rows(), Run.History().Rows())) << Name;
-        EXPECT_EQ(StateOf(EncodeWorldFile(Run))["version"], 3) << Name;
+        EXPECT_EQ(StateOf(EncodeWorldFile(Run))["version"], 4) << Name;
     }
 }
 

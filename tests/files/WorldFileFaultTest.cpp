@@ -3,6 +3,7 @@
 // bytes cut, flipped or replaced. And the changes that must still be taken.
 #include "PngWriter.h"
 #include "Rules.h"
+#include "ValidWorld.h"
 #include "WorldFileTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -108,12 +109,24 @@ using F = TWorldFault;
 const std::vector<TStateCase> StateCases = {
     // Format and version.
     {"other format", [](TJson& S, int) { S["format"] = "other"; }, F::BadState},
-    {"version 4", [](TJson& S, int) { S["version"] = 4; }, F::UnknownVersion},
+    {"version 5", [](TJson& S, int) { S["version"] = 5; }, F::UnknownVersion},
+    {"version 4 without a lineage", [](TJson& S, int) { S["version"] = 4; }, F::BadState},
     {"version 3 without a lineage", [](TJson& S, int) { S["version"] = 3; }, F::BadState},
     {"version 2 without conditions", [](TJson& S, int) { S["version"] = 2; }, F::BadState},
     {"version 0", [](TJson& S, int) { S["version"] = 0; }, F::UnknownVersion},
     {"version as text", [](TJson& S, int) { S["version"] = "1"; }, F::BadState},
     {"not an object", [](TJson& S, int) { S = TJson::array({1, 2}); }, F::BadState},
+    // Fields that no writer writes, at every level: refused as "lineage" and "conditions" refuse
+    // theirs, not dropped.
+    {"an unknown field in the state", [](TJson& S, int) { S["comment"] = "x"; }, F::BadState},
+    {"an unknown field in the history", [](TJson& S, int) { S["history"]["comment"] = 1; },
+     F::BadState},
+    // A generation that the counters' hold would not let a run reach at this tick, and that
+    // two divisions would take past INT32_MAX.
+    {"a generation near INT32_MAX", SetBeast(1, FGeneration, INT32_MAX - 2), F::BadBeast, 1},
+    {"a generation above the hold's",
+     [](TJson& S, int) { Field(S, 1, FGeneration) = std::int64_t(MaxGenerationAt(1000)) + 1; },
+     F::BadBeast, 1},
     // Missing and mistyped fields.
     {"no seed", [](TJson& S, int) { S.erase("seed"); }, F::BadState},
     {"no ticks", [](TJson& S, int) { S.erase("ticks"); }, F::BadState},
@@ -648,23 +661,29 @@ enum { RGardenHabit1 = 25, RFieldHabit1 = 31, RMrca = 37 };
 struct TLineageBase {
     std::string File;
     int Living = 0;
-    explicit TLineageBase(std::uint32_t Seed, bool KeepAll) {
+    TLineageBase(std::uint32_t Seed, bool KeepAll, std::uint64_t Ticks) {
         TRun Run(Seed);
         Run.KeepLineage(true, KeepAll);
         StartRun(Run, Seed);
-        Advance(Run, KeepAll ? 3000 : 1000);
+        Advance(Run, Ticks);
         File = EncodeWorldFile(Run);
         Living = Run.World().CountBeasts();
     }
 };
 
 const TLineageBase& PrunedBase() {
-    static const TLineageBase Instance(21, false);
+    static const TLineageBase Instance(21, false, 1000);
+    return Instance;
+}
+
+// A pruned tree at tick 4000, when some beasts' lines are chains of only halves.
+const TLineageBase& ChainedBase() {
+    static const TLineageBase Instance(21, false, 4000);
     return Instance;
 }
 
 const TLineageBase& KeepAllBase() {
-    static const TLineageBase Instance(22, true);
+    static const TLineageBase Instance(22, true, 3000);
     return Instance;
 }
 
@@ -747,6 +766,7 @@ struct TLineageCase {
     TWorldFault Fault;
     const char* Detail; // a part of the refusal's detail
     bool KeepAll = false;
+    bool Raw = false; // the state as written, with its chains, not StateOf's nodes in full
 };
 
 void PrintTo(const TLineageCase& Case, std::ostream* Out) {
@@ -757,9 +777,14 @@ class LineageRefused : public testing::TestWithParam<TLineageCase> {};
 
 TEST_P(LineageRefused, WithTheRightFaultAndDetail) {
     const TLineageCase& Case = GetParam();
-    const TLineageBase& Base = Case.KeepAll ? KeepAllBase() : PrunedBase();
-    TJson State = StateOf(Base.File);
+    const TLineageBase& Base = Case.KeepAll ? KeepAllBase()
+                               : Case.Raw   ? ChainedBase()
+                                            : PrunedBase();
+    TJson State = Case.Raw ? RawStateOf(Base.File) : StateOf(Base.File);
     ASSERT_TRUE(State["lineage"].is_object());
+    if (Case.Raw) {
+        ASSERT_FALSE(State["lineage"]["chains"].empty());
+    }
     ASSERT_EQ(State["lineage"]["keepAll"], Case.KeepAll);
     Case.Change(State, Base.Living);
     const std::string File = WithState(Base.File, State);
@@ -769,7 +794,41 @@ TEST_P(LineageRefused, WithTheRightFaultAndDetail) {
     EXPECT_NE(Decoded.Error.Detail.find(Case.Detail), std::string::npos) << Decoded.Error.Detail;
 }
 
+TJson& Chains(TJson& S) {
+    return S["lineage"]["chains"];
+}
+
+// The first step of the first chain.
+TJson& FirstStep(TJson& S) {
+    return Chains(S)[0][1];
+}
+
 const std::vector<TLineageCase> LineageRefusedCases = {
+    // Chains of only halves, as version 4 writes them.
+    {"a chain after a node not among the nodes",
+     [](TJson& S, int) { Chains(S)[0][0] = LargestId(S) + 1000; }, F::BadLineage,
+     "not among the nodes", false, true},
+    {"a chain after a living node",
+     [](TJson& S, int) { NodeOf(S, Chains(S)[0][0].get<std::uint64_t>())[NEnd] = nullptr; },
+     F::BadLineage, "which lives", false, true},
+    {"a chain's id step of 0", [](TJson& S, int) { FirstStep(S)[0] = 0; }, F::BadLineage,
+     "id step 0", false, true},
+    {"a chain's step short of a field", [](TJson& S, int) { FirstStep(S).erase(10); }, F::BadState,
+     "is not an array of 11", false, true},
+    {"a chain's gene change beyond 32 bits",
+     [](TJson& S, int) { FirstStep(S)[5] = std::int64_t(INT32_MAX) + 1; }, F::BadState, "gene 1",
+     false, true},
+    {"a chain without steps", [](TJson& S, int) { Chains(S)[0] = TJson::array({Chains(S)[0][0]}); },
+     F::BadState, "an id and steps", false, true},
+    {"an unknown field in the lineage", [](TJson& S, int) { S["lineage"]["comment"] = 1; },
+     F::BadState, "\"lineage\" is not an object of"},
+    // A living beast older than its node's birth lets it be.
+    {"a beast older than its birth",
+     [](TJson& S, int) {
+         const std::uint64_t Origin = Born(S)[NOrigin].get<std::uint64_t>();
+         Field(S, BornSlot(S), FAge) = std::int64_t(1000 - Origin + 3);
+     },
+     F::BadLineage, "was born at tick"},
     // Ids.
     {"an id twice", [](TJson& S, int) { Nodes(S).push_back(Nodes(S).back()); }, F::BadLineage,
      " twice"},
@@ -859,7 +918,7 @@ const std::vector<TLineageCase> LineageRefusedCases = {
      F::BadLineage, "nothing of its line lives", true},
     // The structure.
     {"no lineage", [](TJson& S, int) { S.erase("lineage"); }, F::BadState,
-     "no field \"lineage\" in a version 3 state"},
+     "no field \"lineage\" in a version 4 state"},
     {"a lineage in a version 1 state",
      [](TJson& S, int) {
          S["version"] = 1;
@@ -1000,6 +1059,7 @@ struct TBytesCase {
     const char* Name;
     std::function<std::string(const std::string& File)> Change;
     TWorldFault Fault;
+    const char* Detail = ""; // a part of the refusal's detail
 };
 
 void PrintTo(const TBytesCase& Case, std::ostream* Out) {
@@ -1017,14 +1077,32 @@ std::string Flipped(std::string File, std::size_t At) {
     return File;
 }
 
+// The state chunk's data as the writer wrote it.
 std::string StateText(const std::string& File) {
-    return StateOf(File).dump();
+    return StateData(File);
 }
 
 class BytesRefused : public testing::TestWithParam<TBytesCase> {};
 
 TEST_P(BytesRefused, WithTheRightFault) {
-    ExpectRefused(GetParam().Change(Base().File), GetParam().Fault, 0);
+    const std::string File = GetParam().Change(Base().File);
+    ExpectRefused(File, GetParam().Fault, 0);
+    const TDecodedWorld Decoded = DecodeWorldFile(File);
+    ASSERT_FALSE(Decoded.World);
+    EXPECT_NE(Decoded.Error.Detail.find(GetParam().Detail), std::string::npos)
+        << Decoded.Error.Detail;
+}
+
+// A file as the writer writes it now (version 4, compressed, with a tree), and its text with
+// Edit applied, compressed again.
+const std::string& Packed() {
+    return PrunedBase().File;
+}
+
+std::string PackedEdited(const std::function<void(std::string&)>& Edit) {
+    std::string Text = StateTextOf(Packed());
+    Edit(Text);
+    return WithPackedText(Packed(), Text);
 }
 
 const std::vector<TBytesCase> BytesCases = {
@@ -1134,8 +1212,78 @@ const std::vector<TBytesCase> BytesCases = {
      F::BadState},
     {"state nested deeply",
      [](const std::string& F) { return WithStateText(F, std::string(200000, '[')); }, F::BadState},
-    {"state of nine megabytes",
-     [](const std::string& F) { return WithStateText(F, std::string(9u << 20, ' ')); }, F::Damaged},
+    {"a state chunk beyond the limit",
+     [](const std::string& F) {
+         return WithStateText(F, std::string(MaxStateChunkBytes + 1, ' '));
+     },
+     F::Damaged, "too large"},
+    // The compressed state of version 4.
+    {"a version 4 state as plain text",
+     [](const std::string&) { return WithStateText(Packed(), StateTextOf(Packed())); }, F::BadState,
+     "as plain text"},
+    {"a version 3 state compressed",
+     [](const std::string&) {
+         const std::string Old = AsVersion(Packed(), 3);
+         return WithPackedText(Old, StateTextOf(Old));
+     },
+     F::BadState, "compressed"},
+    {"the compressed state cut short",
+     [](const std::string&) {
+         const std::string Data = StateData(Packed());
+         return WithStateText(Packed(), Data.substr(0, Data.size() / 2));
+     },
+     F::BadState, "ends before"},
+    {"bytes after the compressed state",
+     [](const std::string&) { return WithStateText(Packed(), StateData(Packed()) + "{}"); },
+     F::BadState, "bytes after"},
+    {"a compressed state byte changed",
+     [](const std::string&) {
+         std::string Data = StateData(Packed());
+         Data[Data.size() / 2] = char(Data[Data.size() / 2] ^ 0x55);
+         return WithStateText(Packed(), Data);
+     },
+     F::BadState, ""},
+    {"a compressed state that inflates beyond the limit",
+     [](const std::string&) {
+         return WithPackedText(Packed(), std::string(MaxStateTextBytes + 1, ' '));
+     },
+     F::BadState, "inflates to more than"},
+    // One rule for the whole text: JSON as the writer writes it, nothing that the parser
+    // would skip, stop at or let the last of two win.
+    {"a byte-order mark before the state",
+     [](const std::string&) {
+         return PackedEdited([](std::string& T) { T.insert(0, "\xEF\xBB\xBF"); });
+     },
+     F::BadState, "byte-order mark"},
+    {"bytes after a NUL",
+     [](const std::string&) {
+         return PackedEdited([](std::string& T) { T += std::string(1, '\0') + "{\"x\":1}"; });
+     },
+     F::BadState, "NUL byte"},
+    {"a field twice in the state",
+     [](const std::string&) {
+         return PackedEdited([](std::string& T) { T.insert(1, "\"seed\":1,"); });
+     },
+     F::BadState, "\"seed\" twice"},
+    {"a field twice in the history",
+     [](const std::string&) {
+         return PackedEdited([](std::string& T) {
+             const std::size_t At = T.find("\"stride\":");
+             T.insert(At, "\"stride\":200,");
+         });
+     },
+     F::BadState, "\"stride\" twice"},
+    {"a state nested deeper than the format",
+     [](const std::string&) {
+         return PackedEdited([](std::string& T) {
+             const std::size_t At = T.find("\"seed\":") + 7;
+             T.insert(At, std::string(8, '[') + "1" + std::string(8, ']') + ",\"x\":");
+         });
+     },
+     F::BadState, "nests deeper than"},
+    {"a packed state nested 200000 deep",
+     [](const std::string&) { return WithPackedText(Packed(), std::string(200000, '[')); },
+     F::BadState, "nests deeper than"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BytesRefused, testing::ValuesIn(BytesCases));

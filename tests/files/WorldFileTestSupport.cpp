@@ -1,5 +1,6 @@
 #include "WorldFileTestSupport.h"
 
+#include "StateCompression.h"
 #include "Statistics.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <optional>
 #include <stdexcept>
 
 namespace wimmelfeld::test {
@@ -63,12 +65,59 @@ std::string JoinPng(const std::vector<TChunk>& Chunks) {
     return Bytes;
 }
 
-TJson StateOf(const std::string& File) {
+std::string StateData(const std::string& File) {
     for (const TChunk& Chunk : SplitPng(File))
         if (Chunk.Type == StateChunk)
-            return TJson::parse(Chunk.Data);
+            return Chunk.Data;
     ADD_FAILURE() << "no state chunk";
     return {};
+}
+
+std::string StateTextOf(const std::string& File) {
+    const std::string Data = StateData(File);
+    if (Data.starts_with('{'))
+        return Data;
+    std::string Why;
+    const std::optional<std::string> Text = InflateText(Data, MaxStateTextBytes, Why);
+    EXPECT_TRUE(Text) << Why;
+    return Text.value_or("");
+}
+
+TJson RawStateOf(const std::string& File) {
+    return TJson::parse(StateTextOf(File));
+}
+
+TJson StateOf(const std::string& File) {
+    TJson State = RawStateOf(File);
+    const auto Lineage = State.find("lineage");
+    if (Lineage == State.end() || !Lineage->is_object() || !Lineage->contains("chains"))
+        return State;
+    // Each step of a chain as the node it makes (NodeFields), after the node it follows.
+    TJson& Nodes = State["lineage"]["nodes"];
+    for (const TJson& Chain : State["lineage"]["chains"]) {
+        TJson Before;
+        for (const TJson& Node : Nodes)
+            if (Node[0] == Chain[0])
+                Before = Node;
+        EXPECT_FALSE(Before.is_null()) << "a chain after node " << Chain[0];
+        for (std::size_t I = 1; I < Chain.size() && !Before.is_null(); ++I) {
+            const TJson& Step = Chain[I];
+            const std::uint64_t Origin = Before[3].get<std::uint64_t>();
+            TJson Node = TJson::array(
+                {Before[0].get<std::uint64_t>() + Step[0].get<std::uint64_t>(), Before[0], Origin,
+                 Step[1].is_null() ? TJson(nullptr) : TJson(Origin + Step[1].get<std::uint64_t>()),
+                 Before[4].get<std::int64_t>() + 1});
+            for (std::size_t K = 0; K < std::size_t(GeneCount); ++K)
+                Node.push_back(Before[5 + K].get<std::int64_t>() + Step[5 + K].get<std::int64_t>());
+            Node.push_back(Step[2]);
+            Node.push_back(Step[3]);
+            Node.push_back(Step[4]);
+            Nodes.push_back(Node);
+            Before = Node;
+        }
+    }
+    State["lineage"]["chains"] = TJson::array();
+    return State;
 }
 
 std::string WithStateText(const std::string& File, const std::string& Text) {
@@ -79,8 +128,15 @@ std::string WithStateText(const std::string& File, const std::string& Text) {
     return JoinPng(Chunks);
 }
 
+std::string WithPackedText(const std::string& File, const std::string& Text) {
+    return WithStateText(File, DeflateText(Text));
+}
+
 std::string WithState(const std::string& File, const TJson& State) {
-    return WithStateText(File, State.dump());
+    const auto Version = State.find("version");
+    const bool Packed =
+        Version != State.end() && Version->is_number_integer() && Version->get<std::int64_t>() >= 4;
+    return Packed ? WithPackedText(File, State.dump()) : WithStateText(File, State.dump());
 }
 
 std::string WithoutState(const std::string& File) {
@@ -152,6 +208,11 @@ bool SameRows(const std::vector<TStatisticsRow>& A, const std::vector<TStatistic
 
 std::string AsVersion(const std::string& File, int Version) {
     TJson State = StateOf(File);
+    State["version"] = Version;
+    if (Version == 3) { // the tree with every node in full
+        State["lineage"].erase("chains");
+        return WithState(File, State);
+    }
     State.erase("lineage");
     constexpr std::size_t OldRowFields = 7 + 3 * GeneCount;
     for (TJson& Row : State["history"]["rows"])

@@ -27,15 +27,25 @@ std::vector<TChunk> SplitPng(const std::string& Png);
 // Signature, then each chunk with its length and a right CRC.
 std::string JoinPng(const std::vector<TChunk>& Chunks);
 
-// The state chunk's JSON, and File with that chunk's text replaced by State (a right CRC, so
-// that the check under test is the one that fires).
+// The state chunk's data as it stands, and its JSON text (inflated from version 4 on).
+std::string StateData(const std::string& File);
+std::string StateTextOf(const std::string& File);
+// The state's JSON as written, and as the tests change it: a tree's chains (version 4) taken
+// apart into the nodes they stand for, every node in full among "nodes" and no chain, which
+// the reader takes alike.
+TJson RawStateOf(const std::string& File);
 TJson StateOf(const std::string& File);
+// File with the state chunk replaced (a right CRC, so that the check under test is the one
+// that fires): by State, compressed for version 4 and later as the writer does; by Text as it
+// is; by Text compressed.
 std::string WithState(const std::string& File, const TJson& State);
 std::string WithStateText(const std::string& File, const std::string& Text);
+std::string WithPackedText(const std::string& File, const std::string& Text);
 // File without its state chunk.
 std::string WithoutState(const std::string& File);
-// File as the writer of Version 1 or 2 wrote it: no lineage, history rows without the habit
-// shares and the common ancestor. The conditions stay as they are (version 2 needs them).
+// File as the writer of Version 1, 2 or 3 wrote it: for 3, the plain text with every node of
+// the tree in full; for 1 and 2, no lineage, history rows without the habit shares and the
+// common ancestor. The conditions stay as they are (version 2 needs them).
 std::string AsVersion(const std::string& File, int Version);
 
 // A PNG of any size and format with an optional state chunk (Text), written with libpng.

@@ -229,11 +229,14 @@ class ConditionGrid : public testing::TestWithParam<TGridCase> {};
 TEST_P(ConditionGrid, GivesTheCombinationsRowsInOrderForAnyJobs) {
     const TGridCase& Case = GetParam();
     TScratchDir Dir;
-    RunOk({"--seed", "2", "--ticks", "700", "--save", Dir / "past.png"});
+    ASSERT_EQ(RunOk({"--seed", "2", "--ticks", "700", "--save", Dir / "past.png"}).Status, 0);
     const TArgs Common = InDir(Case.Common, Dir);
     std::string OneByOne;
     for (const std::string& Set : Case.Order) {
         const TRunResult Run = RunOk(Joined(Common, {"--set", Set}));
+        // A run that failed (a load refused) has said why above; its rows are not there.
+        ASSERT_EQ(Run.Status, 0) << Set;
+        ASSERT_FALSE(Run.Out.empty()) << Set;
         if (OneByOne.empty())
             OneByOne = Lines(Run.Out)[0] + '\n';
         OneByOne += Run.Out.substr(Run.Out.find('\n') + 1);

@@ -26,6 +26,7 @@
 #include <cerrno>
 #include <cstring>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -468,23 +469,33 @@ void WorldFileTest::historyWindowAsksTheMainWindowToLoad() {
     NewWorld(Form, 5);
     Run(Form, 40);
 
+    // The text and the parent of the message box that a load shows, "" and none for none. The
+    // box is modal: a timer reads and closes it from inside its own event loop, so that a load
+    // refused where it should not be fails at once with the refusal's text instead of waiting
+    // for a click.
+    const auto BoxOfLoad = [this, &History](const QString& Path) {
+        std::pair<QString, QWidget*> Shown{QString(), nullptr};
+        QTimer Closer;
+        Closer.setInterval(0);
+        connect(&Closer, &QTimer::timeout, this, [&Shown] {
+            if (auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                Shown = {Box->text(), Box->parentWidget()};
+                Box->accept();
+            }
+        });
+        Closer.start();
+        emit History.WorldLoadRequested(Path);
+        Closer.stop();
+        return Shown;
+    };
     const QString Missing = Dir.filePath(QStringLiteral("fehlt.png"));
-    QString Shown;
-    QWidget* Over = nullptr;
-    // The message box is modal: read and close it from inside its own event loop.
-    QTimer::singleShot(0, this, [&Shown, &Over] {
-        if (auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            Shown = Box->text();
-            Over = Box->parentWidget();
-            Box->accept();
-        }
-    });
-    emit History.WorldLoadRequested(Missing);
+    const auto [Shown, Over] = BoxOfLoad(Missing);
     QVERIFY2(Shown.contains(Missing), qPrintable(Shown));
     QCOMPARE(Over, &History);
     QCOMPARE(Form.Ticks(), 40u);
 
-    emit History.WorldLoadRequested(SavedPath);
+    const QString Refused = BoxOfLoad(SavedPath).first;
+    QVERIFY2(Refused.isEmpty(), qPrintable(Refused));
     QCOMPARE(Form.Ticks(), std::uint64_t(SavedTicks));
     QCOMPARE(Control<QLabel>(History, "TickLabel")->text(),
              QStringLiteral("Takt: ") + GroupedNumber(SavedTicks));
