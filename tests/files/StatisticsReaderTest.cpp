@@ -708,6 +708,12 @@ std::string Quoted(const std::string& Line) {
     return Text;
 }
 
+// Line with its line end written as Windows writes it.
+std::string WithCrLf(std::string Line) {
+    Line.pop_back();
+    return Line + "\r\n";
+}
+
 // Line with every empty field written as Missing.
 std::string EmptyAs(std::string Line, const std::string& Missing) {
     Line.pop_back();
@@ -763,8 +769,7 @@ INSTANTIATE_TEST_SUITE_P(
         TForeignInput{"EmptyCellsAsNaN", Header + EmptyAs(StatisticsRow(Ancestor), "NaN")},
         TForeignInput{"QuotedHeader", Quoted(Header) + StatisticsRow(Ancestor)},
         TForeignInput{"QuotedEverything", Quoted(Header) + Quoted(StatisticsRow(Ancestor))},
-        TForeignInput{"QuotedWithCrLf", Quoted(Header).insert(Quoted(Header).size() - 1, "\r") +
-                                            StatisticsRow(Ancestor)}),
+        TForeignInput{"QuotedWithCrLf", WithCrLf(Quoted(Header)) + StatisticsRow(Ancestor)}),
     [](const testing::TestParamInfo<TForeignInput>& Info) { return std::string(Info.param.Name); });
 
 INSTANTIATE_TEST_SUITE_P(
