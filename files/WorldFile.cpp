@@ -759,8 +759,9 @@ std::string EncodeWorldFile(const TRun& Run) {
     // The reader's limits, so that what is written loads.
     const auto TooLarge = [](const char* What, std::size_t Size, std::size_t Max) {
         return TWorldTooLarge("the world is too large to save: " + std::string(What) + " " +
-                              std::to_string(Size) + " bytes, a world file holds at most " +
-                              std::to_string(Max));
+                                  std::to_string(Size) + " bytes, a world file holds at most " +
+                                  std::to_string(Max),
+                              Size, Max);
     };
     if (Text.size() > MaxStateTextBytes)
         throw TooLarge("its state's text takes", Text.size(), MaxStateTextBytes);

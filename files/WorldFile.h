@@ -98,9 +98,11 @@ constexpr std::size_t MaxStateChunkBytes = std::size_t(16) << 20; // bytes
 constexpr std::size_t MaxStateTextBytes = std::size_t(64) << 20; // bytes
 
 // Thrown by EncodeWorldFile for a world whose file would pass one of those limits; what()
-// says which, in plain English.
+// says which, in plain English, and Size and Max give the figures (bytes) for other words.
 struct TWorldTooLarge : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    TWorldTooLarge(const std::string& What, std::size_t Size, std::size_t Max)
+        : std::runtime_error(What), Size(Size), Max(Max) {}
+    std::size_t Size, Max;
 };
 
 // Reads the world file at Path into Bytes: ReadWholeFile with MaxWorldFileSize.

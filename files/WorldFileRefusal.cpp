@@ -63,6 +63,15 @@ std::string WorldFileRefusal(std::string_view ShownName, const TWorldFileError& 
     return Text + "\n\n" + WorldFileUnchanged;
 }
 
+std::string WorldTooLargeReason(const TWorldTooLarge& Error) {
+    // In whole MiB, rounded up: "17 MiB" for one byte past 16 MiB would read as within it.
+    const auto MiB = [](std::size_t Bytes) {
+        return std::to_string((Bytes + (std::size_t(1) << 20) - 1) >> 20);
+    };
+    return "sie ist zu groß: eine Weltdatei fasst höchstens " + MiB(Error.Max) +
+           " MiB, diese bräuchte " + MiB(Error.Size) + " MiB";
+}
+
 std::string SystemErrorReason(int Errno) {
     switch (Errno) {
     case ENOENT:

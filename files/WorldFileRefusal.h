@@ -22,6 +22,10 @@ std::string WorldFileRefusalReason(const TWorldFileError& Error);
 // such; where they only restate the reason they are left out.
 std::string WorldFileRefusal(std::string_view ShownName, const TWorldFileError& Error);
 
+// Why the world was not saved, completing "Die Welt konnte nicht gespeichert werden: …"
+// (UTF-8, without the full stop).
+std::string WorldTooLargeReason(const TWorldTooLarge& Error);
+
 // What the system's error number Errno means, in German (UTF-8), completing "… konnte nicht
 // gelesen werden: …" without the full stop: "die Datei oder der Ordner existiert nicht". A
 // number without a German text is named with the system's own words and its number.

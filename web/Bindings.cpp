@@ -1,6 +1,7 @@
 // The page's JavaScript names for TWebRun (embind). Only translation lives here: numbers,
 // strings and byte arrays in and out; what they mean is TWebRun's.
 #include "WebRun.h"
+#include "WorldFileRefusal.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -10,6 +11,8 @@
 namespace {
 
 using wimmelfeld::TWebRun;
+using wimmelfeld::TWorldTooLarge;
+using wimmelfeld::WorldTooLargeReason;
 
 double Ticks(const TWebRun& Run) {
     return double(Run.Ticks()); // exact below 2^53
@@ -53,8 +56,14 @@ emscripten::val FieldPng(const TWebRun& Run) {
     return Bytes(Run.FieldPng());
 }
 
+// The world file's bytes, or for a world too large to save the window's German message.
 emscripten::val SaveWorld(const TWebRun& Run) {
-    return Bytes(Run.SaveWorld());
+    try {
+        return Bytes(Run.SaveWorld());
+    } catch (const TWorldTooLarge& Error) {
+        return emscripten::val(
+            "Die Welt konnte nicht gespeichert werden: " + WorldTooLargeReason(Error) + ".");
+    }
 }
 
 // Bytes arrive as a Uint8Array (embind copies it into the string).

@@ -75,7 +75,8 @@ public:
     std::string HistoryCsv() const;
     // "Bild speichern": the world's picture as the runner's PNG.
     std::string FieldPng() const;
-    // "Welt speichern": the world file's bytes, as the desktop's.
+    // "Welt speichern": the world file's bytes, as the desktop's. Throws TWorldTooLarge for a
+    // world whose file the reader would refuse.
     std::string SaveWorld() const;
     // "Welt laden": an empty string when Bytes were loaded (the overlays' records cleared), else
     // the window's German message naming the file as FileName; then nothing changed.

@@ -255,6 +255,9 @@ std::optional<QString> THistoryWindow::SaveChartTo(const QString& Path) const {
 std::optional<QString> THistoryWindow::SaveWorldTo(const QString& Path) const {
     try {
         return Write(Path, wimmelfeld::EncodeWorldFile(Run));
+    } catch (const wimmelfeld::TWorldTooLarge& Error) {
+        return QStringLiteral("Die Welt konnte nicht gespeichert werden: %1.")
+            .arg(QString::fromStdString(wimmelfeld::WorldTooLargeReason(Error)));
     } catch (const std::exception& Error) {
         return QStringLiteral("Die Welt konnte nicht gespeichert werden: %1")
             .arg(QString::fromLocal8Bit(Error.what()));

@@ -175,6 +175,13 @@ TEST(WorldFileRefusal, LeavesOutParticularsThatOnlyRestateTheReason) {
               "ist ein gewöhnliches Bild.\n\nDie bisherige Welt bleibt, wie sie war.");
 }
 
+TEST(WorldTooLargeReason, NamesTheLimitAndTheNeedInWholeMiB) {
+    // One byte past the limit must not read as the limit itself.
+    const std::size_t Limit = std::size_t(16) << 20;
+    EXPECT_EQ(WorldTooLargeReason(TWorldTooLarge("", Limit + 1, Limit)),
+              "sie ist zu groß: eine Weltdatei fasst höchstens 16 MiB, diese bräuchte 17 MiB");
+}
+
 struct TSystemCase {
     int Errno;
     const char* Reason;

@@ -462,7 +462,12 @@ export function createHistory(container, run, app) {
     saveChartButton.addEventListener('click', () =>
         chart.toCanvas().toBlob((blob) => download(blob, FileNames.chart, 'image/png')),
     );
-    saveWorldButton.addEventListener('click', () => download(run.saveWorld(), FileNames.world, 'image/png'));
+    saveWorldButton.addEventListener('click', () => {
+        // A string is the refusal of a world too large to save, in the desktop's words.
+        const saved = run.saveWorld();
+        if (typeof saved === 'string') report(saved);
+        else download(saved, FileNames.world, 'image/png');
+    });
     loadWorldButton.addEventListener('click', () => fileInput.click());
     fileInput.addEventListener('change', async () => {
         const file = fileInput.files && fileInput.files[0];
