@@ -9,9 +9,8 @@
 namespace wimmelfeld {
 
 bool IsNewickPath(std::string_view Path) {
-    static constexpr std::array<std::string_view, 4> Endings{".nwk", ".newick", ".tre", ".tree"};
     const auto Lower = [](char C) { return char(std::tolower(static_cast<unsigned char>(C))); };
-    return std::any_of(Endings.begin(), Endings.end(), [&](std::string_view Ending) {
+    return std::any_of(NewickEndings.begin(), NewickEndings.end(), [&](std::string_view Ending) {
         return Path.size() >= Ending.size() &&
                std::equal(Ending.begin(), Ending.end(), Path.end() - Ending.size(),
                           [&](char E, char P) { return E == Lower(P); });

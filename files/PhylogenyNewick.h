@@ -4,14 +4,21 @@
 
 #include "Lineage.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace wimmelfeld {
 
-// The Newick extensions, as the runner's messages name them.
+// The Newick extensions, the first the one a name typed without any takes.
+inline constexpr std::array<std::string_view, 4> NewickEndings{".nwk", ".newick", ".tre", ".tree"};
+// The same, as the runner's messages name them.
 inline constexpr std::string_view NewickExtensions = ".nwk, .newick, .tre or .tree";
+// The file types of "Stammbaum speichern …" as the window's file dialog and the page's choice
+// name them (UTF-8): the phylogeny CSV, and Newick by each of NewickEndings.
+inline constexpr std::string_view PhylogenyCsvFileType = "Phylogenie-CSV (*.csv)";
+inline constexpr std::string_view NewickFileType = "Newick-Bäume (*.nwk *.newick *.tre *.tree)";
 
 // True when Path ends in one of NewickExtensions, in any case ("tree.NWK"): the tree is then
 // written as Newick, otherwise as the phylogeny CSV. The runner and the window ask this.

@@ -1,5 +1,6 @@
 // The page's JavaScript names for TWebRun (embind). Only translation lives here: numbers,
 // strings and byte arrays in and out; what they mean is TWebRun's.
+#include "PhylogenyNewick.h"
 #include "WebRun.h"
 #include "WorldFileRefusal.h"
 
@@ -88,6 +89,14 @@ emscripten::val GardenCentreRange(int Radius) {
     return Object;
 }
 
+// The file types of "Stammbaum speichern …" in the window's words: {csv, newick}.
+emscripten::val TreeFileTypes() {
+    emscripten::val Object = emscripten::val::object();
+    Object.set("csv", std::string(wimmelfeld::PhylogenyCsvFileType));
+    Object.set("newick", std::string(wimmelfeld::NewickFileType));
+    return Object;
+}
+
 } // namespace
 
 EMSCRIPTEN_BINDINGS(wimmelfeld) {
@@ -115,10 +124,12 @@ EMSCRIPTEN_BINDINGS(wimmelfeld) {
         .function("loadWorld", &LoadWorld)
         .function("conditionsJson", &TWebRun::ConditionsJson)
         .function("setConditions", &SetConditions)
+        .function("applyPreset", &TWebRun::ApplyPreset)
         .function("conditionsSummary", &TWebRun::ConditionsSummary)
         .function("hasLineage", &TWebRun::HasLineage)
         .function("descentJson", &TWebRun::DescentJson)
         .function("phylogenyCsv", &TWebRun::PhylogenyCsv)
         .function("phylogenyNewick", &TWebRun::PhylogenyNewick);
     emscripten::function("gardenCentreRange", &GardenCentreRange);
+    emscripten::function("treeFileTypes", &TreeFileTypes);
 }

@@ -221,8 +221,12 @@ std::string TWebRun::ConditionsJson() const {
     for (const TConditionPreset& Preset : ConditionPresets()) {
         nlohmann::json Values = nlohmann::json::object();
         for (const TConditionInfo& Info : ConditionTable)
-            Values[std::string(Info.Name)] = Preset.Conditions.*Info.Field;
-        Presets.push_back({{"name", Preset.Name}, {"meaning", Preset.Meaning}, {"values", Values}});
+            if (PresetNames(Preset, Info))
+                Values[std::string(Info.Name)] = Preset.Conditions.*Info.Field;
+        Presets.push_back({{"name", Preset.Name},
+                           {"meaning", Preset.Meaning},
+                           {"toolTip", PresetToolTip(Preset)},
+                           {"values", Values}});
     }
     return nlohmann::json{{"fields", Fields}, {"presets", Presets}}.dump();
 }
@@ -252,6 +256,14 @@ std::string TWebRun::SetConditions(std::string_view Text) {
         return ConditionsRefusalReason(*Fault) + '.';
     FRun.SetConditions(Conditions);
     return {};
+}
+
+bool TWebRun::ApplyPreset(int Index) {
+    const std::vector<TConditionPreset>& Presets = ConditionPresets();
+    if (Index < 0 || std::size_t(Index) >= Presets.size())
+        return false;
+    FRun.SetConditions(WithPreset(Presets[std::size_t(Index)], FRun.Conditions()));
+    return true;
 }
 
 std::string TWebRun::ConditionsSummary() const {

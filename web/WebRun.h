@@ -84,13 +84,19 @@ public:
 
     // Every condition with its German label, group, unit, range, default, the value in force
     // and, for a new world's condition, "shaped": the value the world was made with; and the
-    // presets: {"fields":[...], "presets":[{"name", "meaning", "values":{name: value}}]}.
+    // presets: {"fields":[...], "presets":[{"name", "meaning", "toolTip", "values":{name:
+    // value}}]}, each preset's values only those it names (PresetNames), its toolTip the
+    // window's (PresetToolTip).
     std::string ConditionsJson() const;
     // "name=value&name=value" with the runner's --set names: those conditions changed, the
     // others kept, in force from the next tick on (a new world's at the next "Neu"). An empty
     // string when in force, else the German sentence that says what was refused (the caller
     // says whose conditions were not taken) and nothing changed.
     std::string SetConditions(std::string_view Text);
+    // A preset's button: the preset at Index of ConditionPresets in force from the next tick on,
+    // as the window's: the values it names changed, the others kept (WithPreset). False, and
+    // nothing changed, for an index that names no preset.
+    bool ApplyPreset(int Index);
     // The history's line of the conditions that differ from the defaults, as the window's
     // history shows it; empty at the defaults.
     std::string ConditionsSummary() const;

@@ -103,19 +103,6 @@ private:
     }
 };
 
-// What a preset's button says over its name: what it does, and that it leaves the rest alone.
-QString PresetToolTip(const wimmelfeld::TConditionPreset& Preset) {
-    QStringList Named;
-    for (const TConditionInfo& Info : ConditionTable)
-        if (wimmelfeld::PresetNames(Preset, Info))
-            Named << Text(Info.Label);
-    if (Named.size() == int(ConditionTable.size()))
-        return Text(Preset.Meaning) + QStringLiteral("\nSetzt jeden Wert auf den Anfang zurück.");
-    return Text(Preset.Meaning) + QStringLiteral("\nÄndert nur: ") +
-           Named.join(QStringLiteral(", ")) +
-           QStringLiteral("; alle anderen Werte bleiben, wie sie sind.");
-}
-
 } // namespace
 
 TConditionsDialog::TConditionsDialog(const wimmelfeld::TRun& Run, QWidget* Parent)
@@ -139,7 +126,7 @@ void TConditionsDialog::MakePresets() {
     int Index = 0;
     for (const wimmelfeld::TConditionPreset& Preset : wimmelfeld::ConditionPresets()) {
         auto* Button = new QPushButton(Text(Preset.Name), ui->PresetBox);
-        Button->setToolTip(PresetToolTip(Preset));
+        Button->setToolTip(Text(wimmelfeld::PresetToolTip(Preset)));
         Button->setAutoDefault(false); // the Enter key applies the fields, not a preset
         ui->PresetLayout->addWidget(Button, Index / PresetColumns, Index % PresetColumns);
         ++Index;

@@ -64,6 +64,17 @@ QString ShownPath(const QString& Path) {
     return QString::fromStdString(wimmelfeld::Shortened(Path.toStdString()));
 }
 
+QString TypedNameSuffix(const QString& Filter) {
+    const qsizetype Star = Filter.indexOf(QStringLiteral("*."));
+    if (Star < 0)
+        return {};
+    qsizetype End = Star + 1;
+    while (End < Filter.size() && Filter[End] != QLatin1Char(' ') &&
+           Filter[End] != QLatin1Char(')'))
+        ++End;
+    return Filter.mid(Star + 1, End - Star - 1);
+}
+
 THistoryWindow::THistoryWindow(const wimmelfeld::TRun& Run, QWidget* Parent)
     : QWidget(Parent, Qt::Window), ui(std::make_unique<Ui::THistoryWindow>()), Run(Run) {
     ui->setupUi(this);
@@ -278,9 +289,8 @@ QString THistoryWindow::AskPath(const QString& Caption, const QString& Name,
     QString Selected;
     QString Path = QFileDialog::getSaveFileName(this, Caption, Name, Filter, &Selected);
     // A name typed without an extension takes the one of the chosen filter, "(*.png)".
-    const qsizetype Star = Selected.indexOf(QStringLiteral("*."));
-    if (!Path.isEmpty() && QFileInfo(Path).suffix().isEmpty() && Star >= 0)
-        Path += Selected.mid(Star + 1, Selected.indexOf(QLatin1Char(')'), Star) - Star - 1);
+    if (!Path.isEmpty() && QFileInfo(Path).suffix().isEmpty())
+        Path += TypedNameSuffix(Selected);
     return Path;
 }
 
@@ -319,10 +329,10 @@ void THistoryWindow::SaveWorldClick() {
 }
 
 void THistoryWindow::SaveTreeClick() {
-    const QString Path =
-        AskPath(QStringLiteral("Stammbaum speichern"), QStringLiteral("stammbaum.csv"),
-                QStringLiteral("Phylogenie-CSV (*.csv);;Newick-Bäume (*.nwk);;"
-                               "Alle Dateien (*)"));
+    const QString Path = AskPath(
+        QStringLiteral("Stammbaum speichern"), QStringLiteral("stammbaum.csv"),
+        QString::fromUtf8(wimmelfeld::PhylogenyCsvFileType) + QStringLiteral(";;") +
+            QString::fromUtf8(wimmelfeld::NewickFileType) + QStringLiteral(";;Alle Dateien (*)"));
     if (!Path.isEmpty())
         Report(SaveTreeTo(Path));
 }

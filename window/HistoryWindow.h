@@ -32,6 +32,10 @@ class THistoryWindow;
 // show input (wimmelfeld::Shortened).
 QString ShownPath(const QString& Path);
 
+// The extension that a name typed without one takes when Filter is the file type chosen: its
+// first pattern's, ".nwk" of "Newick-Bäume (*.nwk *.newick *.tre *.tree)"; empty for "(*)".
+QString TypedNameSuffix(const QString& Filter);
+
 class THistoryWindow : public QWidget {
     Q_OBJECT
 

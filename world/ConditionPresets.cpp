@@ -80,4 +80,17 @@ TConditions WithPreset(const TConditionPreset& Preset, const TConditions& Curren
     return Result;
 }
 
+std::string PresetToolTip(const TConditionPreset& Preset) {
+    std::string Named;
+    std::size_t Count = 0;
+    for (const TConditionInfo& Info : ConditionTable)
+        if (PresetNames(Preset, Info)) {
+            Named += (Count++ == 0 ? "" : ", ") + std::string(Info.Label);
+        }
+    if (Count == ConditionTable.size())
+        return Preset.Meaning + "\nSetzt jeden Wert auf den Anfang zurück.";
+    return Preset.Meaning + "\nÄndert nur: " + Named +
+           "; alle anderen Werte bleiben, wie sie sind.";
+}
+
 } // namespace wimmelfeld

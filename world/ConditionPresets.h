@@ -26,5 +26,9 @@ bool PresetNames(const TConditionPreset& Preset, const TConditionInfo& Info);
 // centre that a named radius leaves outside its range moves to the range's nearer end, so the
 // result is valid whenever Current is.
 TConditions WithPreset(const TConditionPreset& Preset, const TConditions& Current);
+// What the preset's button says over its name (UTF-8), in the window and the page alike: its
+// meaning and, on a line of its own, the conditions it names by their labels, or for the
+// control that it puts every one back.
+std::string PresetToolTip(const TConditionPreset& Preset);
 
 } // namespace wimmelfeld

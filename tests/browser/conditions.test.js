@@ -1,5 +1,5 @@
 // The dialog "Bedingungen" in the page: its fields and presets as the desktop's, a preset put in
-// force at once, values applied with "Übernehmen" or the Enter key to the same world as the
+// force at once and changing only what it names, values applied with "Übernehmen" or the Enter key to the same world as the
 // page's address and the native runner give, values out of range refused with nothing changed,
 // the garden's centre limited by its radius as on the desktop, the run's refusals in German,
 // "Verwerfen" and "Schließen".
@@ -98,6 +98,46 @@ test.describe('the conditions dialog', () => {
             await page.evaluate(() => window.wimmelfeld.app.showHistory());
             await expect(page.locator('#history .history-conditions')).toBeHidden();
         });
+
+    // The desktop's rule (WithPreset), from the module: a preset changes what it names, moves a
+    // centre its radius leaves no room for as far as it must, and leaves the rest in force and
+    // what was typed but not applied as typed.
+    test('changes with a preset only what it names, and says so in its tooltip', async ({ page }) => {
+        const dialog = await openDialog(page, '?seed=7&garden-radius=0&garden-x=30&open-drops=4');
+        const { presets } = await page.evaluate(() => JSON.parse(window.wimmelfeld.run.conditionsJson()));
+        for (const preset of presets)
+            await expect(dialog.getByRole('button', { name: preset.name, exact: true })).toHaveAttribute('title', preset.toolTip);
+        const large = dialog.getByRole('button', { name: 'Großer Garten', exact: true });
+        await expect(large).toHaveAttribute('title', /\nÄndert nur: Gartenradius; alle anderen Werte bleiben, wie sie sind\.$/);
+        await expect(dialog.getByRole('button', { name: 'Grundeinstellung', exact: true })).toHaveAttribute(
+            'title',
+            /\nSetzt jeden Wert auf den Anfang zurück\.$/,
+        );
+
+        await field(dialog, 'food-energy').fill('25'); // typed, not applied
+        await large.click();
+        const inForce = { ...Defaults, 'open-drops': 4, 'garden-radius': 80, 'garden-x': 80, 'food-energy': 40 };
+        expect(await conditions(page)).toMatchObject(inForce);
+        await expect(field(dialog, 'garden-radius')).toHaveValue('80');
+        await expect(field(dialog, 'garden-x')).toHaveValue('80');
+        await expect(field(dialog, 'open-drops')).toHaveValue('4');
+        await expect(field(dialog, 'food-energy')).toHaveValue('25');
+        // The typed value is applied with the rest as the preset left it.
+        await dialog.getByRole('button', { name: 'Übernehmen' }).click();
+        expect(await conditions(page)).toMatchObject({ ...inForce, 'food-energy': 25 });
+
+        // The control names every value, the typed ones too.
+        await field(dialog, 'step-cost').fill('9');
+        await dialog.getByRole('button', { name: 'Grundeinstellung', exact: true }).click();
+        const defaults = await page.evaluate(() => {
+            const values = {};
+            for (const field of JSON.parse(window.wimmelfeld.run.conditionsJson()).fields) values[field.name] = field.default;
+            return values;
+        });
+        expect(await conditions(page)).toEqual(defaults);
+        await expect(field(dialog, 'step-cost')).toHaveValue(String(defaults['step-cost']));
+        await expect(field(dialog, 'food-energy')).toHaveValue('40');
+    });
 
     test('gives with "Übernehmen" the new world of the address and of the native runner', async ({ browser }) => {
         const ticks = 1500;

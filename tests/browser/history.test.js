@@ -375,14 +375,14 @@ test.describe('the history', () => {
         const formats = history.getByRole('menu');
         // The desktop's file types to choose from; Escape chooses none.
         await treeButton.click();
-        await expect(formats.getByRole('menuitem')).toHaveText(['Phylogenie-CSV (*.csv)', 'Newick-Bäume (*.nwk)']);
+        await expect(formats.getByRole('menuitem')).toHaveText(['Phylogenie-CSV (*.csv)', 'Newick-Bäume (*.nwk *.newick *.tre *.tree)']);
         await page.keyboard.press('Escape');
         await expect(formats).toBeHidden();
 
         await treeButton.click();
         const [download] = await Promise.all([
             page.waitForEvent('download'),
-            formats.getByRole('menuitem', { name: 'Newick-Bäume (*.nwk)' }).click(),
+            formats.getByRole('menuitem', { name: 'Newick-Bäume (*.nwk *.newick *.tre *.tree)' }).click(),
         ]);
         await expect(formats).toBeHidden();
         expect(download.suggestedFilename()).toBe('stammbaum.nwk');

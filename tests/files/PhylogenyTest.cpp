@@ -247,5 +247,20 @@ TEST(NewickPath, IsKnownByItsExtensionInAnyCase) {
         EXPECT_FALSE(IsNewickPath(Path)) << Path;
 }
 
+// The file type that the window's dialog and the page offer names exactly the extensions that
+// give Newick, so that a file it shows is one the tree is written as Newick to.
+TEST(NewickPath, FileTypeNamesEveryExtension) {
+    const std::string_view Type = NewickFileType;
+    const std::size_t Open = Type.find('('), Close = Type.find(')');
+    ASSERT_NE(Open, std::string_view::npos);
+    ASSERT_EQ(Close, Type.size() - 1);
+    std::string Patterns;
+    for (std::string_view Ending : NewickEndings) {
+        EXPECT_TRUE(IsNewickPath(std::string("tree") + std::string(Ending))) << Ending;
+        Patterns += (Patterns.empty() ? "*" : " *") + std::string(Ending);
+    }
+    EXPECT_EQ(Type.substr(Open + 1, Close - Open - 1), Patterns);
+}
+
 } // namespace
 } // namespace wimmelfeld::test

@@ -149,6 +149,21 @@ TEST(ConditionPresets, ChangeOnlyWhatTheyName) {
     EXPECT_EQ(WithPreset(Large, Current).FoodEnergy, 30);
 }
 
+// The tooltip of a preset's button, the same in the window and the page: what it names by the
+// labels of the dialog, or for the control that it puts everything back.
+TEST(ConditionPresets, ToolTipSaysWhatTheyChange) {
+    const std::vector<TConditionPreset>& Presets = ConditionPresets();
+    EXPECT_EQ(PresetToolTip(Presets[0]),
+              Presets[0].Meaning + "\nSetzt jeden Wert auf den Anfang zurück.");
+    EXPECT_EQ(PresetToolTip(Presets[1]),
+              Presets[1].Meaning +
+                  "\nÄndert nur: Tropfen im Feld, Tropfen im Garten; alle anderen Werte bleiben, "
+                  "wie sie sind.");
+    EXPECT_EQ(PresetToolTip(Presets[3]),
+              Presets[3].Meaning +
+                  "\nÄndert nur: Garten X, Garten Y; alle anderen Werte bleiben, wie sie sind.");
+}
+
 // One word for each thing in the German texts that the window and the page share (the
 // conditions, the presets, the refusals): Tier, Anzahl, Schauer, Genwert, "60 Grad".
 TEST(SharedTexts, UseTheGlossarysWords) {
@@ -159,6 +174,7 @@ TEST(SharedTexts, UseTheGlossarysWords) {
     for (const TConditionPreset& Preset : ConditionPresets()) {
         Texts.push_back(Preset.Name);
         Texts.push_back(Preset.Meaning);
+        Texts.push_back(PresetToolTip(Preset));
     }
     for (const TRefusalCase& Case : RefusalCases)
         Texts.push_back(WorldFileRefusalReason({Case.Fault, Case.Slot, std::string()}));

@@ -2,6 +2,7 @@
 // with the same run.
 #include "WebRun.h"
 
+#include "ConditionPresets.h"
 #include "FieldPicture.h"
 #include "HistoryRows.h"
 #include "NewickTestSupport.h"
@@ -270,6 +271,33 @@ TEST(WebRun, DescribesTheConditionsAndPresetsInGerman) {
     EXPECT_EQ(NoGarden["name"], "Ohne Garten");
     EXPECT_EQ(NoGarden["values"]["garden-drops"], 0);
     EXPECT_EQ(NoGarden["values"]["open-drops"], 6);
+    // Only the values it names, and the window's tooltip that says so.
+    EXPECT_EQ(NoGarden["values"].size(), 2u);
+    EXPECT_EQ(NoGarden["toolTip"], PresetToolTip(ConditionPresets()[1]));
+    EXPECT_EQ(Conditions["presets"][0]["values"].size(), std::size_t(ConditionCount));
+}
+
+// A preset's button changes only what the preset names, as the window's; the garden's centre
+// moves only as far as a named radius needs.
+TEST(WebRun, PresetsChangeOnlyWhatTheyName) {
+    TWebRun Run;
+    Start(Run, 5, 100);
+    ASSERT_EQ(Run.SetConditions("food-energy=30&garden-radius=0&garden-x=30"), "");
+    ASSERT_EQ(ConditionPresets()[2].Name, "Großer Garten");
+    ASSERT_TRUE(Run.ApplyPreset(2));
+    TConditions Expected;
+    Expected.FoodEnergy = 30;
+    Expected.GardenRadius = 80;
+    Expected.GardenX = 80;
+    EXPECT_EQ(Run.Run().Conditions(), Expected);
+    EXPECT_EQ(Run.Run().Conditions(), WithPreset(ConditionPresets()[2], Expected));
+    // No preset at either side of the table: nothing changes.
+    EXPECT_FALSE(Run.ApplyPreset(-1));
+    EXPECT_FALSE(Run.ApplyPreset(int(ConditionPresets().size())));
+    EXPECT_EQ(Run.Run().Conditions(), Expected);
+    // The control puts every value back.
+    ASSERT_TRUE(Run.ApplyPreset(0));
+    EXPECT_EQ(Run.Run().Conditions(), TConditions());
 }
 
 TEST(WebRun, SavesAndLoadsTheDesktopsWorldFile) {

@@ -81,6 +81,8 @@ private slots:
     void commonAncestorLabelAndMarks();
     void lineageRowAndLineFitTheSmallestWindow();
     void savesTheTreeInBothFormats();
+    void aTypedNameTakesTheChosenTypesExtension_data();
+    void aTypedNameTakesTheChosenTypesExtension();
     void unwritableTreePathsLeaveNothingBehind_data();
     void unwritableTreePathsLeaveNothingBehind();
 };
@@ -304,6 +306,24 @@ void DescentTest::savesTheTreeInBothFormats() {
         QVERIFY(File.open(QIODevice::ReadOnly));
         QCOMPARE(File.readAll().toStdString(), Newick ? Merged : wimmelfeld::PhylogenyCsv(Lineage));
     }
+}
+
+void DescentTest::aTypedNameTakesTheChosenTypesExtension_data() {
+    QTest::addColumn<QString>("Filter");
+    QTest::addColumn<QString>("Suffix");
+    QTest::newRow("one pattern") << "PNG-Bilder (*.png)"
+                                 << ".png";
+    // The first of several, not all of them up to the bracket.
+    QTest::newRow("Newick") << QString::fromUtf8(wimmelfeld::NewickFileType) << ".nwk";
+    QTest::newRow("the CSV") << QString::fromUtf8(wimmelfeld::PhylogenyCsvFileType) << ".csv";
+    QTest::newRow("every file") << "Alle Dateien (*)"
+                                << "";
+}
+
+void DescentTest::aTypedNameTakesTheChosenTypesExtension() {
+    QFETCH(QString, Filter);
+    QFETCH(QString, Suffix);
+    QCOMPARE(TypedNameSuffix(Filter), Suffix);
 }
 
 void DescentTest::unwritableTreePathsLeaveNothingBehind_data() {

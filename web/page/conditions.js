@@ -1,14 +1,15 @@
 // The dialog "Bedingungen" in the page, as the desktop's (window/ConditionsDialog.*): every
 // condition of the run, grouped, each with its unit, its range and what it does, and the
 // presets a teacher picks in one click. It only shows the run: what the user chooses it puts in
-// force through run.setConditions, after the current tick, and tells the page
+// force through run.setConditions (a preset through run.applyPreset), after the current tick, and tells the page
 // (app.conditionsChosen) so that the field and the history follow.
 //
-// A preset applies at once. Single values apply together with "Übernehmen" (or the Enter key):
-// typing one number should record one change, not one per keystroke, and the garden's radius
-// and centre, which limit each other, change as one. A value outside a condition's range is
-// refused as the desktop's number fields refuse it: the field goes back to the last value it
-// held, and a line under it says which values it takes. The garden's centre takes what its
+// A preset applies at once and changes only the values it names (the run's rule, as the
+// desktop's); what was typed in the other fields stays typed. Single values apply together
+// with "Übernehmen" (or the Enter key): typing one number should record one change, not one
+// per keystroke, and the garden's radius and centre, which limit each other, change as one. A
+// value outside a condition's range is refused as the desktop's number fields refuse it: the
+// field goes back to the last value it held, and a line under it says which values it takes. The garden's centre takes what its
 // radius leaves inside the field (the run's gardenCentreRange, through app): its range follows
 // the radius as it is typed, and a centre outside the new range moves to its nearer end, as on
 // the desktop.
@@ -152,6 +153,24 @@ export function createConditions(dialog, run, app) {
         return true;
     }
 
+    // TConditionsDialog::PresetClick: the run's rule (WithPreset) puts the values the preset
+    // names in force, the others as they are; the fields show the preset's values, and what
+    // was typed in the others stays typed, to be applied or dropped.
+    function applyPreset(index, preset) {
+        if (!run.applyPreset(index)) return;
+        report('');
+        app.conditionsChosen();
+        read();
+        for (const [name, value] of Object.entries(preset.values)) {
+            const row = rows.get(name);
+            row.valid = value;
+            row.input.value = String(value);
+            row.refusal.hidden = true;
+        }
+        // A named radius moves a centre it leaves no room for, as the run's rule did.
+        limitCentre();
+    }
+
     function apply() {
         // A number typed but not yet entered counts, as it would after the Enter key.
         // The centre's ranges are already those of the radius that its field keeps (shownRadius).
@@ -175,22 +194,16 @@ export function createConditions(dialog, run, app) {
         centreRadius = null;
         const presetBox = element('fieldset', { class: 'conditions-preset-box' }, element('legend', {}, 'Voreinstellungen'));
         const grid = element('div', { class: 'conditions-presets' });
-        for (const preset of presets) {
-            const button = element('button', { type: 'button', title: preset.meaning, class: 'conditions-preset-button' }, preset.name);
-            button.addEventListener('click', () => {
-                // The defaults with the preset's changes: a run under it compares with one under
-                // "Grundeinstellung" as an experiment with its control.
-                const values = {};
-                for (const field of fields) values[field.name] = field.default;
-                Object.assign(values, preset.values || {});
-                setFields(values);
-                choose(values);
-            });
+        presets.forEach((preset, index) => {
+            // The tooltip the window's button has: what the preset changes, and that it
+            // leaves the rest alone.
+            const button = element('button', { type: 'button', title: preset.toolTip, class: 'conditions-preset-button' }, preset.name);
+            button.addEventListener('click', () => applyPreset(index, preset));
             // Shown, not only as a tooltip: a tablet has no mouse to hover with.
             grid.append(
                 element('div', { class: 'conditions-preset' }, button, element('span', { class: 'conditions-preset-meaning' }, preset.meaning)),
             );
-        }
+        });
         presetBox.append(grid);
 
         // The groups in the order of the fields, the first half of them in the left column.

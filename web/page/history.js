@@ -233,17 +233,19 @@ export function createHistory(container, run, app) {
         { type: 'button', title: 'Der Stammbaum der Lebenden und ihrer Vorfahren als Phylogenie-CSV oder im Newick-Format' },
         'Stammbaum speichern …',
     );
-    // The desktop's filters (HistoryWindow.cpp) but "Alle Dateien": a download names its file.
+    // The desktop's filters (HistoryWindow.cpp), in its words from the module, but "Alle
+    // Dateien": a download names its file.
+    const treeTypes = app.treeFileTypes();
     const treeFormats = [
         {
-            label: 'Phylogenie-CSV (*.csv)',
+            label: treeTypes.csv,
             title: 'Eine Zeile je Tier mit Vorfahr, Geburt, Tod, Generation, Genen und Geburtsort, in den Spalten des ALife-Standards',
             name: FileNames.tree,
             type: 'text/csv',
             text: () => run.phylogenyCsv(),
         },
         {
-            label: 'Newick-Bäume (*.nwk)',
+            label: treeTypes.newick,
             title: 'Der Baum in einer Zeile, wie ihn Programme für Stammbäume lesen; die Zweiglängen in Takten',
             name: FileNames.treeNewick,
             type: 'text/plain',

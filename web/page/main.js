@@ -423,6 +423,8 @@ async function start() {
         },
         // Where the garden's centre may lie for a radius: {xMin, xMax, yMin, yMax}.
         gardenCentreRange: (radius) => Module.gardenCentreRange(radius),
+        // The file types of "Stammbaum speichern …" as the desktop's dialog names them: {csv, newick}.
+        treeFileTypes: () => Module.treeFileTypes(),
         fieldName: () => `wimmelfeld-seed${run.seed()}`,
     };
 
