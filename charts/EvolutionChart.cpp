@@ -48,11 +48,14 @@ struct TEvolutionChart::TPanels {
     QGraphicsSimpleTextItem* Note = nullptr;
     // SetMarkers' ticks, and a pool of lines, three for each (one per plot), that only grows.
     std::vector<std::uint64_t> MarkerTicks;
+    std::vector<QString> MarkerNames; // what changed at each, the lines' tooltips
     std::vector<QGraphicsLineItem*> MarkerLines;
     // SetCoalescences' ticks, their lines in the population plot (a pool that only grows) and
     // the legend's entry for them, shown while one of the lines is.
     std::vector<std::uint64_t> CoalescenceTicks;
     std::vector<QGraphicsLineItem*> CoalescenceLines;
+    std::size_t CoalescencesShown = 0; // the first lines of the pool that are drawn
+    qreal PlotWidth = 0;               // the plots' width as last laid out, pixels
     QGraphicsLineItem* CoalescenceSample = nullptr;
     QGraphicsSimpleTextItem* CoalescenceName = nullptr;
 
@@ -78,6 +81,9 @@ struct TEvolutionChart::TPanels {
     void PlaceCoalescences();
     void SetStroke(TStroke Stroke);
     void SetAxes(double First, double Last, int Most);
+    // The steps of the tick axis for a range up to Last: at most TickSteps, and no more than
+    // keep the labels apart at the plots' width.
+    int TickAxisSteps(double Last) const;
     void ShowRows(std::span<const TStatisticsRow> Rows);
     void ShowSummary(const TSeedSummary& Summary);
 };
@@ -124,7 +130,12 @@ void TEvolutionChart::TPanels::ApplyView(bool Medians) {
 void TEvolutionChart::TPanels::Layout(QSizeF Size) {
     const std::size_t Count = ShownPanels();
     const qreal Width = std::max(Size.width(), LeftBand + LeastPlotWidth + RightBand);
-    const qreal PlotWidth = Width - LeftBand - RightBand;
+    PlotWidth = Width - LeftBand - RightBand;
+    // Fewer tick labels in a narrow figure, so that they never run together.
+    for (TPanelChart& Panel : Charts)
+        if (Panel.X.Max > Panel.X.Min)
+            Panel.X.Set(Panel.X.Min, Panel.X.Max,
+                        TickStep(Panel.X.Max - Panel.X.Min, TickAxisSteps(Panel.X.Max)));
     const qreal PlotHeight = std::max(
         (Size.height() - qreal(Count) * TitleBand - qreal(Count - 1) * PanelGap - BottomBand) /
             qreal(Count),
@@ -176,7 +187,8 @@ void TEvolutionChart::TPanels::PlaceNote() {
 
 void TEvolutionChart::TPanels::PlaceMarkers() {
     std::size_t Used = 0;
-    for (const std::uint64_t Tick : MarkerTicks) {
+    for (std::size_t M = 0; M < MarkerTicks.size(); ++M) {
+        const std::uint64_t Tick = MarkerTicks[M];
         for (std::size_t I = 0; I < ShownPanels(); ++I) {
             TPanelChart& Panel = Charts[I];
             const double Span = Panel.X.Max - Panel.X.Min;
@@ -195,6 +207,7 @@ void TEvolutionChart::TPanels::PlaceMarkers() {
                 std::floor(Plot.left() + (double(Tick) - Panel.X.Min) / Span * Plot.width()) + 0.5;
             QGraphicsLineItem* Line = MarkerLines[Used++];
             Line->setLine(X, Plot.top(), X, Plot.bottom());
+            Line->setToolTip(M < MarkerNames.size() ? MarkerNames[M] : QString());
             Line->setVisible(true);
         }
     }
@@ -206,10 +219,20 @@ void TEvolutionChart::TPanels::PlaceCoalescences() {
     TPanelChart& Panel = (*this)[TPanel::Population];
     const double Span = Panel.X.Max - Panel.X.Min;
     const QRectF Plot = Panel.Chart->plotArea().translated(Panel.Chart->pos());
+    // Marks closer than MarkGap pixels run together into a bar: from the newest back, a mark
+    // is drawn only where it stands that far from the last one drawn.
+    constexpr qreal MarkGap = 4;
     std::size_t Used = 0;
-    for (const std::uint64_t Tick : CoalescenceTicks) {
+    qreal Drawn = HUGE_VAL;
+    for (auto Each = CoalescenceTicks.rbegin(); Each != CoalescenceTicks.rend(); ++Each) {
+        const std::uint64_t Tick = *Each;
         if (double(Tick) < Panel.X.Min || double(Tick) > Panel.X.Max || Span <= 0)
             continue;
+        const qreal X =
+            std::floor(Plot.left() + (double(Tick) - Panel.X.Min) / Span * Plot.width()) + 0.5;
+        if (Drawn - X < MarkGap)
+            continue;
+        Drawn = X;
         if (Used == CoalescenceLines.size()) {
             // Dashed, so as not to be taken for a change of the conditions.
             QPen Pen(MarkerColour, MarkerWidth, Qt::CustomDashLine);
@@ -218,12 +241,11 @@ void TEvolutionChart::TPanels::PlaceCoalescences() {
             CoalescenceLines.push_back(Scene.addLine(QLineF(), Pen));
             CoalescenceLines.back()->setZValue(Panel.Chart->zValue() + 1);
         }
-        const qreal X =
-            std::floor(Plot.left() + (double(Tick) - Panel.X.Min) / Span * Plot.width()) + 0.5;
         QGraphicsLineItem* Line = CoalescenceLines[Used++];
         Line->setLine(X, Plot.top(), X, Plot.bottom());
         Line->setVisible(true);
     }
+    CoalescencesShown = Used;
     const bool Any = Used > 0;
     for (; Used < CoalescenceLines.size(); ++Used)
         CoalescenceLines[Used]->setVisible(false);
@@ -305,6 +327,7 @@ void TEvolutionChart::SetTurnView(TTurnView View) {
     // A panel more or less: the figure is made anew. Qt Charts fits an axis' labels to its
     // plot, and a plot that shrinks under labels made for a taller one shows them as "...".
     const std::vector<std::uint64_t> Markers = Panels->MarkerTicks;
+    const std::vector<QString> Names = Panels->MarkerNames;
     const std::vector<std::uint64_t> Coalescences = Panels->CoalescenceTicks;
     setScene(nullptr);
     delete Panels;
@@ -312,6 +335,7 @@ void TEvolutionChart::SetTurnView(TTurnView View) {
     Panels->View = View;
     Panels->Make();
     Panels->MarkerTicks = Markers;
+    Panels->MarkerNames = Names;
     Panels->CoalescenceTicks = Coalescences;
     setScene(&Panels->Scene);
     SetRows({});
@@ -324,13 +348,23 @@ TTurnView TEvolutionChart::TurnView() const {
 
 // The same tick range First..Last in every panel, so that a tick lies at one x all the way
 // down; a count axis that holds Most beasts.
+int TEvolutionChart::TPanels::TickAxisSteps(double Last) const {
+    // Half a label's width between labels, the widest being the last tick's.
+    const QFontMetricsF Metrics(PixelFont(LabelPixels));
+    const qreal Widest =
+        Metrics.horizontalAdvance(GroupedNumber(std::uint64_t(std::max(Last, 0.0))));
+    if (PlotWidth <= 0 || Widest <= 0)
+        return TickSteps;
+    return std::clamp(int(PlotWidth / (1.5 * Widest)), 1, TickSteps);
+}
+
 void TEvolutionChart::TPanels::SetAxes(double First, double Last, int Most) {
     // A single row, or none: a short axis rather than an empty one. Ten ticks, or, where
     // ticks are so large that doubles step by more than a tick (from 2^49 on), 64 of those
     // steps, so that the axis has a length and its labels distinct values.
     if (Last <= First)
         Last = First + std::max(10.0, 64 * (std::nextafter(First, HUGE_VAL) - First));
-    const double XStep = TickStep(Last - First, TickSteps);
+    const double XStep = TickStep(Last - First, TickAxisSteps(Last));
     for (TPanelChart& Panel : Charts)
         Panel.X.Set(First, Last, XStep);
 
@@ -413,8 +447,9 @@ void TEvolutionChart::TPanels::ShowSummary(const TSeedSummary& Summary) {
     PlaceNote();
 }
 
-void TEvolutionChart::SetMarkers(std::span<const std::uint64_t> Ticks) {
+void TEvolutionChart::SetMarkers(std::span<const std::uint64_t> Ticks, const QStringList& Names) {
     Panels->MarkerTicks.assign(Ticks.begin(), Ticks.end());
+    Panels->MarkerNames.assign(Names.begin(), Names.end());
     Panels->PlaceMarkers();
 }
 
@@ -429,6 +464,25 @@ void TEvolutionChart::SetCoalescences(std::span<const std::uint64_t> Ticks) {
 
 const std::vector<std::uint64_t>& TEvolutionChart::Coalescences() const {
     return Panels->CoalescenceTicks;
+}
+
+QList<qreal> TEvolutionChart::CoalescencePlaces() const {
+    QList<qreal> Places;
+    for (std::size_t I = Panels->CoalescencesShown; I-- > 0;)
+        Places.append(Panels->CoalescenceLines[I]->line().x1());
+    return Places;
+}
+
+QStringList TEvolutionChart::MarkerToolTips() const {
+    QStringList Tips;
+    for (const QGraphicsLineItem* Line : Panels->MarkerLines)
+        if (Line->isVisible())
+            Tips << Line->toolTip();
+    return Tips;
+}
+
+QStringList TEvolutionChart::TickLabels() const {
+    return Panels->Charts[0].X.Axis->categoriesLabels();
 }
 
 void TEvolutionChart::Render(QPainter& Painter, const QRectF& Target) {

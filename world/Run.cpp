@@ -14,6 +14,7 @@ TRun::TRun(std::uint32_t Seed) : FWorld(Seed), FSeed(Seed) {
 void TRun::Randomize(std::uint32_t Seed) {
     FWorld.Randomize(Seed);
     FSeed = Seed;
+    FNewWorldsSinceSeed = 0;
 }
 
 void TRun::SetConditions(const TConditions& Conditions) {
@@ -56,6 +57,10 @@ void TRun::NewWorld() {
     FStartConditions = FWorld.Conditions();
     FChanges.clear();
     FTicks = 0;
+    ++FNewWorldsSinceSeed;
+    FExtinctAt.reset();
+    if (!FWorld.Beasts.Occupied(1))
+        FExtinctAt = 0;
     FHistory.Clear();
     if (FKeepHistory)
         FHistory.Add({FSeed, 0, MeasureWorld(FWorld)});
@@ -68,6 +73,9 @@ bool TRun::Step() {
         FLineage->SetTick(FTicks + 1); // births and ends of this tick
     FWorld.StepWorld();
     ++FTicks;
+    // The table is packed from slot 1: one look tells whether anyone lives.
+    if (!FExtinctAt && !FWorld.Beasts.Occupied(1))
+        FExtinctAt = FTicks;
     if (FKeepHistory && FHistory.Due(FTicks))
         FHistory.Add({FSeed, FTicks, MeasureWorld(FWorld)});
     return true;
@@ -107,6 +115,16 @@ void TRun::TakeOver(std::uint32_t Seed, std::uint64_t Ticks, const THistory& His
     }
     FSeed = Seed;
     FTicks = Ticks;
+    FNewWorldsSinceSeed = 0;
+    FExtinctAt.reset();
+    if (!FWorld.Beasts.Occupied(1)) {
+        FExtinctAt = Ticks;
+        for (const TStatisticsRow& Row : History.Rows())
+            if (Row.Stats.Population == 0) {
+                FExtinctAt = Row.Tick;
+                break;
+            }
+    }
     FHistory = History;
     if (FHistory.Rows().empty()) {
         FHistory.Clear();

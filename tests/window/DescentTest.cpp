@@ -264,7 +264,10 @@ void DescentTest::lineageRowAndLineFitTheSmallestWindow() {
         QStringLiteral("Gemeinsamer Vorfahr: Takt ") + GroupedNumber(~std::uint64_t(0));
     QVERIFY(History.rect().contains(Button->geometry()));
     QVERIFY(Button->width() >= Button->sizeHint().width());
-    QVERIFY2(Label->x() + Label->fontMetrics().horizontalAdvance(Longest) < Button->x(),
+    // The row wraps: the button stands after the longest text or on a line of its own.
+    const QRect LabelBox = Label->geometry();
+    QVERIFY2(Label->x() + Label->fontMetrics().horizontalAdvance(Longest) < Button->x() ||
+                 Button->geometry().top() > LabelBox.bottom(),
              qPrintable(QStringLiteral("%1 px from %2 to the button at %3")
                             .arg(Label->fontMetrics().horizontalAdvance(Longest))
                             .arg(Label->x())
@@ -273,7 +276,8 @@ void DescentTest::lineageRowAndLineFitTheSmallestWindow() {
     const auto* Panel = Control(History, "DescentPanel");
     QVERIFY(Panel->isVisible());
     QVERIFY(History.rect().contains(Panel->geometry()));
-    QVERIFY(Chart->geometry().right() < Panel->x());
+    // Beside the chart where the window is wide enough, else below it.
+    QVERIFY(Chart->geometry().right() < Panel->x() || Chart->geometry().bottom() < Panel->y());
     // The figure's least width: its bands of labels and legends and its least plot.
     using namespace wimmelfeld::charts;
     QVERIFY2(Chart->width() >= LeftBand + LeastPlotWidth + RightBand,
