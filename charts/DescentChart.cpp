@@ -41,7 +41,7 @@ QSize TDescentChart::sizeHint() const {
 }
 
 QSize TDescentChart::minimumSizeHint() const {
-    return {240, 200};
+    return {240, 160};
 }
 
 void TDescentChart::SetDescent(std::optional<wimmelfeld::TDescent> NewLine, std::uint64_t NewNow) {
@@ -80,6 +80,32 @@ std::optional<std::size_t> TDescentChart::StepAt(qreal X) const {
                                             return At < XOf(double(Step.Origin));
                                         });
     return After == Line->Steps.begin() ? 0 : std::size_t(After - Line->Steps.begin() - 1);
+}
+
+std::vector<TDescentChart::TTickLabel> TDescentChart::TickLabels() const {
+    const QRectF Area = Plot();
+    const QFontMetricsF Metrics(PixelFont(LabelPixels));
+    const double First = Line ? double(Line->Steps.front().Origin) : 0;
+    const double Last = LastTick();
+    // No more labels than keep half a label's width between them, a label pushed in from
+    // the plot's end included: the widest is the last one's.
+    const qreal Widest = Metrics.horizontalAdvance(GroupedNumber(std::uint64_t(Last)));
+    const int Most = std::clamp(int(Area.width() / (1.5 * Widest)), 1, MostTickSteps);
+    const double Step = TickStep(Last - First, Most);
+    std::vector<TTickLabel> Labels;
+    // Counted from the first rather than summed, so that a step below the doubles' spacing
+    // cannot stand still.
+    const double Start = std::ceil(First / Step) * Step;
+    for (double K = 0, Tick = Start; Tick <= Last; Tick = Start + ++K * Step) {
+        TTickLabel Label;
+        Label.X = std::round(XOf(Tick)) + 0.5;
+        Label.Text = GroupedNumber(std::uint64_t(Tick));
+        const qreal Width = Metrics.horizontalAdvance(Label.Text);
+        Label.Box = QRectF(std::clamp(Label.X - Width / 2, 0.0, width() - Width), Area.bottom() + 4,
+                           Width, Metrics.height());
+        Labels.push_back(Label);
+    }
+    return Labels;
 }
 
 std::optional<std::size_t> TDescentChart::Marked() const {
@@ -204,23 +230,12 @@ void TDescentChart::PaintLine() {
                                  Y + Metrics.capHeight() / 2),
                          Label);
     }
-    const double First = Line ? double(Line->Steps.front().Origin) : 0;
     const double Last = LastTick();
-    // No more labels than keep half a label's width between them, a label pushed in from
-    // the plot's end included: the widest is the last one's.
-    const qreal Widest = Metrics.horizontalAdvance(GroupedNumber(std::uint64_t(Last)));
-    const int Most = std::clamp(int(Area.width() / (1.5 * Widest)), 1, MostTickSteps);
-    const double Step = TickStep(Last - First, Most);
-    for (double Tick = std::ceil(First / Step) * Step; Tick <= Last; Tick += Step) {
-        const qreal X = std::round(XOf(Tick)) + 0.5;
+    for (const TTickLabel& Label : TickLabels()) {
         Painter.setPen(QPen(GridGrey, 1));
-        Painter.drawLine(QPointF(X, Area.top()), QPointF(X, Area.bottom()));
+        Painter.drawLine(QPointF(Label.X, Area.top()), QPointF(Label.X, Area.bottom()));
         Painter.setPen(Black);
-        const QString Label = GroupedNumber(std::uint64_t(Tick));
-        const qreal Width = Metrics.horizontalAdvance(Label);
-        Painter.drawText(QPointF(std::clamp(X - Width / 2, 0.0, width() - Width),
-                                 Area.bottom() + 4 + Metrics.ascent()),
-                         Label);
+        Painter.drawText(QPointF(Label.Box.left(), Label.Box.top() + Metrics.ascent()), Label.Text);
     }
     Painter.setPen(QPen(Black, 1));
     Painter.drawRect(Area.adjusted(0.5, 0.5, -0.5, -0.5));

@@ -14,6 +14,8 @@
 #include "Descent.h"
 
 #include <QPixmap>
+#include <QRectF>
+#include <QString>
 #include <QWidget>
 
 #include <cstddef>
@@ -44,6 +46,14 @@ public:
     // MostPointsPerColumn in any pixel column of the plot, which keeps the column's extremes.
     std::vector<QPointF> TurnPoints(int Turn) const;
     static constexpr int MostPointsPerColumn = 5;
+    // The labels of the tick axis: each tick's x, its text and where the text stands. Fewer in
+    // a narrow chart, so that they never run together.
+    struct TTickLabel {
+        qreal X = 0;
+        QString Text;
+        QRectF Box;
+    };
+    std::vector<TTickLabel> TickLabels() const;
 
 signals:
     // The marked step changed.

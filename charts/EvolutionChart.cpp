@@ -81,6 +81,10 @@ struct TEvolutionChart::TPanels {
     void PlaceCoalescences();
     void SetStroke(TStroke Stroke);
     void SetAxes(double First, double Last, int Most);
+    // The value axes for the plots' height and the largest count, MostCount.
+    void SetValueAxes();
+    int MostCount = 0;
+    qreal PlotHeight = 0; // the plots' height as last laid out, pixels
     // The steps of the tick axis for a range up to Last: at most TickSteps, and no more than
     // keep the labels apart at the plots' width.
     int TickAxisSteps(double Last) const;
@@ -136,10 +140,11 @@ void TEvolutionChart::TPanels::Layout(QSizeF Size) {
         if (Panel.X.Max > Panel.X.Min)
             Panel.X.Set(Panel.X.Min, Panel.X.Max,
                         TickStep(Panel.X.Max - Panel.X.Min, TickAxisSteps(Panel.X.Max)));
-    const qreal PlotHeight = std::max(
+    PlotHeight = std::max(
         (Size.height() - qreal(Count) * TitleBand - qreal(Count - 1) * PanelGap - BottomBand) /
             qreal(Count),
         LeastPlotHeight);
+    SetValueAxes();
     const qreal Pitch = TitleBand + PlotHeight + PanelGap;
     Scene.setSceneRect(0, 0, Width, qreal(Count) * Pitch - PanelGap + BottomBand);
 
@@ -348,6 +353,25 @@ TTurnView TEvolutionChart::TurnView() const {
 
 // The same tick range First..Last in every panel, so that a tick lies at one x all the way
 // down; a count axis that holds Most beasts.
+void TEvolutionChart::TPanels::SetValueAxes() {
+    // Qt Charts cuts the labels of a value axis to "..." where they stand closer than about
+    // two lines of text: a low plot gets fewer of them.
+    constexpr qreal LeastLabelPitch = 24; // pixels
+    const int Fit = PlotHeight > 0 ? std::max(1, int(PlotHeight / LeastLabelPitch)) : CountSteps;
+    const double CountStep = TickStep(std::max(MostCount, 10), std::min(CountSteps, Fit));
+    (*this)[TPanel::Population].Y.Set(0, std::ceil(std::max(MostCount, 1) / CountStep) * CountStep,
+                                      CountStep);
+    const double Percent =
+        Fit >= PercentTop / PercentStep ? PercentStep : TickStep(PercentTop, Fit);
+    (*this)[TPanel::Garden].Y.Set(0, PercentTop, Percent);
+    (*this)[TPanel::Field].Y.Set(0, PercentTop, Percent);
+    // Steps of 30, 60 or 90 degrees: the angles of the turns.
+    const double Angle = Fit >= AngleTop / AngleStep ? AngleStep
+                         : Fit >= 3                  ? 2 * AngleStep
+                                                     : 3 * AngleStep;
+    (*this)[TPanel::Angle].Y.Set(0, AngleTop, Angle);
+}
+
 int TEvolutionChart::TPanels::TickAxisSteps(double Last) const {
     // Half a label's width between labels, the widest being the last tick's.
     const QFontMetricsF Metrics(PixelFont(LabelPixels));
@@ -368,12 +392,8 @@ void TEvolutionChart::TPanels::SetAxes(double First, double Last, int Most) {
     for (TPanelChart& Panel : Charts)
         Panel.X.Set(First, Last, XStep);
 
-    const double CountStep = TickStep(std::max(Most, 10), CountSteps);
-    (*this)[TPanel::Population].Y.Set(0, std::ceil(std::max(Most, 1) / CountStep) * CountStep,
-                                      CountStep);
-    (*this)[TPanel::Garden].Y.Set(0, PercentTop, PercentStep);
-    (*this)[TPanel::Field].Y.Set(0, PercentTop, PercentStep);
-    (*this)[TPanel::Angle].Y.Set(0, AngleTop, AngleStep);
+    MostCount = Most;
+    SetValueAxes();
     for (TPanelChart& Panel : Charts)
         AlignBandChart(Panel);
     PlaceMarkers();
@@ -481,8 +501,22 @@ QStringList TEvolutionChart::MarkerToolTips() const {
     return Tips;
 }
 
-QStringList TEvolutionChart::TickLabels() const {
-    return Panels->Charts[0].X.Axis->categoriesLabels();
+QList<QRectF> TEvolutionChart::TickLabelBoxes() const {
+    // The labels stand centred on their values (AxisLabelsPositionOnValue) under the plot.
+    const TPanelChart& Panel = Panels->Charts[0];
+    const QRectF Plot = Panel.Chart->plotArea();
+    const double Span = Panel.X.Max - Panel.X.Min;
+    const QFontMetricsF Metrics(PixelFont(LabelPixels));
+    QList<QRectF> Boxes;
+    for (const QString& Label : Panel.X.Axis->categoriesLabels()) {
+        const double Value = Panel.X.Axis->endValue(Label);
+        if (Span <= 0 || Value < Panel.X.Min || Value > Panel.X.Max)
+            continue;
+        const qreal X = Plot.left() + (Value - Panel.X.Min) / Span * Plot.width();
+        const qreal Width = Metrics.horizontalAdvance(Label);
+        Boxes.append(QRectF(X - Width / 2, Plot.bottom() + 4, Width, Metrics.height()));
+    }
+    return Boxes;
 }
 
 void TEvolutionChart::Render(QPainter& Painter, const QRectF& Target) {

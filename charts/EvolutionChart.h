@@ -11,6 +11,8 @@
 #include "TurnView.h"
 
 #include <QGraphicsView>
+#include <QList>
+#include <QRectF>
 #include <QStringList>
 
 #include <cstdint>
@@ -42,10 +44,11 @@ public:
     void SetCoalescences(std::span<const std::uint64_t> Ticks);
     const std::vector<std::uint64_t>& Coalescences() const;
     // Where the coalescence marks are drawn (scene x, in tick order), the tooltips of the
-    // change lines drawn, and the tick axis's labels, for tests.
+    // change lines drawn, and where the tick axis's labels stand (in the top plot's chart),
+    // for tests.
     QList<qreal> CoalescencePlaces() const;
     QStringList MarkerToolTips() const;
-    QStringList TickLabels() const;
+    QList<QRectF> TickLabelBoxes() const;
     // What the turn panels show from the next SetRows on: the mean chances (the default) or
     // the habit shares, of six turns or of the pooled four with the angle panel.
     void SetTurnView(wimmelfeld::charts::TTurnView View);

@@ -91,14 +91,12 @@ public:
 };
 
 // Fills Row, a container of the window's definition, with a line that wraps: its children in
-// the order the definition gives them, those from RightFrom on at the line's right end.
+// the order the definition gives them, RightFrom and those after it on its line at the line's
+// right end.
 void FlowRow(QWidget* Row, const char* RightFrom) {
-    auto* Flow = new TFlowLayout(Row, 12, 6);
-    bool Right = false;
-    for (QWidget* Child : Row->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        Right = Right || Child->objectName() == QLatin1String(RightFrom);
-        Flow->AddWidget(Child, Right);
-    }
+    auto* Flow = new TFlowLayout(Row, 12, 4);
+    for (QWidget* Child : Row->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        Flow->AddWidget(Child, Child->objectName() == QLatin1String(RightFrom));
 }
 
 } // namespace
@@ -116,10 +114,12 @@ THistoryWindow::THistoryWindow(const wimmelfeld::TRun& Run, QWidget* Parent)
     if (Parent != nullptr)
         setWindowIcon(Parent->windowIcon());
     FlowRow(ui->StateRow, "TurnViewGroup");
-    FlowRow(ui->LineageRow, "NextSeedLabel");
+    FlowRow(ui->LineageRow, "SaveTreeButton");
     FlowRow(ui->OverlayRow, "FilmLabel");
     FlowRow(ui->SaveRow, "SaveHistoryButton");
     ui->SeedEdit->setValidator(new TSeedValidator(ui->SeedEdit));
+    // The layout's own least size would squeeze the rows that wrap: UpdateLeastSize sets it.
+    ui->MainLayout->setSizeConstraint(QLayout::SetNoConstraint);
     RefreshTimer.setInterval(RefreshInterval);
 
     connect(&RefreshTimer, &QTimer::timeout, this, &THistoryWindow::RefreshLive);
@@ -159,22 +159,64 @@ QRect THistoryWindow::PlaceBeside(const QRect& Available, int FieldRight, int To
 }
 
 void THistoryWindow::setVisible(bool Visible) {
-    if (Visible && !Placed) {
+    const bool First = Visible && !Placed;
+    QRect Available;
+    int FieldRight = 0, Top = 0;
+    if (First) {
         Placed = true;
+        UpdateLeastSize();
         const QByteArray Saved = TSettings().value(GeometryKey).toByteArray();
-        if (Saved.isEmpty() || !restoreGeometry(Saved)) {
-            QWidget* Main = parentWidget();
-            QScreen* Screen = Main != nullptr ? Main->screen() : screen();
-            const QPoint Origin = Main != nullptr ? Main->mapToGlobal(QPoint(0, 0)) : QPoint();
-            // The frame's own width beside the content: a few pixels of gap.
-            const QRect Place =
-                PlaceBeside(Screen->availableGeometry(), Origin.x() + FieldContentRight + 8,
-                            Origin.y(), size(), minimumSizeHint().expandedTo(minimumSize()));
-            resize(Place.size());
-            move(Place.topLeft());
+        if (!Saved.isEmpty() && restoreGeometry(Saved)) {
+            QWidget::setVisible(Visible);
+            return;
         }
+        QWidget* Main = parentWidget();
+        QScreen* Screen = Main != nullptr ? Main->screen() : screen();
+        const QPoint Origin = Main != nullptr ? Main->mapToGlobal(QPoint(0, 0)) : QPoint();
+        Available = Screen->availableGeometry();
+        FieldRight = Origin.x() + FieldContentRight + 8; // a few pixels of gap
+        Top = Origin.y();
+        setGeometry(PlaceBeside(Available, FieldRight, Top, size(), minimumSize()));
     }
     QWidget::setVisible(Visible);
+    // The frame is known once the window is shown: the whole of it within the screen.
+    const QRect Frame = frameGeometry();
+    if (First && !Available.contains(Frame)) {
+        const QMargins Margins(geometry().left() - Frame.left(), geometry().top() - Frame.top(),
+                               Frame.right() - geometry().right(),
+                               Frame.bottom() - geometry().bottom());
+        setGeometry(PlaceBeside(Available.marginsRemoved(Margins), FieldRight + Margins.left(),
+                                Top + Margins.top(), size(), minimumSize()));
+    }
+}
+
+void THistoryWindow::UpdateLeastSize() {
+    // A box layout gives a window the least height of rows that wrap as one line: the least
+    // height here is what the rows take at the least width, wrapped, so that nothing in them
+    // is squeezed. The chart and the line of descent stand side by side at that width.
+    ensurePolished();
+    FitTexts();
+    QBoxLayout* Main = ui->MainLayout;
+    const QMargins Margins = Main->contentsMargins();
+    const int Inner = LeastWidth - Margins.left() - Margins.right();
+    int Height = Margins.top() + Margins.bottom();
+    int Items = 0;
+    for (int I = 0; I < Main->count(); ++I) {
+        QLayoutItem* Item = Main->itemAt(I);
+        if (Item->isEmpty())
+            continue;
+        ++Items;
+        if (Item->layout() == ui->ChartLayout) {
+            // The descent panel's labels wrap in its least width.
+            const int Panel =
+                ui->DescentPanel->layout()->totalHeightForWidth(ui->DescentPanel->minimumWidth());
+            Height += std::max({ui->Chart->minimumSizeHint().height(), Panel, LeastChartHeight});
+        } else
+            Height += Item->hasHeightForWidth() ? Item->heightForWidth(Inner)
+                                                : Item->minimumSize().height();
+    }
+    Height += std::max(0, Items - 1) * Main->spacing();
+    setMinimumSize(LeastWidth, Height);
 }
 
 void THistoryWindow::SaveGeometry() {
@@ -187,7 +229,8 @@ void THistoryWindow::resizeEvent(QResizeEvent* Event) {
 }
 
 void THistoryWindow::ArrangeChart() {
-    const bool Beside = width() >= BesideWidth;
+    // Below the chart only in a window narrow and tall enough for the two above each other.
+    const bool Beside = width() >= BesideWidth || height() < BelowHeight;
     ui->ChartLayout->setDirection(Beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     // Below, the panel takes the chart's width, and half the height the two share.
     ui->DescentPanel->setMaximumWidth(Beside ? 340 : QWIDGETSIZE_MAX);
@@ -282,6 +325,7 @@ void THistoryWindow::ShowDescent(int Slot) {
         ui->DescentPanel->ShowLine(std::move(*Line), Run.Ticks());
     else
         ui->DescentPanel->ShowUnknown();
+    UpdateLeastSize();
 }
 
 void THistoryWindow::Refresh() {

@@ -70,6 +70,13 @@ public:
     // The least width at which the line of descent stands beside the chart rather than
     // below it.
     static constexpr int BesideWidth = 720;
+    // The height from which a window narrower than BesideWidth shows the line below the chart.
+    static constexpr int BelowHeight = 900;
+    // The least width: the rows then take few enough lines for a screen of 1280 x 720 (2560
+    // x 1440 at scale 2), and the chart beside the descent panel keeps more than its least.
+    static constexpr int LeastWidth = 800;
+    // The chart's least height, its three or four panels readable.
+    static constexpr int LeastChartHeight = 320;
 
     // The first time it is shown, the window takes its saved place and size, or a place
     // beside the field.
@@ -167,6 +174,8 @@ private:
     void RememberFolder(const QString& Kind, const QString& Path);
     // The window's place and size, kept in the settings for the next start.
     void SaveGeometry();
+    // The least size at which nothing is squeezed.
+    void UpdateLeastSize();
     // Gives labels whose text changes the width of their longest text.
     void FitTexts();
     // The line of descent beside the chart when the window is wide enough, else below it.
