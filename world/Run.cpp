@@ -73,9 +73,10 @@ bool TRun::Step() {
         FLineage->SetTick(FTicks + 1); // births and ends of this tick
     FWorld.StepWorld();
     ++FTicks;
-    // The table is packed from slot 1: one look tells whether anyone lives.
-    if (!FExtinctAt && !FWorld.Beasts.Occupied(1))
-        FExtinctAt = FTicks;
+    // The table is packed from slot 1: one look tells whether anyone lives. Beasts put into
+    // the table from outside the rules (as tests place them) end an extinction.
+    if (const bool Alive = FWorld.Beasts.Occupied(1); Alive == FExtinctAt.has_value())
+        FExtinctAt = Alive ? std::nullopt : std::optional<std::uint64_t>(FTicks);
     if (FKeepHistory && FHistory.Due(FTicks))
         FHistory.Add({FSeed, FTicks, MeasureWorld(FWorld)});
     return true;

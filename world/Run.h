@@ -44,7 +44,9 @@ public:
     // The first tick since the new world at which no beast lived (0 for a world that began
     // without any); none while beasts live. A world taken over without beasts died out at the
     // first of its history's rows with none, or, without such a row, at the tick it stands at.
-    std::optional<std::uint64_t> ExtinctAt() const { return FExtinctAt; }
+    std::optional<std::uint64_t> ExtinctAt() const {
+        return FWorld.Beasts.Occupied(1) ? std::nullopt : FExtinctAt;
+    }
     const THistory& History() const { return FHistory; }
 
     // Whether the history takes its rows; on by default. A run that never shows or saves its
