@@ -81,6 +81,10 @@ struct TEvolutionChart::TPanels {
     void PlaceCoalescences();
     void SetStroke(TStroke Stroke);
     void SetAxes(double First, double Last, int Most);
+    // The angle panel's title, AngleText, shortened where the figure is too narrow for it:
+    // the regions' short names, then the title alone.
+    void FitAngleTitle();
+    QString AngleText = AngleTitle();
     // The value axes for the plots' height and the largest count, MostCount.
     void SetValueAxes();
     int MostCount = 0;
@@ -145,6 +149,7 @@ void TEvolutionChart::TPanels::Layout(QSizeF Size) {
             qreal(Count),
         LeastPlotHeight);
     SetValueAxes();
+    FitAngleTitle();
     const qreal Pitch = TitleBand + PlotHeight + PanelGap;
     Scene.setSceneRect(0, 0, Width, qreal(Count) * Pitch - PanelGap + BottomBand);
 
@@ -353,6 +358,22 @@ TTurnView TEvolutionChart::TurnView() const {
 
 // The same tick range First..Last in every panel, so that a tick lies at one x all the way
 // down; a count axis that holds Most beasts.
+void TEvolutionChart::TPanels::FitAngleTitle() {
+    QGraphicsSimpleTextItem* Title = (*this)[TPanel::Angle].Title;
+    const QFontMetricsF Metrics(Title->font());
+    QString Short = AngleText;
+    Short.replace(QStringLiteral("im Garten "), QStringLiteral("Garten "))
+        .replace(QStringLiteral("auf dem offenen Feld "), QStringLiteral("Feld "));
+    const qreal Room = std::max(PlotWidth + RightBand, qreal(LeastPlotWidth));
+    for (const QString& Text : {AngleText, Short}) {
+        if (PlotWidth <= 0 || Metrics.horizontalAdvance(Text) <= Room) {
+            Title->setText(Text);
+            return;
+        }
+    }
+    Title->setText(AngleText.section(QLatin1Char(','), 0, 0));
+}
+
 void TEvolutionChart::TPanels::SetValueAxes() {
     // Qt Charts cuts the labels of a value axis to "..." where they stand closer than about
     // two lines of text: a low plot gets fewer of them.
@@ -424,7 +445,8 @@ void TEvolutionChart::TPanels::ShowRows(std::span<const TStatisticsRow> Rows) {
         ShowStackedRows(Scene, (*this)[TPanel::Garden], TRegion::Garden, View, Rows);
         ShowStackedRows(Scene, (*this)[TPanel::Field], TRegion::Field, View, Rows);
     }
-    (*this)[TPanel::Angle].Title->setText(AngleTitle(Rows.empty() ? nullptr : &Rows.back()));
+    AngleText = AngleTitle(Rows.empty() ? nullptr : &Rows.back());
+    FitAngleTitle();
     Note->setVisible(false);
 }
 
@@ -460,7 +482,8 @@ void TEvolutionChart::TPanels::ShowSummary(const TSeedSummary& Summary) {
         ShowStackedSummary(Scene, (*this)[TPanel::Garden], TRegion::Garden, View, Ticks);
         ShowStackedSummary(Scene, (*this)[TPanel::Field], TRegion::Field, View, Ticks);
     }
-    (*this)[TPanel::Angle].Title->setText(AngleTitle());
+    AngleText = AngleTitle();
+    FitAngleTitle();
     Note->setText(QStringLiteral("Linien: Median von %1 Läufen, Bänder: 1. bis 3. Quartil")
                       .arg(Summary.Seeds));
     Note->setVisible(true);
