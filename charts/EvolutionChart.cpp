@@ -75,7 +75,10 @@ struct TEvolutionChart::TPanels {
     // The panels, legends and note, shown as View has them.
     void Make();
     void ApplyView(bool Medians);
-    void Layout(QSizeF Size);
+    // FitValues: the value axes' steps follow the plots' height. Only the view's: Qt Charts
+    // draws a value axis's changed labels after its next layout, which a figure rendered for a
+    // file at once would miss; a file's figure is tall enough for every label.
+    void Layout(QSizeF Size, bool FitValues = false);
     void PlaceNote();
     void PlaceMarkers();
     void PlaceCoalescences();
@@ -88,7 +91,7 @@ struct TEvolutionChart::TPanels {
     // The value axes for the plots' height and the largest count, MostCount.
     void SetValueAxes();
     int MostCount = 0;
-    qreal PlotHeight = 0; // the plots' height as last laid out, pixels
+    qreal ShownPlotHeight = 0; // the plots' height as the view last showed them, pixels
     // The steps of the tick axis for a range up to Last: at most TickSteps, and no more than
     // keep the labels apart at the plots' width.
     int TickAxisSteps(double Last) const;
@@ -135,7 +138,7 @@ void TEvolutionChart::TPanels::ApplyView(bool Medians) {
     AngleLegend.Show(Angle.Lines, View.Pooled ? Angle.Lines.size() : 0);
 }
 
-void TEvolutionChart::TPanels::Layout(QSizeF Size) {
+void TEvolutionChart::TPanels::Layout(QSizeF Size, bool FitValues) {
     const std::size_t Count = ShownPanels();
     const qreal Width = std::max(Size.width(), LeftBand + LeastPlotWidth + RightBand);
     PlotWidth = Width - LeftBand - RightBand;
@@ -144,11 +147,14 @@ void TEvolutionChart::TPanels::Layout(QSizeF Size) {
         if (Panel.X.Max > Panel.X.Min)
             Panel.X.Set(Panel.X.Min, Panel.X.Max,
                         TickStep(Panel.X.Max - Panel.X.Min, TickAxisSteps(Panel.X.Max)));
-    PlotHeight = std::max(
+    const qreal PlotHeight = std::max(
         (Size.height() - qreal(Count) * TitleBand - qreal(Count - 1) * PanelGap - BottomBand) /
             qreal(Count),
         LeastPlotHeight);
-    SetValueAxes();
+    if (FitValues) {
+        ShownPlotHeight = PlotHeight;
+        SetValueAxes();
+    }
     FitAngleTitle();
     const qreal Pitch = TitleBand + PlotHeight + PanelGap;
     Scene.setSceneRect(0, 0, Width, qreal(Count) * Pitch - PanelGap + BottomBand);
@@ -156,10 +162,11 @@ void TEvolutionChart::TPanels::Layout(QSizeF Size) {
     for (std::size_t I = 0; I < Count; ++I) {
         TPanelChart& Panel = Charts[I];
         const qreal Top = qreal(I) * Pitch;
-        // Under the four panels of the pooled view, plots are low enough that Qt Charts cuts
-        // the y labels of a chart that ends a gap below its plot to "...": each chart reaches
-        // down as far as the lowest, over its neighbour's title, where it draws nothing.
-        const qreal Below = I + 1 < Count && !View.Pooled ? PanelGap : BottomBand;
+        // Qt Charts cuts the y labels of a chart that ends a gap below its plot to "..." (in
+        // the pooled view's four panels, and in the three of a window of 1366 x 768): each
+        // chart reaches down as far as the lowest, over its neighbour's title, where it draws
+        // nothing.
+        const qreal Below = BottomBand;
         Panel.Chart->setGeometry(QRectF(0, Top, Width, TitleBand + PlotHeight + Below));
         Panel.Chart->setPlotArea(QRectF(LeftBand, TitleBand, PlotWidth, PlotHeight));
         // Titles stand left-aligned over their plots, as panel titles do in a printed figure.
@@ -331,7 +338,7 @@ void TEvolutionChart::SetTurnView(TTurnView View) {
     if (View.Pooled == Panels->View.Pooled) {
         Panels->View = View;
         Panels->ApplyView(false);
-        Panels->Layout(viewport()->size());
+        Panels->Layout(viewport()->size(), isVisible());
         return;
     }
     // A panel more or less: the figure is made anew. Qt Charts fits an axis' labels to its
@@ -349,7 +356,7 @@ void TEvolutionChart::SetTurnView(TTurnView View) {
     Panels->CoalescenceTicks = Coalescences;
     setScene(&Panels->Scene);
     SetRows({});
-    Panels->Layout(viewport()->size());
+    Panels->Layout(viewport()->size(), isVisible());
 }
 
 TTurnView TEvolutionChart::TurnView() const {
@@ -378,7 +385,8 @@ void TEvolutionChart::TPanels::SetValueAxes() {
     // Qt Charts cuts the labels of a value axis to "..." where they stand closer than about
     // two lines of text: a low plot gets fewer of them.
     constexpr qreal LeastLabelPitch = 24; // pixels
-    const int Fit = PlotHeight > 0 ? std::max(1, int(PlotHeight / LeastLabelPitch)) : CountSteps;
+    const int Fit =
+        ShownPlotHeight > 0 ? std::max(1, int(ShownPlotHeight / LeastLabelPitch)) : CountSteps;
     const double CountStep = TickStep(std::max(MostCount, 10), std::min(CountSteps, Fit));
     (*this)[TPanel::Population].Y.Set(0, std::ceil(std::max(MostCount, 1) / CountStep) * CountStep,
                                       CountStep);
@@ -601,7 +609,13 @@ QList<QList<QPointF>> TEvolutionChart::LinePieces(TPanel Panel, int Line) const 
     return Result;
 }
 
+void TEvolutionChart::showEvent(QShowEvent* Event) {
+    QGraphicsView::showEvent(Event);
+    // Laid out while hidden, the value axes kept every label: now they fit the plots.
+    Panels->Layout(viewport()->size(), true);
+}
+
 void TEvolutionChart::resizeEvent(QResizeEvent* Event) {
     QGraphicsView::resizeEvent(Event);
-    Panels->Layout(viewport()->size());
+    Panels->Layout(viewport()->size(), isVisible());
 }
