@@ -5,7 +5,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -42,13 +41,14 @@ QSize TDescentChart::sizeHint() const {
 }
 
 QSize TDescentChart::minimumSizeHint() const {
-    return {240, 200};
+    return {240, 160};
 }
 
 void TDescentChart::SetDescent(std::optional<wimmelfeld::TDescent> NewLine, std::uint64_t NewNow) {
     Line = std::move(NewLine);
     Now = Line ? std::max(NewNow, Line->Steps.back().Origin) : NewNow;
     Hovered.reset();
+    Drawn = QPixmap();
     update();
 }
 
@@ -57,24 +57,55 @@ QRectF TDescentChart::Plot() const {
                   std::max(1.0, height() - Top - Bottom));
 }
 
+double TDescentChart::LastTick() const {
+    const double First = Line ? double(Line->Steps.front().Origin) : 0;
+    return std::max(double(Now), First + 10);
+}
+
 // The ticks from the seeded beast's birth to Now; a line of one tick a short axis of ten.
 qreal TDescentChart::XOf(double Tick) const {
     const QRectF Area = Plot();
     const double First = Line ? double(Line->Steps.front().Origin) : 0;
-    const double Last = std::max(double(Now), First + 10);
-    return Area.left() + (Tick - First) / (Last - First) * Area.width();
+    return Area.left() + (Tick - First) / (LastTick() - First) * Area.width();
 }
 
 std::optional<std::size_t> TDescentChart::StepAt(qreal X) const {
     const QRectF Area = Plot();
     if (!Line || X < Area.left() || X > Area.right())
         return std::nullopt;
-    // The births are in tick order: the last one at or left of X.
+    // The births are in tick order: the last one at or left of X, found by halving, so that a
+    // mouse move costs a few dozen comparisons however long the line.
     const auto After = std::upper_bound(Line->Steps.begin(), Line->Steps.end(), X,
                                         [this](qreal At, const wimmelfeld::TDescentStep& Step) {
                                             return At < XOf(double(Step.Origin));
                                         });
     return After == Line->Steps.begin() ? 0 : std::size_t(After - Line->Steps.begin() - 1);
+}
+
+std::vector<TDescentChart::TTickLabel> TDescentChart::TickLabels() const {
+    const QRectF Area = Plot();
+    const QFontMetricsF Metrics(PixelFont(LabelPixels));
+    const double First = Line ? double(Line->Steps.front().Origin) : 0;
+    const double Last = LastTick();
+    // No more labels than keep half a label's width between them, a label pushed in from
+    // the plot's end included: the widest is the last one's.
+    const qreal Widest = Metrics.horizontalAdvance(GroupedNumber(std::uint64_t(Last)));
+    const int Most = std::clamp(int(Area.width() / (1.5 * Widest)), 1, MostTickSteps);
+    const double Step = TickStep(Last - First, Most);
+    std::vector<TTickLabel> Labels;
+    // Counted from the first rather than summed, so that a step below the doubles' spacing
+    // cannot stand still.
+    const double Start = std::ceil(First / Step) * Step;
+    for (double K = 0, Tick = Start; Tick <= Last; Tick = Start + ++K * Step) {
+        TTickLabel Label;
+        Label.X = std::round(XOf(Tick)) + 0.5;
+        Label.Text = GroupedNumber(std::uint64_t(Tick));
+        const qreal Width = Metrics.horizontalAdvance(Label.Text);
+        Label.Box = QRectF(std::clamp(Label.X - Width / 2, 0.0, width() - Width), Area.bottom() + 4,
+                           Width, Metrics.height());
+        Labels.push_back(Label);
+    }
+    return Labels;
 }
 
 std::optional<std::size_t> TDescentChart::Marked() const {
@@ -89,7 +120,7 @@ void TDescentChart::Mark(std::optional<std::size_t> Step) {
     const std::optional<std::size_t> Before = Marked();
     Hovered = Step;
     if (Marked() != Before) {
-        update();
+        update(); // the line's picture is kept: only the marker moves
         if (const auto Shown = Marked())
             emit Marking(*Shown);
     }
@@ -106,7 +137,83 @@ void TDescentChart::leaveEvent(QEvent* Event) {
 }
 
 void TDescentChart::paintEvent(QPaintEvent*) {
+    const qreal Ratio = devicePixelRatioF();
+    if (Drawn.isNull() || Drawn.size() != size() * Ratio || Drawn.devicePixelRatio() != Ratio)
+        PaintLine();
     QPainter Painter(this);
+    Painter.drawPixmap(0, 0, Drawn);
+    if (!Line)
+        return;
+    if (const auto Shown = Marked()) {
+        const QRectF Area = Plot();
+        const qreal At = std::round(XOf(double(Line->Steps[*Shown].Origin))) + 0.5;
+        Painter.setPen(QPen(MarkerColour, MarkerWidth));
+        Painter.drawLine(QPointF(At, Area.top()), QPointF(At, Area.bottom()));
+    }
+}
+
+namespace {
+
+// The pixel column of the plot that x lies in.
+int ColumnOf(qreal X) {
+    return int(std::floor(X));
+}
+
+} // namespace
+
+std::vector<QPointF> TDescentChart::TurnPoints(int Turn) const {
+    std::vector<QPointF> Points;
+    if (!Line)
+        return Points;
+    const QRectF Area = Plot();
+    const auto YOf = [&Area](int Percent) {
+        return Area.bottom() - Percent / PercentTop * Area.height();
+    };
+    const std::vector<wimmelfeld::TDescentStep>& Steps = Line->Steps;
+    const std::size_t Count = Steps.size();
+    const auto Chance = [&Steps, Turn](std::size_t I) {
+        return Steps[I].Chances[std::size_t(Turn)];
+    };
+    // Steps: each chance level from its birth to the next, the last to Now. The births within
+    // one pixel column become its first level, its lowest, its highest and its last, which is
+    // all that the column can show of them.
+    Points.reserve(std::min<std::size_t>(Count, std::size_t(Area.width()) + 2) *
+                   MostPointsPerColumn);
+    std::optional<int> Before; // the level that holds up to this column
+    for (std::size_t I = 0; I < Count;) {
+        const qreal X = XOf(double(Steps[I].Origin));
+        const int Column = ColumnOf(X);
+        int Lowest = Chance(I), Highest = Chance(I);
+        std::size_t J = I + 1;
+        qreal LastX = X;
+        for (; J < Count; ++J) {
+            const qreal Next = XOf(double(Steps[J].Origin));
+            if (ColumnOf(Next) != Column)
+                break;
+            Lowest = std::min(Lowest, Chance(J));
+            Highest = std::max(Highest, Chance(J));
+            LastX = Next;
+        }
+        if (Before)
+            Points.emplace_back(X, YOf(*Before));
+        Points.emplace_back(X, YOf(Chance(I)));
+        if (J - I > 1) {
+            Points.emplace_back(LastX, YOf(Highest));
+            Points.emplace_back(LastX, YOf(Lowest));
+            Points.emplace_back(LastX, YOf(Chance(J - 1)));
+        }
+        Before = Chance(J - 1);
+        I = J;
+    }
+    Points.emplace_back(XOf(LastTick()), YOf(*Before));
+    return Points;
+}
+
+void TDescentChart::PaintLine() {
+    const qreal Ratio = devicePixelRatioF();
+    Drawn = QPixmap(size() * Ratio);
+    Drawn.setDevicePixelRatio(Ratio);
+    QPainter Painter(&Drawn);
     Painter.fillRect(rect(), Qt::white);
     Painter.setFont(PixelFont(LabelPixels));
     const QRectF Area = Plot();
@@ -123,19 +230,12 @@ void TDescentChart::paintEvent(QPaintEvent*) {
                                  Y + Metrics.capHeight() / 2),
                          Label);
     }
-    const double First = Line ? double(Line->Steps.front().Origin) : 0;
-    const double Last = std::max(double(Now), First + 10);
-    const double Step = TickStep(Last - First, MostTickSteps);
-    for (double Tick = std::ceil(First / Step) * Step; Tick <= Last; Tick += Step) {
-        const qreal X = std::round(XOf(Tick)) + 0.5;
+    const double Last = LastTick();
+    for (const TTickLabel& Label : TickLabels()) {
         Painter.setPen(QPen(GridGrey, 1));
-        Painter.drawLine(QPointF(X, Area.top()), QPointF(X, Area.bottom()));
+        Painter.drawLine(QPointF(Label.X, Area.top()), QPointF(Label.X, Area.bottom()));
         Painter.setPen(Black);
-        const QString Label = GroupedNumber(std::uint64_t(Tick));
-        const qreal Width = Metrics.horizontalAdvance(Label);
-        Painter.drawText(QPointF(std::clamp(X - Width / 2, 0.0, width() - Width),
-                                 Area.bottom() + 4 + Metrics.ascent()),
-                         Label);
+        Painter.drawText(QPointF(Label.Box.left(), Label.Box.top() + Metrics.ascent()), Label.Text);
     }
     Painter.setPen(QPen(Black, 1));
     Painter.drawRect(Area.adjusted(0.5, 0.5, -0.5, -0.5));
@@ -172,38 +272,36 @@ void TDescentChart::paintEvent(QPaintEvent*) {
     const std::vector<wimmelfeld::TDescentStep>& Steps = Line->Steps;
     // The region at birth in a strip above the plot: where its colour changes, the line moved
     // between the garden and the open field. A move every few generations is common, too
-    // many for lines through the plot.
-    for (std::size_t I = 0; I < Steps.size(); ++I) {
+    // many for lines through the plot. A pixel column with births in both shows both, the
+    // garden's above.
+    for (std::size_t I = 0; I < Steps.size();) {
         const qreal From = XOf(double(Steps[I].Origin));
-        const qreal To = XOf(I + 1 < Steps.size() ? double(Steps[I + 1].Origin) : Last);
-        Painter.fillRect(QRectF(From, StripTop, std::max(To - From, 0.5), StripHeight),
-                         Steps[I].Garden ? GardenBorn : FieldBorn);
+        const int Column = ColumnOf(From);
+        bool Garden = Steps[I].Garden, Field = !Steps[I].Garden;
+        std::size_t J = I + 1;
+        for (; J < Steps.size() && ColumnOf(XOf(double(Steps[J].Origin))) == Column; ++J) {
+            Garden = Garden || Steps[J].Garden;
+            Field = Field || !Steps[J].Garden;
+        }
+        const qreal To = XOf(J < Steps.size() ? double(Steps[J].Origin) : Last);
+        if (Garden && Field) {
+            Painter.fillRect(QRectF(Column, StripTop, 1, StripHeight / 2), GardenBorn);
+            Painter.fillRect(QRectF(Column, StripTop + StripHeight / 2, 1, StripHeight / 2),
+                             FieldBorn);
+            Painter.fillRect(
+                QRectF(Column + 1, StripTop, std::max(To - Column - 1, 0.0), StripHeight),
+                Steps[J - 1].Garden ? GardenBorn : FieldBorn);
+        } else
+            Painter.fillRect(QRectF(From, StripTop, std::max(To - From, 0.5), StripHeight),
+                             Garden ? GardenBorn : FieldBorn);
+        I = J;
     }
     Painter.setClipRect(Area);
     Painter.setRenderHint(QPainter::Antialiasing);
-    const auto YOf = [&Area](int Percent) {
-        return Area.bottom() - Percent / PercentTop * Area.height();
-    };
-    // Steps: each chance level from its birth to the next, the last to Now.
     for (int K = 0; K < wimmelfeld::GeneCount; ++K) {
-        QPainterPath Path;
-        for (std::size_t I = 0; I < Steps.size(); ++I) {
-            const qreal Y = YOf(Steps[I].Chances[std::size_t(K)]);
-            const QPointF From(XOf(double(Steps[I].Origin)), Y);
-            if (I == 0)
-                Path.moveTo(From);
-            else
-                Path.lineTo(From);
-            Path.lineTo(XOf(I + 1 < Steps.size() ? double(Steps[I + 1].Origin) : Last), Y);
-        }
+        const std::vector<QPointF> Points = TurnPoints(K);
         Painter.setPen(LinePen(TurnColours[std::size_t(K)], TStroke::Segments));
         Painter.setBrush(Qt::NoBrush);
-        Painter.drawPath(Path);
-    }
-    if (const auto Shown = Marked()) {
-        const qreal At = std::round(XOf(double(Steps[*Shown].Origin))) + 0.5;
-        Painter.setRenderHint(QPainter::Antialiasing, false);
-        Painter.setPen(QPen(MarkerColour, MarkerWidth));
-        Painter.drawLine(QPointF(At, Area.top()), QPointF(At, Area.bottom()));
+        Painter.drawPolyline(Points.data(), int(Points.size()));
     }
 }

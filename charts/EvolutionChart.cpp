@@ -48,11 +48,14 @@ struct TEvolutionChart::TPanels {
     QGraphicsSimpleTextItem* Note = nullptr;
     // SetMarkers' ticks, and a pool of lines, three for each (one per plot), that only grows.
     std::vector<std::uint64_t> MarkerTicks;
+    std::vector<QString> MarkerNames; // what changed at each, the lines' tooltips
     std::vector<QGraphicsLineItem*> MarkerLines;
     // SetCoalescences' ticks, their lines in the population plot (a pool that only grows) and
     // the legend's entry for them, shown while one of the lines is.
     std::vector<std::uint64_t> CoalescenceTicks;
     std::vector<QGraphicsLineItem*> CoalescenceLines;
+    std::size_t CoalescencesShown = 0; // the first lines of the pool that are drawn
+    qreal PlotWidth = 0;               // the plots' width as last laid out, pixels
     QGraphicsLineItem* CoalescenceSample = nullptr;
     QGraphicsSimpleTextItem* CoalescenceName = nullptr;
 
@@ -72,12 +75,26 @@ struct TEvolutionChart::TPanels {
     // The panels, legends and note, shown as View has them.
     void Make();
     void ApplyView(bool Medians);
-    void Layout(QSizeF Size);
+    // FitValues: the value axes' steps follow the plots' height. Only the view's: Qt Charts
+    // draws a value axis's changed labels after its next layout, which a figure rendered for a
+    // file at once would miss; a file's figure is tall enough for every label.
+    void Layout(QSizeF Size, bool FitValues = false);
     void PlaceNote();
     void PlaceMarkers();
     void PlaceCoalescences();
     void SetStroke(TStroke Stroke);
     void SetAxes(double First, double Last, int Most);
+    // The angle panel's title, AngleText, shortened where the figure is too narrow for it:
+    // the regions' short names, then the title alone.
+    void FitAngleTitle();
+    QString AngleText = AngleTitle();
+    // The value axes for the plots' height and the largest count, MostCount.
+    void SetValueAxes();
+    int MostCount = 0;
+    qreal ShownPlotHeight = 0; // the plots' height as the view last showed them, pixels
+    // The steps of the tick axis for a range up to Last: at most TickSteps, and no more than
+    // keep the labels apart at the plots' width.
+    int TickAxisSteps(double Last) const;
     void ShowRows(std::span<const TStatisticsRow> Rows);
     void ShowSummary(const TSeedSummary& Summary);
 };
@@ -121,24 +138,35 @@ void TEvolutionChart::TPanels::ApplyView(bool Medians) {
     AngleLegend.Show(Angle.Lines, View.Pooled ? Angle.Lines.size() : 0);
 }
 
-void TEvolutionChart::TPanels::Layout(QSizeF Size) {
+void TEvolutionChart::TPanels::Layout(QSizeF Size, bool FitValues) {
     const std::size_t Count = ShownPanels();
     const qreal Width = std::max(Size.width(), LeftBand + LeastPlotWidth + RightBand);
-    const qreal PlotWidth = Width - LeftBand - RightBand;
+    PlotWidth = Width - LeftBand - RightBand;
+    // Fewer tick labels in a narrow figure, so that they never run together.
+    for (TPanelChart& Panel : Charts)
+        if (Panel.X.Max > Panel.X.Min)
+            Panel.X.Set(Panel.X.Min, Panel.X.Max,
+                        TickStep(Panel.X.Max - Panel.X.Min, TickAxisSteps(Panel.X.Max)));
     const qreal PlotHeight = std::max(
         (Size.height() - qreal(Count) * TitleBand - qreal(Count - 1) * PanelGap - BottomBand) /
             qreal(Count),
         LeastPlotHeight);
+    if (FitValues) {
+        ShownPlotHeight = PlotHeight;
+        SetValueAxes();
+    }
+    FitAngleTitle();
     const qreal Pitch = TitleBand + PlotHeight + PanelGap;
     Scene.setSceneRect(0, 0, Width, qreal(Count) * Pitch - PanelGap + BottomBand);
 
     for (std::size_t I = 0; I < Count; ++I) {
         TPanelChart& Panel = Charts[I];
         const qreal Top = qreal(I) * Pitch;
-        // Under the four panels of the pooled view, plots are low enough that Qt Charts cuts
-        // the y labels of a chart that ends a gap below its plot to "...": each chart reaches
-        // down as far as the lowest, over its neighbour's title, where it draws nothing.
-        const qreal Below = I + 1 < Count && !View.Pooled ? PanelGap : BottomBand;
+        // Qt Charts cuts the y labels of a chart that ends a gap below its plot to "..." (in
+        // the pooled view's four panels, and in the three of a window of 1366 x 768): each
+        // chart reaches down as far as the lowest, over its neighbour's title, where it draws
+        // nothing.
+        const qreal Below = BottomBand;
         Panel.Chart->setGeometry(QRectF(0, Top, Width, TitleBand + PlotHeight + Below));
         Panel.Chart->setPlotArea(QRectF(LeftBand, TitleBand, PlotWidth, PlotHeight));
         // Titles stand left-aligned over their plots, as panel titles do in a printed figure.
@@ -176,7 +204,8 @@ void TEvolutionChart::TPanels::PlaceNote() {
 
 void TEvolutionChart::TPanels::PlaceMarkers() {
     std::size_t Used = 0;
-    for (const std::uint64_t Tick : MarkerTicks) {
+    for (std::size_t M = 0; M < MarkerTicks.size(); ++M) {
+        const std::uint64_t Tick = MarkerTicks[M];
         for (std::size_t I = 0; I < ShownPanels(); ++I) {
             TPanelChart& Panel = Charts[I];
             const double Span = Panel.X.Max - Panel.X.Min;
@@ -195,6 +224,7 @@ void TEvolutionChart::TPanels::PlaceMarkers() {
                 std::floor(Plot.left() + (double(Tick) - Panel.X.Min) / Span * Plot.width()) + 0.5;
             QGraphicsLineItem* Line = MarkerLines[Used++];
             Line->setLine(X, Plot.top(), X, Plot.bottom());
+            Line->setToolTip(M < MarkerNames.size() ? MarkerNames[M] : QString());
             Line->setVisible(true);
         }
     }
@@ -206,10 +236,20 @@ void TEvolutionChart::TPanels::PlaceCoalescences() {
     TPanelChart& Panel = (*this)[TPanel::Population];
     const double Span = Panel.X.Max - Panel.X.Min;
     const QRectF Plot = Panel.Chart->plotArea().translated(Panel.Chart->pos());
+    // Marks closer than MarkGap pixels run together into a bar: from the newest back, a mark
+    // is drawn only where it stands that far from the last one drawn.
+    constexpr qreal MarkGap = 4;
     std::size_t Used = 0;
-    for (const std::uint64_t Tick : CoalescenceTicks) {
+    qreal Drawn = HUGE_VAL;
+    for (auto Each = CoalescenceTicks.rbegin(); Each != CoalescenceTicks.rend(); ++Each) {
+        const std::uint64_t Tick = *Each;
         if (double(Tick) < Panel.X.Min || double(Tick) > Panel.X.Max || Span <= 0)
             continue;
+        const qreal X =
+            std::floor(Plot.left() + (double(Tick) - Panel.X.Min) / Span * Plot.width()) + 0.5;
+        if (Drawn - X < MarkGap)
+            continue;
+        Drawn = X;
         if (Used == CoalescenceLines.size()) {
             // Dashed, so as not to be taken for a change of the conditions.
             QPen Pen(MarkerColour, MarkerWidth, Qt::CustomDashLine);
@@ -218,12 +258,11 @@ void TEvolutionChart::TPanels::PlaceCoalescences() {
             CoalescenceLines.push_back(Scene.addLine(QLineF(), Pen));
             CoalescenceLines.back()->setZValue(Panel.Chart->zValue() + 1);
         }
-        const qreal X =
-            std::floor(Plot.left() + (double(Tick) - Panel.X.Min) / Span * Plot.width()) + 0.5;
         QGraphicsLineItem* Line = CoalescenceLines[Used++];
         Line->setLine(X, Plot.top(), X, Plot.bottom());
         Line->setVisible(true);
     }
+    CoalescencesShown = Used;
     const bool Any = Used > 0;
     for (; Used < CoalescenceLines.size(); ++Used)
         CoalescenceLines[Used]->setVisible(false);
@@ -299,12 +338,13 @@ void TEvolutionChart::SetTurnView(TTurnView View) {
     if (View.Pooled == Panels->View.Pooled) {
         Panels->View = View;
         Panels->ApplyView(false);
-        Panels->Layout(viewport()->size());
+        Panels->Layout(viewport()->size(), isVisible());
         return;
     }
     // A panel more or less: the figure is made anew. Qt Charts fits an axis' labels to its
     // plot, and a plot that shrinks under labels made for a taller one shows them as "...".
     const std::vector<std::uint64_t> Markers = Panels->MarkerTicks;
+    const std::vector<QString> Names = Panels->MarkerNames;
     const std::vector<std::uint64_t> Coalescences = Panels->CoalescenceTicks;
     setScene(nullptr);
     delete Panels;
@@ -312,10 +352,11 @@ void TEvolutionChart::SetTurnView(TTurnView View) {
     Panels->View = View;
     Panels->Make();
     Panels->MarkerTicks = Markers;
+    Panels->MarkerNames = Names;
     Panels->CoalescenceTicks = Coalescences;
     setScene(&Panels->Scene);
     SetRows({});
-    Panels->Layout(viewport()->size());
+    Panels->Layout(viewport()->size(), isVisible());
 }
 
 TTurnView TEvolutionChart::TurnView() const {
@@ -324,22 +365,64 @@ TTurnView TEvolutionChart::TurnView() const {
 
 // The same tick range First..Last in every panel, so that a tick lies at one x all the way
 // down; a count axis that holds Most beasts.
+void TEvolutionChart::TPanels::FitAngleTitle() {
+    QGraphicsSimpleTextItem* Title = (*this)[TPanel::Angle].Title;
+    const QFontMetricsF Metrics(Title->font());
+    QString Short = AngleText;
+    Short.replace(QStringLiteral("im Garten "), QStringLiteral("Garten "))
+        .replace(QStringLiteral("auf dem offenen Feld "), QStringLiteral("Feld "));
+    const qreal Room = std::max(PlotWidth + RightBand, qreal(LeastPlotWidth));
+    for (const QString& Text : {AngleText, Short}) {
+        if (PlotWidth <= 0 || Metrics.horizontalAdvance(Text) <= Room) {
+            Title->setText(Text);
+            return;
+        }
+    }
+    Title->setText(AngleText.section(QLatin1Char(','), 0, 0));
+}
+
+void TEvolutionChart::TPanels::SetValueAxes() {
+    // Qt Charts cuts the labels of a value axis to "..." where they stand closer than about
+    // two lines of text: a low plot gets fewer of them.
+    constexpr qreal LeastLabelPitch = 24; // pixels
+    const int Fit =
+        ShownPlotHeight > 0 ? std::max(1, int(ShownPlotHeight / LeastLabelPitch)) : CountSteps;
+    const double CountStep = TickStep(std::max(MostCount, 10), std::min(CountSteps, Fit));
+    (*this)[TPanel::Population].Y.Set(0, std::ceil(std::max(MostCount, 1) / CountStep) * CountStep,
+                                      CountStep);
+    const double Percent =
+        Fit >= PercentTop / PercentStep ? PercentStep : TickStep(PercentTop, Fit);
+    (*this)[TPanel::Garden].Y.Set(0, PercentTop, Percent);
+    (*this)[TPanel::Field].Y.Set(0, PercentTop, Percent);
+    // Steps of 30, 60 or 90 degrees: the angles of the turns.
+    const double Angle = Fit >= AngleTop / AngleStep ? AngleStep
+                         : Fit >= 3                  ? 2 * AngleStep
+                                                     : 3 * AngleStep;
+    (*this)[TPanel::Angle].Y.Set(0, AngleTop, Angle);
+}
+
+int TEvolutionChart::TPanels::TickAxisSteps(double Last) const {
+    // Half a label's width between labels, the widest being the last tick's.
+    const QFontMetricsF Metrics(PixelFont(LabelPixels));
+    const qreal Widest =
+        Metrics.horizontalAdvance(GroupedNumber(std::uint64_t(std::max(Last, 0.0))));
+    if (PlotWidth <= 0 || Widest <= 0)
+        return TickSteps;
+    return std::clamp(int(PlotWidth / (1.5 * Widest)), 1, TickSteps);
+}
+
 void TEvolutionChart::TPanels::SetAxes(double First, double Last, int Most) {
     // A single row, or none: a short axis rather than an empty one. Ten ticks, or, where
     // ticks are so large that doubles step by more than a tick (from 2^49 on), 64 of those
     // steps, so that the axis has a length and its labels distinct values.
     if (Last <= First)
         Last = First + std::max(10.0, 64 * (std::nextafter(First, HUGE_VAL) - First));
-    const double XStep = TickStep(Last - First, TickSteps);
+    const double XStep = TickStep(Last - First, TickAxisSteps(Last));
     for (TPanelChart& Panel : Charts)
         Panel.X.Set(First, Last, XStep);
 
-    const double CountStep = TickStep(std::max(Most, 10), CountSteps);
-    (*this)[TPanel::Population].Y.Set(0, std::ceil(std::max(Most, 1) / CountStep) * CountStep,
-                                      CountStep);
-    (*this)[TPanel::Garden].Y.Set(0, PercentTop, PercentStep);
-    (*this)[TPanel::Field].Y.Set(0, PercentTop, PercentStep);
-    (*this)[TPanel::Angle].Y.Set(0, AngleTop, AngleStep);
+    MostCount = Most;
+    SetValueAxes();
     for (TPanelChart& Panel : Charts)
         AlignBandChart(Panel);
     PlaceMarkers();
@@ -370,7 +453,8 @@ void TEvolutionChart::TPanels::ShowRows(std::span<const TStatisticsRow> Rows) {
         ShowStackedRows(Scene, (*this)[TPanel::Garden], TRegion::Garden, View, Rows);
         ShowStackedRows(Scene, (*this)[TPanel::Field], TRegion::Field, View, Rows);
     }
-    (*this)[TPanel::Angle].Title->setText(AngleTitle(Rows.empty() ? nullptr : &Rows.back()));
+    AngleText = AngleTitle(Rows.empty() ? nullptr : &Rows.back());
+    FitAngleTitle();
     Note->setVisible(false);
 }
 
@@ -406,15 +490,17 @@ void TEvolutionChart::TPanels::ShowSummary(const TSeedSummary& Summary) {
         ShowStackedSummary(Scene, (*this)[TPanel::Garden], TRegion::Garden, View, Ticks);
         ShowStackedSummary(Scene, (*this)[TPanel::Field], TRegion::Field, View, Ticks);
     }
-    (*this)[TPanel::Angle].Title->setText(AngleTitle());
+    AngleText = AngleTitle();
+    FitAngleTitle();
     Note->setText(QStringLiteral("Linien: Median von %1 Läufen, Bänder: 1. bis 3. Quartil")
                       .arg(Summary.Seeds));
     Note->setVisible(true);
     PlaceNote();
 }
 
-void TEvolutionChart::SetMarkers(std::span<const std::uint64_t> Ticks) {
+void TEvolutionChart::SetMarkers(std::span<const std::uint64_t> Ticks, const QStringList& Names) {
     Panels->MarkerTicks.assign(Ticks.begin(), Ticks.end());
+    Panels->MarkerNames.assign(Names.begin(), Names.end());
     Panels->PlaceMarkers();
 }
 
@@ -429,6 +515,39 @@ void TEvolutionChart::SetCoalescences(std::span<const std::uint64_t> Ticks) {
 
 const std::vector<std::uint64_t>& TEvolutionChart::Coalescences() const {
     return Panels->CoalescenceTicks;
+}
+
+QList<qreal> TEvolutionChart::CoalescencePlaces() const {
+    QList<qreal> Places;
+    for (std::size_t I = Panels->CoalescencesShown; I-- > 0;)
+        Places.append(Panels->CoalescenceLines[I]->line().x1());
+    return Places;
+}
+
+QStringList TEvolutionChart::MarkerToolTips() const {
+    QStringList Tips;
+    for (const QGraphicsLineItem* Line : Panels->MarkerLines)
+        if (Line->isVisible())
+            Tips << Line->toolTip();
+    return Tips;
+}
+
+QList<QRectF> TEvolutionChart::TickLabelBoxes() const {
+    // The labels stand centred on their values (AxisLabelsPositionOnValue) under the plot.
+    const TPanelChart& Panel = Panels->Charts[0];
+    const QRectF Plot = Panel.Chart->plotArea();
+    const double Span = Panel.X.Max - Panel.X.Min;
+    const QFontMetricsF Metrics(PixelFont(LabelPixels));
+    QList<QRectF> Boxes;
+    for (const QString& Label : Panel.X.Axis->categoriesLabels()) {
+        const double Value = Panel.X.Axis->endValue(Label);
+        if (Span <= 0 || Value < Panel.X.Min || Value > Panel.X.Max)
+            continue;
+        const qreal X = Plot.left() + (Value - Panel.X.Min) / Span * Plot.width();
+        const qreal Width = Metrics.horizontalAdvance(Label);
+        Boxes.append(QRectF(X - Width / 2, Plot.bottom() + 4, Width, Metrics.height()));
+    }
+    return Boxes;
 }
 
 void TEvolutionChart::Render(QPainter& Painter, const QRectF& Target) {
@@ -490,7 +609,13 @@ QList<QList<QPointF>> TEvolutionChart::LinePieces(TPanel Panel, int Line) const 
     return Result;
 }
 
+void TEvolutionChart::showEvent(QShowEvent* Event) {
+    QGraphicsView::showEvent(Event);
+    // Laid out while hidden, the value axes kept every label: now they fit the plots.
+    Panels->Layout(viewport()->size(), true);
+}
+
 void TEvolutionChart::resizeEvent(QResizeEvent* Event) {
     QGraphicsView::resizeEvent(Event);
-    Panels->Layout(viewport()->size());
+    Panels->Layout(viewport()->size(), isVisible());
 }

@@ -11,6 +11,9 @@
 #include "TurnView.h"
 
 #include <QGraphicsView>
+#include <QList>
+#include <QRectF>
+#include <QStringList>
 
 #include <cstdint>
 #include <span>
@@ -29,15 +32,23 @@ public:
     // a note of the seed count over the figure.
     void SetRows(std::span<const wimmelfeld::TStatisticsRow> Rows);
     // Draws a thin vertical line through the three plots after each of Ticks (the changes of a
-    // run's conditions), where it lies within the rows' ticks; an empty span draws none.
-    void SetMarkers(std::span<const std::uint64_t> Ticks);
+    // run's conditions), where it lies within the rows' ticks; an empty span draws none. Names,
+    // where given, say what changed at each: the lines' tooltips.
+    void SetMarkers(std::span<const std::uint64_t> Ticks, const QStringList& Names = {});
     const std::vector<std::uint64_t>& Markers() const;
     // Draws a thin dashed line through the population plot at each of Ticks (the rows at which
     // the living's most recent common ancestor changed: a line took over), where it lies within
     // the rows' ticks, with a note beside the legend while one is drawn; an empty span draws
     // none.
+    // Marks that would stand closer than a few pixels are thinned, the newest kept.
     void SetCoalescences(std::span<const std::uint64_t> Ticks);
     const std::vector<std::uint64_t>& Coalescences() const;
+    // Where the coalescence marks are drawn (scene x, in tick order), the tooltips of the
+    // change lines drawn, and where the tick axis's labels stand (in the top plot's chart),
+    // for tests.
+    QList<qreal> CoalescencePlaces() const;
+    QStringList MarkerToolTips() const;
+    QList<QRectF> TickLabelBoxes() const;
     // What the turn panels show from the next SetRows on: the mean chances (the default) or
     // the habit shares, of six turns or of the pooled four with the angle panel.
     void SetTurnView(wimmelfeld::charts::TTurnView View);
@@ -69,6 +80,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
 
 private:
     struct TPanels;

@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "ChartFile.h"
 #include "ChartScale.h"
+#include "ConditionsSummary.h"
 #include "ConditionsText.h"
 #include "Descent.h"
 #include "DescentPanel.h"
@@ -17,12 +18,19 @@
 #include "WorldFile.h"
 #include "WorldFileRefusal.h"
 #include "ui_HistoryWindow.h"
+#include "widgets/FlowLayout.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QKeySequence>
+#include <QHideEvent>
 #include <QMessageBox>
-#include <QShortcut>
+#include <QScreen>
+#include <QSettings>
+#include <QValidator>
+
+#include <algorithm>
+#include <limits>
 
 #include <cerrno>
 #include <cstring>
@@ -58,6 +66,40 @@ std::optional<QString> Write(const QString& Path, const std::string& Bytes) {
 // any image viewer shows.
 const QString WorldFilter = QStringLiteral("Gespeicherte Welten (*.png);;Alle Dateien (*)");
 
+// The user's settings of the window: the history window's place and size and the last folder
+// of each kind of file. ~/.config/wimmelfeld/wimmelfeld.conf on Linux.
+class TSettings : public QSettings {
+public:
+    TSettings() : QSettings(QStringLiteral("wimmelfeld"), QStringLiteral("wimmelfeld")) {}
+};
+const QString GeometryKey = QStringLiteral("Verlauf/Geometrie");
+const QString FolderKey = QStringLiteral("Ordner/");
+
+// A seed: empty, or a whole number from 0 to 2^32 - 1; typing more is refused as it is typed.
+class TSeedValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& Input, int&) const override {
+        if (Input.isEmpty())
+            return Acceptable;
+        bool Number = false;
+        const qulonglong Value = Input.toULongLong(&Number);
+        const bool Digits = std::all_of(Input.cbegin(), Input.cend(),
+                                        [](QChar C) { return C >= u'0' && C <= u'9'; });
+        return Number && Digits && Value <= std::numeric_limits<std::uint32_t>::max() ? Acceptable
+                                                                                      : Invalid;
+    }
+};
+
+// Fills Row, a container of the window's definition, with a line that wraps: its children in
+// the order the definition gives them, RightFrom and those after it on its line at the line's
+// right end.
+void FlowRow(QWidget* Row, const char* RightFrom) {
+    auto* Flow = new TFlowLayout(Row, 12, 4);
+    for (QWidget* Child : Row->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        Flow->AddWidget(Child, Child->objectName() == QLatin1String(RightFrom));
+}
+
 } // namespace
 
 QString ShownPath(const QString& Path) {
@@ -78,8 +120,18 @@ QString TypedNameSuffix(const QString& Filter) {
 THistoryWindow::THistoryWindow(const wimmelfeld::TRun& Run, QWidget* Parent)
     : QWidget(Parent, Qt::Window), ui(std::make_unique<Ui::THistoryWindow>()), Run(Run) {
     ui->setupUi(this);
+    // A tool window of the main window: it stays above it, so that a click on the field does
+    // not bury it under the maximized main window.
+    setWindowFlag(Qt::Tool);
     if (Parent != nullptr)
         setWindowIcon(Parent->windowIcon());
+    FlowRow(ui->StateRow, "TurnViewGroup");
+    FlowRow(ui->LineageRow, "SaveTreeButton");
+    FlowRow(ui->OverlayRow, "FilmLabel");
+    FlowRow(ui->SaveRow, "SaveHistoryButton");
+    ui->SeedEdit->setValidator(new TSeedValidator(ui->SeedEdit));
+    // The layout's own least size would squeeze the rows that wrap: UpdateLeastSize sets it.
+    ui->MainLayout->setSizeConstraint(QLayout::SetNoConstraint);
     RefreshTimer.setInterval(RefreshInterval);
 
     connect(&RefreshTimer, &QTimer::timeout, this, &THistoryWindow::RefreshLive);
@@ -94,26 +146,127 @@ THistoryWindow::THistoryWindow(const wimmelfeld::TRun& Run, QWidget* Parent)
     // The pair of radio buttons toggles together: the second's signal is enough.
     connect(ui->SharesButton, &QRadioButton::toggled, this, &THistoryWindow::TurnViewClick);
     connect(ui->PooledBox, &QCheckBox::toggled, this, &THistoryWindow::TurnViewClick);
-    // F3 here as in the main window: the toggle reports the change like a click.
-    auto* TimeLapseKey = new QShortcut(QKeySequence(Qt::Key_F3), this);
-    connect(TimeLapseKey, &QShortcut::activated, ui->TimeLapseBox, &QCheckBox::toggle);
+    // F3 to F7 here are the main window's keys: the shortcuts of a window stay active in its
+    // tool windows, and a second set here would make each key ambiguous.
     connect(ui->ConditionsButton, &QPushButton::clicked, this,
             &THistoryWindow::ConditionsRequested);
-    auto* ConditionsKey = new QShortcut(QKeySequence(Qt::Key_F4), this);
-    connect(ConditionsKey, &QShortcut::activated, this, &THistoryWindow::ConditionsRequested);
-    // The overlays' toggles, with F5 to F7 as in the main window.
-    for (const auto& [Box, Key] :
-         {std::pair{ui->ColoursBox, Qt::Key_F5}, std::pair{ui->TrailsBox, Qt::Key_F6},
-          std::pair{ui->HeatBox, Qt::Key_F7}}) {
+    for (QCheckBox* Box : {ui->ColoursBox, ui->TrailsBox, ui->HeatBox})
         connect(Box, &QCheckBox::toggled, this, [this] { emit OverlaysToggled(OverlayBoxes()); });
-        auto* OverlayKey = new QShortcut(QKeySequence(Key), this);
-        connect(OverlayKey, &QShortcut::activated, Box, &QCheckBox::toggle);
+}
+
+THistoryWindow::~THistoryWindow() {
+    if (isVisible())
+        SaveGeometry();
+}
+
+QRect THistoryWindow::PlaceBeside(const QRect& Available, int FieldRight, int Top, QSize Wanted,
+                                  QSize Least) {
+    const QSize Size = Wanted.boundedTo(Available.size()).expandedTo(Least);
+    // Beside the field where it fits there, else as far right as the screen allows.
+    const int Left =
+        std::max(Available.left(), std::min(FieldRight, Available.right() + 1 - Size.width()));
+    const int Upper = std::clamp(Top, Available.top(),
+                                 std::max(Available.top(), Available.bottom() + 1 - Size.height()));
+    return {QPoint(Left, Upper), Size};
+}
+
+void THistoryWindow::setVisible(bool Visible) {
+    const bool First = Visible && !Placed;
+    QRect Available;
+    int FieldRight = 0, Top = 0;
+    if (First) {
+        Placed = true;
+        UpdateLeastSize();
+        const QByteArray Saved = TSettings().value(GeometryKey).toByteArray();
+        if (!Saved.isEmpty() && restoreGeometry(Saved)) {
+            QWidget::setVisible(Visible);
+            return;
+        }
+        QWidget* Main = parentWidget();
+        QScreen* Screen = Main != nullptr ? Main->screen() : screen();
+        const QPoint Origin = Main != nullptr ? Main->mapToGlobal(QPoint(0, 0)) : QPoint();
+        Available = Screen->availableGeometry();
+        FieldRight = Origin.x() + FieldContentRight + 8; // a few pixels of gap
+        Top = Origin.y();
+        setGeometry(PlaceBeside(Available, FieldRight, Top, size(), minimumSize()));
+    }
+    QWidget::setVisible(Visible);
+    // The frame is known once the window is shown: the whole of it within the screen.
+    const QRect Frame = frameGeometry();
+    if (First && !Available.contains(Frame)) {
+        const QMargins Margins(geometry().left() - Frame.left(), geometry().top() - Frame.top(),
+                               Frame.right() - geometry().right(),
+                               Frame.bottom() - geometry().bottom());
+        setGeometry(PlaceBeside(Available.marginsRemoved(Margins), FieldRight + Margins.left(),
+                                Top + Margins.top(), size(), minimumSize()));
     }
 }
 
-THistoryWindow::~THistoryWindow() = default;
+void THistoryWindow::UpdateLeastSize() {
+    // A box layout gives a window the least height of rows that wrap as one line: the least
+    // height here is what the rows take at the least width, wrapped, so that nothing in them
+    // is squeezed. The chart and the line of descent stand side by side at that width.
+    ensurePolished();
+    FitTexts();
+    QBoxLayout* Main = ui->MainLayout;
+    const QMargins Margins = Main->contentsMargins();
+    const int Inner = LeastWidth - Margins.left() - Margins.right();
+    int Height = Margins.top() + Margins.bottom();
+    int Items = 0;
+    for (int I = 0; I < Main->count(); ++I) {
+        QLayoutItem* Item = Main->itemAt(I);
+        if (Item->isEmpty())
+            continue;
+        ++Items;
+        if (Item->layout() == ui->ChartLayout) {
+            // The descent panel's labels wrap in its least width.
+            const int Panel =
+                ui->DescentPanel->layout()->totalHeightForWidth(ui->DescentPanel->minimumWidth());
+            Height += std::max({ui->Chart->minimumSizeHint().height(), Panel, LeastChartHeight});
+        } else
+            Height += Item->hasHeightForWidth() ? Item->heightForWidth(Inner)
+                                                : Item->minimumSize().height();
+    }
+    Height += std::max(0, Items - 1) * Main->spacing();
+    setMinimumSize(LeastWidth, Height);
+}
+
+void THistoryWindow::SaveGeometry() {
+    TSettings().setValue(GeometryKey, saveGeometry());
+}
+
+void THistoryWindow::resizeEvent(QResizeEvent* Event) {
+    QWidget::resizeEvent(Event);
+    ArrangeChart();
+}
+
+void THistoryWindow::ArrangeChart() {
+    // Below the chart only in a window narrow and tall enough for the two above each other.
+    const bool Beside = width() >= BesideWidth || height() < BelowHeight;
+    ui->ChartLayout->setDirection(Beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    // Below, the panel takes the chart's width, and half the height the two share.
+    ui->DescentPanel->setMaximumWidth(Beside ? 340 : QWIDGETSIZE_MAX);
+    ui->ChartLayout->setStretch(0, 1);
+    ui->ChartLayout->setStretch(1, Beside ? 0 : 1);
+}
+
+void THistoryWindow::FitTexts() {
+    // In the fonts of the style sheet, which apply once the window is polished. The common
+    // ancestor's label is as wide as its longest text, so that its row does not jump as the
+    // text changes.
+    ensurePolished();
+    const QFontMetrics Metrics = ui->MrcaLabel->fontMetrics();
+    const QString Largest = wimmelfeld::charts::GroupedNumber(~std::uint64_t(0));
+    ui->MrcaLabel->setMinimumWidth(
+        std::max(Metrics.horizontalAdvance(QStringLiteral("Gemeinsamer Vorfahr: Takt ") + Largest),
+                 Metrics.horizontalAdvance(QStringLiteral("Alle Tiere sind ausgestorben (Takt ") +
+                                           Largest + QLatin1Char(')'))));
+    ui->SeedEdit->setMinimumWidth(
+        ui->SeedEdit->fontMetrics().horizontalAdvance(QStringLiteral("4294967295")) + 16);
+}
 
 void THistoryWindow::showEvent(QShowEvent* Event) {
+    FitTexts();
     QWidget::showEvent(Event);
     Refresh();
     RefreshTimer.start();
@@ -122,6 +275,8 @@ void THistoryWindow::showEvent(QShowEvent* Event) {
 void THistoryWindow::hideEvent(QHideEvent* Event) {
     // A hidden window costs the run nothing; reopening catches up at once.
     RefreshTimer.stop();
+    if (!Event->spontaneous())
+        SaveGeometry();
     QWidget::hideEvent(Event);
 }
 
@@ -134,7 +289,39 @@ std::vector<std::uint64_t> THistoryWindow::ChangeTicks() const {
 }
 
 std::vector<std::uint64_t> THistoryWindow::CoalescenceTicks() const {
-    return wimmelfeld::MrcaJumps(RowsUpToNow());
+    return wimmelfeld::MrcaJumps(ChartRows());
+}
+
+std::vector<wimmelfeld::TStatisticsRow> THistoryWindow::ChartRows() const {
+    std::vector<wimmelfeld::TStatisticsRow> Rows = RowsUpToNow();
+    if (const std::optional<std::uint64_t> Extinct = Run.ExtinctAt()) {
+        const auto After = std::find_if(
+            Rows.begin(), Rows.end(),
+            [Extinct](const wimmelfeld::TStatisticsRow& Row) { return Row.Tick > *Extinct; });
+        // The first row after is as empty as the world was at the tick it died out, so that
+        // row, moved back to that tick, ends the chart there.
+        if (After != Rows.end() && (After == Rows.begin() || std::prev(After)->Tick < *Extinct)) {
+            After->Tick = *Extinct;
+            Rows.erase(std::next(After), Rows.end());
+        } else
+            Rows.erase(After, Rows.end());
+    }
+    return Rows;
+}
+
+QStringList THistoryWindow::ChangeNames() const {
+    QStringList Names;
+    for (const std::uint64_t Tick : ChangeTicks())
+        Names << QString::fromStdString(
+            wimmelfeld::ConditionChangeText(Run.ConditionsAt(Tick), Run.ConditionsAt(Tick + 1)));
+    return Names;
+}
+
+std::optional<std::uint32_t> THistoryWindow::SeedForNew() const {
+    const QString Text = ui->SeedEdit->text();
+    if (Text.isEmpty())
+        return std::nullopt;
+    return std::uint32_t(Text.toULongLong()); // the validator lets only a uint32 through
 }
 
 void THistoryWindow::ShowDescent(int Slot) {
@@ -150,6 +337,7 @@ void THistoryWindow::ShowDescent(int Slot) {
         ui->DescentPanel->ShowLine(std::move(*Line), Run.Ticks());
     else
         ui->DescentPanel->ShowUnknown();
+    UpdateLeastSize();
 }
 
 void THistoryWindow::Refresh() {
@@ -171,19 +359,31 @@ void THistoryWindow::RefreshLive() {
         ShowChart();
 }
 
-void THistoryWindow::ShowLabels() {
+void THistoryWindow::ShowState() {
     ui->TickLabel->setText(QStringLiteral("Takt: ") +
                            wimmelfeld::charts::GroupedNumber(Run.Ticks()));
     ui->CountLabel->setText(QStringLiteral("Anzahl: ") +
                             QString::number(Run.World().CountBeasts()));
-    // Hidden while every condition is at its default: the window then looks as it always did.
-    const QString Conditions = ConditionsSummary(Run);
-    ui->ConditionsLabel->setText(Conditions);
-    ui->ConditionsLabel->setVisible(!Conditions.isEmpty());
+}
+
+void THistoryWindow::ShowLabels() {
+    ShowState();
+    // A world that went on from an earlier world's draws is not made again by its seed alone.
+    const int Worlds = Run.NewWorldsSinceSeed();
+    ui->SeedLabel->setText(
+        Worlds > 1 ? QStringLiteral("Startzahl: %1 (%2. Welt aus ihr)").arg(Run.Seed()).arg(Worlds)
+                   : QStringLiteral("Startzahl: %1").arg(Run.Seed()));
+    // The line keeps its place while every condition is at its default, so nothing jumps.
+    const QString Conditions = ::ConditionsSummary(Run);
+    ui->ConditionsLabel->setText(
+        Conditions.isEmpty() ? QStringLiteral("Bedingungen: Grundeinstellung") : Conditions);
     // From the statistics of now, which are the last row's: what the population plot marks.
     const std::optional<std::uint64_t> Mrca = Run.Measure().MrcaTick;
-    ui->MrcaLabel->setText(Mrca ? QStringLiteral("Gemeinsamer Vorfahr: Takt ") +
-                                      wimmelfeld::charts::GroupedNumber(*Mrca)
+    const std::optional<std::uint64_t> Extinct = Run.ExtinctAt();
+    ui->MrcaLabel->setText(Extinct ? QStringLiteral("Alle Tiere sind ausgestorben (Takt %1)")
+                                         .arg(wimmelfeld::charts::GroupedNumber(*Extinct))
+                           : Mrca ? QStringLiteral("Gemeinsamer Vorfahr: Takt ") +
+                                        wimmelfeld::charts::GroupedNumber(*Mrca)
                            : Run.Lineage() == nullptr
                                ? QStringLiteral("Gemeinsamer Vorfahr: unbekannt")
                                : QStringLiteral("Gemeinsamer Vorfahr: noch keiner"));
@@ -199,9 +399,9 @@ void THistoryWindow::ShowChart() {
     ShownTicks = Run.Ticks();
     QElapsedTimer Cost;
     Cost.start();
-    const std::vector<wimmelfeld::TStatisticsRow> Rows = RowsUpToNow();
+    const std::vector<wimmelfeld::TStatisticsRow> Rows = ChartRows();
     ui->Chart->SetRows(Rows);
-    ui->Chart->SetMarkers(ChangeTicks());
+    ui->Chart->SetMarkers(ChangeTicks(), ChangeNames());
     ui->Chart->SetCoalescences(wimmelfeld::MrcaJumps(Rows));
     // Painted at once, so that the cost measured is the whole of it.
     if (isVisible())
@@ -258,7 +458,7 @@ std::optional<QString> THistoryWindow::SaveChartTo(const QString& Path) const {
         return QStringLiteral("Die Datei „%1“ hat keine bekannte Endung: das Diagramm wird als "
                               ".svg, .png oder .pdf gespeichert.")
             .arg(ShownPath(Path));
-    const std::vector<wimmelfeld::TStatisticsRow> Rows = RowsUpToNow();
+    const std::vector<wimmelfeld::TStatisticsRow> Rows = ChartRows();
     return Write(Path, ChartFileBytes(Rows, ChangeTicks(), *Format, wimmelfeld::MrcaJumps(Rows),
                                       ui->Chart->TurnView()));
 }
@@ -284,13 +484,25 @@ std::optional<QString> THistoryWindow::SaveTreeTo(const QString& Path) const {
                            : wimmelfeld::PhylogenyCsv(*Lineage));
 }
 
-QString THistoryWindow::AskPath(const QString& Caption, const QString& Name,
-                                const QString& Filter) {
+QString THistoryWindow::LastFolder(const QString& Kind) const {
+    return TSettings().value(FolderKey + Kind).toString();
+}
+
+void THistoryWindow::RememberFolder(const QString& Kind, const QString& Path) {
+    TSettings().setValue(FolderKey + Kind, QFileInfo(Path).absolutePath());
+}
+
+QString THistoryWindow::AskPath(const QString& Caption, const QString& Name, const QString& Filter,
+                                const QString& Kind) {
     QString Selected;
-    QString Path = QFileDialog::getSaveFileName(this, Caption, Name, Filter, &Selected);
+    const QString Folder = LastFolder(Kind);
+    QString Path = QFileDialog::getSaveFileName(
+        this, Caption, Folder.isEmpty() ? Name : QDir(Folder).filePath(Name), Filter, &Selected);
     // A name typed without an extension takes the one of the chosen filter, "(*.png)".
     if (!Path.isEmpty() && QFileInfo(Path).suffix().isEmpty())
         Path += TypedNameSuffix(Selected);
+    if (!Path.isEmpty())
+        RememberFolder(Kind, Path);
     return Path;
 }
 
@@ -301,14 +513,16 @@ void THistoryWindow::Report(const std::optional<QString>& Fault) {
 
 void THistoryWindow::SaveHistoryClick() {
     const QString Path = AskPath(QStringLiteral("Verlauf speichern"), QStringLiteral("verlauf.csv"),
-                                 QStringLiteral("CSV-Tabellen (*.csv);;Alle Dateien (*)"));
+                                 QStringLiteral("CSV-Tabellen (*.csv);;Alle Dateien (*)"),
+                                 QStringLiteral("verlauf"));
     if (!Path.isEmpty())
         Report(SaveHistoryTo(Path));
 }
 
 void THistoryWindow::SavePictureClick() {
-    const QString Path = AskPath(QStringLiteral("Bild speichern"), QStringLiteral("feld.png"),
-                                 QStringLiteral("PNG-Bilder (*.png);;Alle Dateien (*)"));
+    const QString Path =
+        AskPath(QStringLiteral("Bild speichern"), QStringLiteral("feld.png"),
+                QStringLiteral("PNG-Bilder (*.png);;Alle Dateien (*)"), QStringLiteral("bild"));
     if (!Path.isEmpty())
         Report(SavePictureTo(Path));
 }
@@ -316,14 +530,15 @@ void THistoryWindow::SavePictureClick() {
 void THistoryWindow::SaveChartClick() {
     const QString Path =
         AskPath(QStringLiteral("Diagramm speichern"), QStringLiteral("verlauf.svg"),
-                QStringLiteral("SVG-Grafiken (*.svg);;PNG-Bilder (*.png);;PDF-Dokumente (*.pdf)"));
+                QStringLiteral("SVG-Grafiken (*.svg);;PNG-Bilder (*.png);;PDF-Dokumente (*.pdf)"),
+                QStringLiteral("diagramm"));
     if (!Path.isEmpty())
         Report(SaveChartTo(Path));
 }
 
 void THistoryWindow::SaveWorldClick() {
-    const QString Path =
-        AskPath(QStringLiteral("Welt speichern"), QStringLiteral("welt.png"), WorldFilter);
+    const QString Path = AskPath(QStringLiteral("Welt speichern"), QStringLiteral("welt.png"),
+                                 WorldFilter, QStringLiteral("welt"));
     if (!Path.isEmpty())
         Report(SaveWorldTo(Path));
 }
@@ -332,7 +547,8 @@ void THistoryWindow::SaveTreeClick() {
     const QString Path = AskPath(
         QStringLiteral("Stammbaum speichern"), QStringLiteral("stammbaum.csv"),
         QString::fromUtf8(wimmelfeld::PhylogenyCsvFileType) + QStringLiteral(";;") +
-            QString::fromUtf8(wimmelfeld::NewickFileType) + QStringLiteral(";;Alle Dateien (*)"));
+            QString::fromUtf8(wimmelfeld::NewickFileType) + QStringLiteral(";;Alle Dateien (*)"),
+        QStringLiteral("stammbaum"));
     if (!Path.isEmpty())
         Report(SaveTreeTo(Path));
 }
@@ -346,10 +562,13 @@ void THistoryWindow::TurnViewClick() {
 }
 
 void THistoryWindow::LoadWorldClick() {
-    const QString Path =
-        QFileDialog::getOpenFileName(this, QStringLiteral("Welt laden"), QString(), WorldFilter);
-    if (!Path.isEmpty())
+    // Saving and loading worlds share their folder.
+    const QString Path = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Welt laden"), LastFolder(QStringLiteral("welt")), WorldFilter);
+    if (!Path.isEmpty()) {
+        RememberFolder(QStringLiteral("welt"), Path);
         emit WorldLoadRequested(Path);
+    }
 }
 
 void THistoryWindow::FilmClick() {
@@ -359,7 +578,8 @@ void THistoryWindow::FilmClick() {
     }
     const QString Path =
         AskPath(QStringLiteral("Film aufnehmen"), QStringLiteral("film.mp4"),
-                QStringLiteral("MP4-Filme (*.mp4);;WebM-Filme (*.webm);;Alle Dateien (*)"));
+                QStringLiteral("MP4-Filme (*.mp4);;WebM-Filme (*.webm);;Alle Dateien (*)"),
+                QStringLiteral("film"));
     if (!Path.isEmpty())
         emit FilmStartRequested(Path);
 }

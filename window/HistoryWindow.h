@@ -14,6 +14,7 @@
 
 #include <QElapsedTimer>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -49,6 +50,42 @@ public:
     // chart is drawn anew even when the history's version looks unchanged: after a world is
     // loaded the history is another one, whose version may happen to match.
     void Refresh();
+    // Brings the tick and the population up to date now: the main window calls it after each
+    // of its timer events, so that the two windows' "Anzahl" show the same tick.
+    void ShowState();
+    // The seed typed for the next "Neu", none while the field is empty: each "Neu" then
+    // seeds the random source with it, and the same number gives the same world.
+    std::optional<std::uint32_t> SeedForNew() const;
+    // The rows the chart shows: RowsUpToNow, ending at the tick where every beast had died
+    // when they all have (the rows after are empty of beasts and say nothing more).
+    std::vector<wimmelfeld::TStatisticsRow> ChartRows() const;
+    // What changed at each of ChangeTicks, in German, as the lines' tooltips say it.
+    QStringList ChangeNames() const;
+    // Where the window opens the first time, when it has no saved place: beside the main
+    // window's content, whose right edge is at FieldRight (global x), at its top Top, within
+    // Available (the screen's free area), at most Wanted large and never smaller than Least;
+    // when the screen has no room beside the field, at the screen's right edge, over as
+    // little of the field as its size allows.
+    static QRect PlaceBeside(const QRect& Available, int FieldRight, int Top, QSize Wanted,
+                             QSize Least);
+    // The main window's controls end at this x of its client area (the frame of the field and
+    // the column of commands).
+    static constexpr int FieldContentRight = 985;
+    // The least width at which the line of descent stands beside the chart rather than
+    // below it.
+    static constexpr int BesideWidth = 720;
+    // The height from which a window narrower than BesideWidth shows the line below the chart.
+    static constexpr int BelowHeight = 900;
+    // The least width: the rows then take few enough lines for a screen of 1280 x 720 (2560
+    // x 1440 at scale 2), and the chart beside the descent panel keeps more than its least.
+    static constexpr int LeastWidth = 800;
+    // The chart's least height, its three or four panels readable.
+    static constexpr int LeastChartHeight = 320;
+
+    // The first time it is shown, the window takes its saved place and size, or a place
+    // beside the field.
+    void setVisible(bool Visible) override;
+
     // Shows the time-lapse state without reporting it back.
     void ShowTimeLapse(bool On);
     // Shows the overlays that are on, without reporting them back, and their legend, which
@@ -116,6 +153,7 @@ signals:
 protected:
     void showEvent(QShowEvent* Event) override;
     void hideEvent(QHideEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
 
 private:
     void ShowLabels();
@@ -133,8 +171,20 @@ private:
     wimmelfeld::TOverlayOptions OverlayBoxes() const;
     // "Mittelwerte | Anteile" and "Links und rechts zusammen": the turn panels' view.
     void TurnViewClick();
-    // Asks for a path with Qt's file dialog (empty when cancelled).
-    QString AskPath(const QString& Caption, const QString& Name, const QString& Filter);
+    // Asks for a path with Qt's file dialog (empty when cancelled), starting in the folder
+    // where the last file of Kind was chosen, and remembers the folder of the one chosen.
+    QString AskPath(const QString& Caption, const QString& Name, const QString& Filter,
+                    const QString& Kind);
+    QString LastFolder(const QString& Kind) const;
+    void RememberFolder(const QString& Kind, const QString& Path);
+    // The window's place and size, kept in the settings for the next start.
+    void SaveGeometry();
+    // The least size at which nothing is squeezed.
+    void UpdateLeastSize();
+    // Gives labels whose text changes the width of their longest text.
+    void FitTexts();
+    // The line of descent beside the chart when the window is wide enough, else below it.
+    void ArrangeChart();
 
     std::unique_ptr<Ui::THistoryWindow> ui;
     const wimmelfeld::TRun& Run;
@@ -145,4 +195,5 @@ private:
     QElapsedTimer SinceChart; // since the chart was last drawn
     qint64 ChartPause = 0;    // milliseconds to wait before the next drawing
     bool FilmShown = false;   // the button ends a recording
+    bool Placed = false;      // the window has been given its place
 };

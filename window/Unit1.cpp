@@ -221,6 +221,10 @@ void TForm1::FormCreate() {
 
 void TForm1::Button1Click() {
     Timer1.stop();
+    // A seed typed in the history window makes this world again at each "Neu"; without, the
+    // random source goes on from the last world's draws.
+    if (const std::optional<std::uint32_t> Seed = FHistoryWindow->SeedForNew())
+        FRun.Randomize(*Seed);
     FRun.NewWorld(); // ends with ShowCount, and starts the history with its row at tick 0
     FFieldOverlays.Clear();
     FOverlayPaintedTick.reset();
@@ -258,10 +262,10 @@ void TForm1::Timer1Timer() {
         Frame.start();
         do
             Ran = FRun.Step();
-        while (Ran && Frame.nsecsElapsed() < FrameBudget - FRecordedTime);
+        while (Ran && !FRun.ExtinctAt() && Frame.nsecsElapsed() < FrameBudget - FRecordedTime);
         QElapsedTimer Recording;
         Recording.start();
-        for (int Tick = 0; Ran && Tick < wimmelfeld::TTrails::Length; ++Tick)
+        for (int Tick = 0; Ran && !FRun.ExtinctAt() && Tick < wimmelfeld::TTrails::Length; ++Tick)
             if ((Ran = FRun.Step()))
                 FFieldOverlays.Record(FRun, Recorded);
         FRecordedTime = Recording.nsecsElapsed();
@@ -272,9 +276,16 @@ void TForm1::Timer1Timer() {
         Frame.start();
         do
             Ran = FRun.Step();
-        while (Ran && Frame.nsecsElapsed() < FrameBudget);
+        while (Ran && !FRun.ExtinctAt() && Frame.nsecsElapsed() < FrameBudget);
     }
     ui->Image1->update();
+    // With every beast dead the time-lapse has nothing left to show: it ends at that tick and
+    // the run goes on tick by tick, food alone, as without it.
+    if (FTimeLapse && FRun.ExtinctAt())
+        SetTimeLapse(false);
+    // Both windows' "Anzahl" and "Takt" from the tick that ran last.
+    if (FHistoryWindow->isVisible())
+        FHistoryWindow->ShowState();
     // At the last tick a run counts the world waits, as after "Pause", instead of wrapping.
     if (!Ran)
         Button4Click();

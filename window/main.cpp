@@ -1,6 +1,7 @@
 // The program's main block: --help and --version without a window, then one main window and
 // the message loop until it closes.
 #include "AtomicFile.h"
+#include "QtGerman.h"
 #include "Unit1.h"
 #include "VersionText.h"
 #include "WindowArguments.h"
@@ -50,6 +51,7 @@ int main(int argc, char* argv[]) {
     // when the window is ended by a signal (a logout, Ctrl+C in the terminal it started from).
     wimmelfeld::RemoveTemporaryFileOnSignals();
     QApplication Application(argc, argv);
+    LoadQtGerman(Application); // without Qt's translations its dialogs speak English
     QGuiApplication::setDesktopFileName(QString::fromLatin1(ApplicationId));
     TForm1 Form1;
     Form1.show();

@@ -61,4 +61,13 @@ std::string ConditionsSummary(const TRun& Run) {
     return Text;
 }
 
+std::string ConditionChangeText(const TConditions& Before, const TConditions& After) {
+    std::vector<std::string> Changed;
+    for (const TConditionInfo& Info : ConditionTable)
+        if (!Info.NewWorld && Before.*Info.Field != After.*Info.Field)
+            Changed.push_back(Named(Info, Before.*Info.Field) + " → " +
+                              std::to_string(After.*Info.Field));
+    return Joined(Changed);
+}
+
 } // namespace wimmelfeld

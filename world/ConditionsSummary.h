@@ -14,4 +14,9 @@ namespace wimmelfeld {
 // since waits for the next "Neu" and is named after the others: "…; bei „Neu“: Starttiere 40".
 std::string ConditionsSummary(const TRun& Run);
 
+// What changed for the running world from Before to After (UTF-8), the conditions of a new
+// world left out, as a chart labels the line at the change: "Futterenergie 40 → 30,
+// Gartenradius 49 → 20"; empty when none of them changed.
+std::string ConditionChangeText(const TConditions& Before, const TConditions& After);
+
 } // namespace wimmelfeld

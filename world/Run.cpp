@@ -15,6 +15,7 @@ TRun::TRun(std::uint32_t Seed) : FWorld(Seed), FSeed(Seed) {
 void TRun::Randomize(std::uint32_t Seed) {
     FWorld.Randomize(Seed);
     FSeed = Seed;
+    FNewWorldsSinceSeed = 0;
 }
 
 void TRun::SetConditions(const TConditions& Conditions) {
@@ -57,6 +58,10 @@ void TRun::NewWorld() {
     FStartConditions = FWorld.Conditions();
     FChanges.clear();
     FTicks = 0;
+    ++FNewWorldsSinceSeed;
+    FExtinctAt.reset();
+    if (!FWorld.Beasts.Occupied(1))
+        FExtinctAt = 0;
     FHistory.Clear();
     if (FKeepHistory)
         FHistory.Add({FSeed, 0, MeasureWorld(FWorld)});
@@ -72,6 +77,10 @@ bool TRun::Step() {
     // Outside the walk over the beasts: a mask and a compare a tick.
     if ((FTicks & (CounterHoldPeriod - 1)) == 0)
         HoldCounters(FWorld.Beasts);
+    // The table is packed from slot 1: one look tells whether anyone lives. Beasts put into
+    // the table from outside the rules (as tests place them) end an extinction.
+    if (const bool Alive = FWorld.Beasts.Occupied(1); Alive == FExtinctAt.has_value())
+        FExtinctAt = Alive ? std::nullopt : std::optional<std::uint64_t>(FTicks);
     if (FKeepHistory && FHistory.Due(FTicks))
         FHistory.Add({FSeed, FTicks, MeasureWorld(FWorld)});
     return true;
@@ -111,6 +120,16 @@ void TRun::TakeOver(std::uint32_t Seed, std::uint64_t Ticks, const THistory& His
     }
     FSeed = Seed;
     FTicks = Ticks;
+    FNewWorldsSinceSeed = 0;
+    FExtinctAt.reset();
+    if (!FWorld.Beasts.Occupied(1)) {
+        FExtinctAt = Ticks;
+        for (const TStatisticsRow& Row : History.Rows())
+            if (Row.Stats.Population == 0) {
+                FExtinctAt = Row.Tick;
+                break;
+            }
+    }
     FHistory = History;
     if (FHistory.Rows().empty()) {
         FHistory.Clear();

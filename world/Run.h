@@ -37,6 +37,16 @@ public:
     std::uint32_t Seed() const { return FSeed; }
     // Ticks since the last new world (or since the new world of a run taken over).
     std::uint64_t Ticks() const { return FTicks; }
+    // The new worlds made since the random source was last seeded: 1 for the world a seed
+    // makes again by itself, more for those that went on from an earlier world's draws; 0
+    // before the first, and for a world taken over (its file gives its seed).
+    int NewWorldsSinceSeed() const { return FNewWorldsSinceSeed; }
+    // The first tick since the new world at which no beast lived (0 for a world that began
+    // without any); none while beasts live. A world taken over without beasts died out at the
+    // first of its history's rows with none, or, without such a row, at the tick it stands at.
+    std::optional<std::uint64_t> ExtinctAt() const {
+        return FWorld.Beasts.Occupied(1) ? std::nullopt : FExtinctAt;
+    }
     const THistory& History() const { return FHistory; }
 
     // Whether the history takes its rows; on by default. A run that never shows or saves its
@@ -103,6 +113,8 @@ private:
     TWorld FWorld;
     std::uint32_t FSeed;
     std::uint64_t FTicks = 0;
+    int FNewWorldsSinceSeed = 0;
+    std::optional<std::uint64_t> FExtinctAt;
     THistory FHistory;
     bool FKeepHistory = true;
     TConditions FStartConditions;

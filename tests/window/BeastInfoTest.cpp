@@ -212,9 +212,8 @@ void BeastInfoTest::schliessenUncoversTheCommands() {
     QVERIFY(Panel1->isVisible());
     // While shown, the panel covers the column of commands, the population box, the speed bar and
     // their labels.
-    for (const char* Covered :
-         {"Button1", "Button3", "Button2", "Button6", "Button8", "Edit1", "ScrollBar1", "Label10",
-          "Label23"})
+    for (const char* Covered : {"Button1", "Button3", "Button2", "Button6", "Button8", "Edit1",
+                                "ScrollBar1", "Label10", "Label23"})
         QVERIFY2(Within(TopAt(*Form, CentreOf(*Form, Control(*Form, Covered))), Panel1), Covered);
     CLICK(*Form, "Button5");
     QVERIFY(!Panel1->isVisible());

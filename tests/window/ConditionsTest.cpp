@@ -705,18 +705,19 @@ void ConditionsTest::historyNamesTheConditionsThatDiffer() {
     Form.Button8Click();
     THistoryWindow& History = Form.HistoryWindow();
     QVERIFY(QTest::qWaitForWindowExposed(&History));
+    // The line keeps its place at the defaults, so that nothing below it jumps.
+    const QString Defaults = QStringLiteral("Bedingungen: Grundeinstellung");
     auto* Label = Control<QLabel>(History, "ConditionsLabel");
-    QVERIFY(!Label->isVisible());
+    QVERIFY(Label->isVisible());
+    QCOMPARE(Label->text(), Defaults);
     Form.ConditionsChosen(Chosen);
     if (Neu)
         Form.Button1Click();
-    QCOMPARE(Label->isVisible(), !Shown.isEmpty());
-    if (!Shown.isEmpty())
-        QCOMPARE(Label->text(), Shown);
-    // Back to the defaults, after "Neu", the window looks as it always did.
+    QVERIFY(Label->isVisible());
+    QCOMPARE(Label->text(), Shown.isEmpty() ? Defaults : Shown);
     Form.ConditionsChosen(TConditions());
     Form.Button1Click();
-    QVERIFY(!Label->isVisible());
+    QCOMPARE(Label->text(), Defaults);
 }
 
 void ConditionsTest::savedHistoryCarriesTheConditionColumns() {

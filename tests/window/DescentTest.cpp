@@ -22,8 +22,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
+#include <map>
 #include <utility>
 
 #include <sys/stat.h>
@@ -80,6 +83,8 @@ private slots:
     void aRunWithoutLineageShowsANote();
     void commonAncestorLabelAndMarks();
     void lineageRowAndLineFitTheSmallestWindow();
+    void longLineIsDrawnPerPixelColumn_data();
+    void longLineIsDrawnPerPixelColumn();
     void savesTheTreeInBothFormats();
     void aTypedNameTakesTheChosenTypesExtension_data();
     void aTypedNameTakesTheChosenTypesExtension();
@@ -269,7 +274,10 @@ void DescentTest::lineageRowAndLineFitTheSmallestWindow() {
         QStringLiteral("Gemeinsamer Vorfahr: Takt ") + GroupedNumber(~std::uint64_t(0));
     QVERIFY(History.rect().contains(Button->geometry()));
     QVERIFY(Button->width() >= Button->sizeHint().width());
-    QVERIFY2(Label->x() + Label->fontMetrics().horizontalAdvance(Longest) < Button->x(),
+    // The row wraps: the button stands after the longest text or on a line of its own.
+    const QRect LabelBox = Label->geometry();
+    QVERIFY2(Label->x() + Label->fontMetrics().horizontalAdvance(Longest) < Button->x() ||
+                 Button->geometry().top() > LabelBox.bottom(),
              qPrintable(QStringLiteral("%1 px from %2 to the button at %3")
                             .arg(Label->fontMetrics().horizontalAdvance(Longest))
                             .arg(Label->x())
@@ -278,11 +286,74 @@ void DescentTest::lineageRowAndLineFitTheSmallestWindow() {
     const auto* Panel = Control(History, "DescentPanel");
     QVERIFY(Panel->isVisible());
     QVERIFY(History.rect().contains(Panel->geometry()));
-    QVERIFY(Chart->geometry().right() < Panel->x());
+    // Beside the chart where the window is wide enough, else below it.
+    QVERIFY(Chart->geometry().right() < Panel->x() || Chart->geometry().bottom() < Panel->y());
     // The figure's least width: its bands of labels and legends and its least plot.
     using namespace wimmelfeld::charts;
     QVERIFY2(Chart->width() >= LeftBand + LeastPlotWidth + RightBand,
              qPrintable(QString::number(Chart->width())));
+}
+
+void DescentTest::longLineIsDrawnPerPixelColumn_data() {
+    QTest::addColumn<int>("Generations");
+    QTest::newRow("fewer births than columns") << 50;
+    QTest::newRow("10^5 generations") << 100'000;
+}
+
+void DescentTest::longLineIsDrawnPerPixelColumn() {
+    // Turn 1's chance swings between 0 and 100 % at every birth, turn 2's climbs by one
+    // per birth up to 100 and holds there: a column must keep both extremes of turn 1.
+    QFETCH(int, Generations);
+    wimmelfeld::TDescent Line;
+    for (int G = 1; G <= Generations; ++G) {
+        wimmelfeld::TDescentStep Step;
+        Step.Id = std::uint64_t(G);
+        Step.Origin = std::uint64_t(G - 1) * 800;
+        Step.Generation = G;
+        Step.Chances = {G % 2 == 0 ? 100 : 0, std::min(G - 1, 100), 0, 0, 0, 0};
+        Step.Descendants = 1;
+        Line.Steps.push_back(Step);
+    }
+    Line.Living = 1;
+    TDescentChart Chart;
+    Chart.resize(320, 400);
+    const std::uint64_t Now = Line.Steps.back().Origin + 400;
+    Chart.SetDescent(Line, Now);
+    const QRectF Plot(36, 22, 320 - 36 - 12, 400 - 22 - 76);
+    const std::vector<QPointF> Points = Chart.TurnPoints(0);
+    // At most a few points in each column of the plot, and every one within the plot.
+    std::map<int, int> PerColumn;
+    for (const QPointF& Point : Points) {
+        QVERIFY(Point.x() >= Plot.left() - 0.01 && Point.x() <= Plot.right() + 0.01);
+        ++PerColumn[int(std::floor(Point.x()))];
+    }
+    for (const auto& [Column, Count] : PerColumn)
+        QVERIFY2(Count <= 2 * TDescentChart::MostPointsPerColumn,
+                 qPrintable(QStringLiteral("%1 points at x %2").arg(Count).arg(Column)));
+    QVERIFY(Points.size() <= std::size_t(Plot.width() + 2) * TDescentChart::MostPointsPerColumn);
+    // Both extremes in each column that holds births.
+    const auto Has = [&Points](qreal Y) {
+        return std::any_of(Points.begin(), Points.end(),
+                           [Y](const QPointF& P) { return std::abs(P.y() - Y) < 0.01; });
+    };
+    QVERIFY(Has(Plot.top()) && Has(Plot.bottom()));
+    // The last level holds to the end of the axis.
+    QCOMPARE(Points.back().x(), Plot.right());
+    const std::vector<QPointF> Climb = Chart.TurnPoints(1);
+    QCOMPARE(Climb.back().y(),
+             Plot.bottom() - std::min(Generations - 1, 100) / 100.0 * Plot.height());
+    QCOMPARE(Climb.front().y(), Plot.bottom());
+    // The ancestor under the pointer, found by halving: the last birth at or left of it.
+    for (const std::size_t Step :
+         {std::size_t(0), std::size_t(Generations / 3), std::size_t(Generations - 1)}) {
+        const qreal X = Plot.left() + double(Line.Steps[Step].Origin) / double(Now) * Plot.width();
+        const std::optional<std::size_t> Found = Chart.StepAt(X);
+        QVERIFY(Found.has_value());
+        QVERIFY(Line.Steps[*Found].Origin <= Line.Steps[Step].Origin);
+        QVERIFY(*Found + 1 == Line.Steps.size() ||
+                Plot.left() + double(Line.Steps[*Found + 1].Origin) / double(Now) * Plot.width() >
+                    X);
+    }
 }
 
 void DescentTest::savesTheTreeInBothFormats() {

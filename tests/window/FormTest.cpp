@@ -184,6 +184,8 @@ void FormTest::everyLabelShowsItsWholeText() {
     for (QLabel* Label : Form.findChildren<QLabel*>()) {
         if (Label->text().isEmpty())
             continue; // Image2 holds a picture
+        if (Label->window() != &Form)
+            continue; // the history window, never shown here, is laid out when it is
         const QSize Needed = Label->fontMetrics().size(Qt::TextSingleLine, Label->text());
         QVERIFY2(Needed.width() <= Label->width() && Needed.height() <= Label->height(),
                  qPrintable(QStringLiteral("%1 needs %2 x %3, has %4 x %5")

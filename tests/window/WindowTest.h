@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QImage>
 #include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -20,6 +23,19 @@
 #include <unistd.h>
 
 namespace windowtest {
+
+// The window keeps the user's settings (the history window's place and size, the last folder
+// of each kind of file). A test program keeps its own in a folder that starts empty and goes
+// with it, so that no test reads or writes the user's.
+struct TPrivateSettings {
+    QTemporaryDir Folder;
+    TPrivateSettings() {
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Folder.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, Folder.path());
+    }
+};
+inline const TPrivateSettings PrivateSettings;
 
 // Keeps a test from hanging on a named pipe at Path: if the test has not called Done within
 // five seconds, it opens the pipe from the other end (as a writer, or as a reader that reads

@@ -3,6 +3,7 @@
 // CheckConditions and the lookup by name. That the defaults are today's bytes is the golden
 // test's and the reference model's to show.
 #include "Conditions.h"
+#include "ConditionsSummary.h"
 #include "Digest.h"
 #include "Run.h"
 #include "Statistics.h"
@@ -480,6 +481,65 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnknownCondition,
                                            TNearestCase{"seed-beast", "seed-beasts"},
                                            TNearestCase{"shower", "showers"},
                                            TNearestCase{"", "showers"}));
+
+} // namespace
+} // namespace wimmelfeld
+
+namespace wimmelfeld {
+namespace {
+
+// The first tick without a beast: none while beasts live, that tick once the last has died,
+// 0 for a world that began without any, none again after "Neu" or beasts placed.
+TEST(RunExtinction, IsTheFirstTickWithoutABeast) {
+    TRun Run(7);
+    TConditions Starving;
+    Starving.FoodEnergy = 0;
+    Run.SetConditions(Starving);
+    Run.NewWorld();
+    EXPECT_EQ(Run.ExtinctAt(), std::nullopt);
+    std::uint64_t LastAlive = 0;
+    while (Run.World().CountBeasts() > 0 && Run.Ticks() < 10'000) {
+        LastAlive = Run.Ticks();
+        Run.Step();
+    }
+    ASSERT_EQ(Run.World().CountBeasts(), 0);
+    EXPECT_EQ(Run.ExtinctAt(), LastAlive + 1);
+    for (int Tick = 0; Tick < 100; ++Tick)
+        Run.Step();
+    EXPECT_EQ(Run.ExtinctAt(), LastAlive + 1); // food alone changes nothing
+    Run.NewWorld();
+    EXPECT_EQ(Run.ExtinctAt(), std::nullopt);
+
+    TConditions Empty;
+    Empty.SeedBeasts = 0;
+    Run.SetConditions(Empty);
+    Run.NewWorld();
+    EXPECT_EQ(Run.ExtinctAt(), 0u);
+}
+
+// Which world since the random source was seeded: what says whether a seed alone makes it.
+TEST(RunSeed, CountsTheNewWorldsSinceTheSeed) {
+    TRun Run(7);
+    EXPECT_EQ(Run.NewWorldsSinceSeed(), 0);
+    Run.NewWorld();
+    Run.NewWorld();
+    EXPECT_EQ(Run.NewWorldsSinceSeed(), 2);
+    Run.Randomize(9);
+    EXPECT_EQ(Run.NewWorldsSinceSeed(), 0);
+    Run.NewWorld();
+    EXPECT_EQ(Run.NewWorldsSinceSeed(), 1);
+}
+
+// A change line names what changed for the running world, a new world's conditions left out.
+TEST(ConditionChangeText, NamesTheRunningWorldsChanges) {
+    TConditions Before, After;
+    EXPECT_EQ(ConditionChangeText(Before, After), "");
+    After.FoodEnergy = 30;
+    After.SeedBeasts = 40;
+    EXPECT_EQ(ConditionChangeText(Before, After), "Futterenergie 40 → 30");
+    After.GardenRadius = 20;
+    EXPECT_EQ(ConditionChangeText(Before, After), "Gartenradius 49 → 20, Futterenergie 40 → 30");
+}
 
 } // namespace
 } // namespace wimmelfeld
