@@ -119,7 +119,15 @@ TConditionsDialog::TConditionsDialog(const wimmelfeld::TRun& Run, QWidget* Paren
     ShowConditions();
 }
 
-TConditionsDialog::~TConditionsDialog() = default;
+TConditionsDialog::~TConditionsDialog() {
+    // QDialog's destructor hides the fields, and a field losing the focus fixes up its text:
+    // by then this dialog is only a QDialog, so its fields must not call back into it.
+    for (const TRow& Row : Rows) {
+        auto* Box = static_cast<TConditionBox*>(Row.Box);
+        Box->Corrected = nullptr;
+        Box->Typing = nullptr;
+    }
+}
 
 void TConditionsDialog::MakePresets() {
     constexpr int PresetColumns = 3;
