@@ -127,6 +127,7 @@ THistoryWindow::THistoryWindow(const wimmelfeld::TRun& Run, QWidget* Parent)
         setWindowIcon(Parent->windowIcon());
     FlowRow(ui->StateRow, "TurnViewGroup");
     FlowRow(ui->LineageRow, "SaveTreeButton");
+    ui->HeatLegend->SetPart(TOverlayLegend::TPart::Heat);
     FlowRow(ui->OverlayRow, "FilmLabel");
     FlowRow(ui->SaveRow, "SaveHistoryButton");
     ui->SeedEdit->setValidator(new TSeedValidator(ui->SeedEdit));
@@ -388,8 +389,8 @@ void THistoryWindow::ShowLabels() {
                                ? QStringLiteral("Gemeinsamer Vorfahr: unbekannt")
                                : QStringLiteral("Gemeinsamer Vorfahr: noch keiner"));
     ui->SaveTreeButton->setEnabled(Run.Lineage() != nullptr);
-    if (ui->OverlayLegend->isVisible())
-        ui->OverlayLegend->update(); // the heat map's scale grows
+    if (ui->HeatLegend->isVisible())
+        ui->HeatLegend->update(); // the heat map's scale grows
 }
 
 void THistoryWindow::ShowChart() {
@@ -423,7 +424,8 @@ void THistoryWindow::ShowOverlays(wimmelfeld::TOverlayOptions On,
         const QSignalBlocker Quiet(Box);
         Box->setChecked(Checked);
     }
-    ui->OverlayLegend->ShowOverlays(On, &Overlays);
+    for (TOverlayLegend* Legend : {ui->OverlayLegend, ui->HeatLegend})
+        Legend->ShowOverlays(On, &Overlays);
 }
 
 wimmelfeld::TOverlayOptions THistoryWindow::OverlayBoxes() const {

@@ -256,7 +256,8 @@ test.describe('the history', () => {
         await history.getByLabel('Farben', { exact: true }).check();
         expect(await overlays()).toEqual({ colours: true, trails: false, heat: false });
         await expect(habits).toBeVisible();
-        await expect(habits.locator('.history-legend-entry')).toHaveText(['60 Grad', '120 Grad', '180 Grad', '240 Grad', '300 Grad', '360 Grad', 'unentschieden']);
+        await expect(habits.locator('.history-legend-entry')).toHaveText(['60', '120', '180', '240', '300', '360', 'unentschieden']);
+        await expect(habits).toContainText('Gewohnheit in Grad:');
 
         await history.getByLabel('Aufenthalt', { exact: true }).check();
         await history.getByLabel('Spuren', { exact: true }).check();

@@ -302,6 +302,9 @@ TEST_F(ChartOfShares, StackTheHabitsToOneHundredWithGapsWhereTheyAreUnknown) {
 }
 
 TEST_F(ChartOfShares, PoolTheMirrorTurnsAndShowTheAngle) {
+    // Wide enough for the angle's title in full, as a figure file is drawn.
+    Chart.resize(1000, 900);
+    Chart.show();
     Chart.SetTurnView(PooledShares);
     Chart.SetRows(Rows);
     // Row 0: leichte Kurve 50 + 25, scharfe Kurve 0, Umkehr 25, geradeaus 0; row 1: 25, 50,

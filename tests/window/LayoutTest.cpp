@@ -44,10 +44,17 @@ QStringList CutControls(QWidget& Window) {
             continue;
         const QRect Box(Widget->mapTo(&Window, QPoint(0, 0)), Widget->size());
         if (!Inside.contains(Box))
-            Cut << Widget->objectName() + QStringLiteral(" outside the window");
+            Cut << Widget->objectName() +
+                       QStringLiteral(" outside the window (%1, %2, %3 x %4 in %5 x %6)")
+                           .arg(Box.x())
+                           .arg(Box.y())
+                           .arg(Box.width())
+                           .arg(Box.height())
+                           .arg(Inside.width())
+                           .arg(Inside.height());
         const auto* Label = qobject_cast<QLabel*>(Widget);
         const bool Text = Label != nullptr || qobject_cast<QAbstractButton*>(Widget) != nullptr ||
-                          Widget->objectName() == QLatin1String("OverlayLegend");
+                          Widget->objectName().endsWith(QLatin1String("Legend"));
         if (!Text)
             continue;
         if (Label != nullptr && Label->wordWrap()) {

@@ -276,7 +276,7 @@ export function createHistory(container, run, app) {
     );
     const trails = checkbox('Spuren', 'Der Weg jedes Tieres über seine letzten 200 Takte, verblassend (F6)');
     const heat = checkbox('Aufenthalt', 'Wo sich die Tiere aufgehalten haben, seit „Neu“ oder seit dem Einschalten (F7)');
-    const habitLegend = element('span', { class: 'history-legend-habits', hidden: true }, 'Gewohnheit:');
+    const habitLegend = element('span', { class: 'history-legend-habits', hidden: true }, 'Gewohnheit in Grad:');
     for (let entry = 1; entry <= 7; ++entry) {
         const habit = entry % 7;
         habitLegend.append(
@@ -287,7 +287,7 @@ export function createHistory(container, run, app) {
                     class: 'history-swatch',
                     style: `background-color: ${habit === 0 ? TieColour : FieldTurnColours[habit - 1]}`,
                 }),
-                habit === 0 ? 'unentschieden' : `${60 * habit} Grad`,
+                habit === 0 ? 'unentschieden' : `${60 * habit}`,
             ),
         );
     }

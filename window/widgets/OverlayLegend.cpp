@@ -10,17 +10,21 @@ namespace {
 
 constexpr int Swatch = 12;      // pixels, a habit's square
 constexpr int Gap = 6;          // pixels between an entry's parts
-constexpr int EntryGap = 14;    // pixels between entries
-constexpr int ScaleWidth = 100; // pixels, the heat map's colour bar
+constexpr int EntryGap = 10;    // pixels between entries
+constexpr int ScaleWidth = 80;  // pixels, the heat map's colour bar
 
 QColor QtColour(wimmelfeld::TColor Colour) {
     return QColor(wimmelfeld::RedOf(Colour), wimmelfeld::GreenOf(Colour),
                   wimmelfeld::BlueOf(Colour));
 }
 
-// The habits' names as the chart names the turns, and the tie's.
+// The legend's heading, which names the unit once: "60 Grad" at each of seven swatches made
+// the legend wider than the history window at its least width.
+const QString Heading = QStringLiteral("Gewohnheit in Grad:");
+
+// The habits' turns in degrees, and the tie's name.
 QString HabitName(int Habit) {
-    return Habit == 0 ? QStringLiteral("unentschieden") : QStringLiteral("%1 Grad").arg(60 * Habit);
+    return Habit == 0 ? QStringLiteral("unentschieden") : QString::number(60 * Habit);
 }
 
 } // namespace
@@ -29,11 +33,21 @@ TOverlayLegend::TOverlayLegend(QWidget* Parent) : QWidget(Parent) {
     setVisible(false);
 }
 
+void TOverlayLegend::SetPart(TPart Part) {
+    FPart = Part;
+    setVisible(Shown());
+    updateGeometry();
+}
+
+bool TOverlayLegend::Shown() const {
+    return FPart == TPart::Habits ? FOn.Colours : FOn.Heat;
+}
+
 void TOverlayLegend::ShowOverlays(wimmelfeld::TOverlayOptions On,
                                   const wimmelfeld::TFieldOverlays* Overlays) {
     FOn = On;
     FOverlays = Overlays;
-    setVisible(On.Colours || On.Heat);
+    setVisible(Shown());
     updateGeometry();
     update();
 }
@@ -41,12 +55,11 @@ void TOverlayLegend::ShowOverlays(wimmelfeld::TOverlayOptions On,
 QSize TOverlayLegend::sizeHint() const {
     const QFontMetrics Metrics = fontMetrics();
     int Width = 0;
-    if (FOn.Colours) {
-        Width += Metrics.horizontalAdvance(QStringLiteral("Gewohnheit:")) + Gap;
+    if (FPart == TPart::Habits) {
+        Width += Metrics.horizontalAdvance(Heading) + Gap;
         for (int Habit = 1; Habit <= wimmelfeld::GeneCount + 1; ++Habit)
             Width += Swatch + Gap + Metrics.horizontalAdvance(HabitName(Habit % 7)) + EntryGap;
-    }
-    if (FOn.Heat)
+    } else
         Width += Metrics.horizontalAdvance(QStringLiteral("Aufenthalt: 1 ")) + ScaleWidth +
                  Metrics.horizontalAdvance(QStringLiteral(" 9 999 999"));
     return {Width, std::max(Metrics.height(), Swatch) + 4};
@@ -63,8 +76,8 @@ void TOverlayLegend::paintEvent(QPaintEvent*) {
         Painter.drawText(X, Baseline, Words);
         X += Metrics.horizontalAdvance(Words);
     };
-    if (FOn.Colours) {
-        Text(QStringLiteral("Gewohnheit:"));
+    if (FPart == TPart::Habits) {
+        Text(Heading);
         X += Gap;
         // The six turns in the chart's order, then the tie.
         for (int Entry = 1; Entry <= wimmelfeld::GeneCount + 1; ++Entry) {
@@ -75,8 +88,7 @@ void TOverlayLegend::paintEvent(QPaintEvent*) {
             Text(HabitName(Habit));
             X += EntryGap;
         }
-    }
-    if (FOn.Heat) {
+    } else {
         const std::uint32_t Most = FOverlays ? FOverlays->Heat().Max() : 0;
         Text(QStringLiteral("Aufenthalt: 1 "));
         QLinearGradient Scale(X, 0, X + ScaleWidth, 0);
