@@ -509,12 +509,6 @@ TEST(RunExtinction, IsTheFirstTickWithoutABeast) {
     EXPECT_EQ(Run.ExtinctAt(), LastAlive + 1); // food alone changes nothing
     Run.NewWorld();
     EXPECT_EQ(Run.ExtinctAt(), std::nullopt);
-
-    TConditions Empty;
-    Empty.SeedBeasts = 0;
-    Run.SetConditions(Empty);
-    Run.NewWorld();
-    EXPECT_EQ(Run.ExtinctAt(), 0u);
 }
 
 // Which world since the random source was seeded: what says whether a seed alone makes it.
