@@ -63,6 +63,29 @@ export async function painted(page) {
     );
 }
 
+// The history as the page's chart reads it from the module (HistoryColumns): the rows' ticks and
+// populations, the ticks of the changes and of the new common ancestors, and the ancestor now
+// (null for none).
+export async function historyColumns(page) {
+    return page.evaluate(() => {
+        const { Module, run } = window.wimmelfeld;
+        const history = new Module.HistoryColumns();
+        try {
+            history.update(run);
+            const columns = history.columns();
+            return {
+                ticks: Array.from(columns.tick),
+                population: Array.from(columns.population),
+                changes: Array.from(columns.changes),
+                coalescences: Array.from(columns.coalescences),
+                mrcaTick: Number.isNaN(columns.mrcaTick) ? null : columns.mrcaTick,
+            };
+        } finally {
+            history.delete();
+        }
+    });
+}
+
 // SHA-256 (hex) of the field canvas's RGBA bytes, as the page shows them.
 export async function canvasDigest(page) {
     return page.evaluate(async () => {

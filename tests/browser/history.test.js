@@ -10,6 +10,7 @@ import {
     canvasDigest,
     decodePng,
     fieldPoint,
+    historyColumns,
     openSimulation,
     painted,
     sha256,
@@ -102,14 +103,12 @@ async function panelTitles(page) {
 test.describe('the history', () => {
     test('shows the tick, the population and the chart of the rows so far', async ({ page }) => {
         const history = await historyAfter(page, { ticks: 3000 });
-        const { population, rows } = await page.evaluate(() => ({
-            population: window.wimmelfeld.run.population(),
-            rows: JSON.parse(window.wimmelfeld.run.historyJson()).rows,
-        }));
-        expect(rows.length).toBeGreaterThan(1);
+        const population = await page.evaluate(() => window.wimmelfeld.run.population());
+        const rows = await historyColumns(page);
+        expect(rows.ticks.length).toBeGreaterThan(1);
         // Every panel spans the rows' ticks; the count axis holds the largest population, the
         // turn axes 0 to 100 %.
-        const most = Math.max(...rows.map((row) => row.population));
+        const most = Math.max(...rows.population);
         const ranges = await history.locator('.chart-panel').evaluateAll((boxes) =>
             boxes.map((box) => [box.dataset.panel, ...['xMin', 'xMax', 'yMin', 'yMax'].map((k) => Number(box.dataset[k]))]),
         );
@@ -138,7 +137,7 @@ test.describe('the history', () => {
         expect(await colouredPixels(page, 'garden')).toBeGreaterThan(200);
         expect(await colouredPixels(page, 'field')).toBeGreaterThan(200);
         // The tick axis ends at the last row, numbered as the desktop numbers it.
-        const mrca = await page.evaluate(() => JSON.parse(window.wimmelfeld.run.historyJson()).mrcaTick);
+        const mrca = (await historyColumns(page)).mrcaTick;
         await expect(history.locator('.history-mrca')).toHaveText(
             mrca === null ? /^Gemeinsamer Vorfahr: (noch keiner|unbekannt)$/ : `Gemeinsamer Vorfahr: Takt ${grouped(mrca)}`,
         );
@@ -151,7 +150,7 @@ test.describe('the history', () => {
         await stepAndPaint(page, 30000);
         await page.getByRole('button', { name: 'Verlauf', exact: true }).click();
         const history = page.locator('#history');
-        const { mrcaTick, coalescences } = await page.evaluate(() => JSON.parse(window.wimmelfeld.run.historyJson()));
+        const { mrcaTick, coalescences } = await historyColumns(page);
         expect(mrcaTick).not.toBeNull();
         expect(coalescences.length).toBeGreaterThan(0);
         await expect(history.locator('.history-mrca')).toHaveText(`Gemeinsamer Vorfahr: Takt ${grouped(mrcaTick)}`);
@@ -168,7 +167,7 @@ test.describe('the history', () => {
         await page.locator('#conditions').getByRole('button', { name: 'Schließen' }).click();
         await stepAndPaint(page, 10000);
         await page.evaluate(() => window.wimmelfeld.app.showHistory());
-        expect(await page.evaluate(() => JSON.parse(window.wimmelfeld.run.historyJson()).changes)).toEqual([30000]);
+        expect((await historyColumns(page)).changes).toEqual([30000]);
         for (const panel of ['population', 'garden', 'field'])
             await expect(history.locator(`[data-panel="${panel}"]`)).toHaveAttribute('data-changes', '30000');
         // One line in each turn panel, at the same x: the panels share the tick axis.
@@ -235,10 +234,7 @@ test.describe('the history', () => {
         // Many ticks to a repaint: the time-lapse, not the timer's one tick to a repaint.
         const now = await stats();
         expect(now.ticks - start.ticks).toBeGreaterThan(5 * (now.paints - start.paints));
-        const lastRow = await page.evaluate(() => {
-            const rows = JSON.parse(window.wimmelfeld.run.historyJson()).rows;
-            return Number(rows[rows.length - 1].tick);
-        });
+        const lastRow = (await historyColumns(page)).ticks.at(-1);
         expect(lastRow).toBeGreaterThan(first);
         await page.keyboard.press('F3');
         await expect(toggle).not.toBeChecked();

@@ -6,22 +6,29 @@
 // with a fourth panel then, the mean turning angle. Thin lines mark the changes of the
 // conditions in every panel, dashed ones the new common ancestors in the population panel.
 //
-// The rows are the history's as run.historyJson() gives them: the CSV's columns by name, an
-// empty column (a region without beasts) as null, which is a gap in its line.
+// The rows are the module's history columns (HistoryColumns, typed arrays, NaN where a region
+// holds no beast), which the chart copies once; a missing value is a gap in its line.
 
 import uPlot from 'uplot';
 import 'uplot/dist/uPlot.min.css';
+import { groupedNumber } from './dom.js';
+import {
+    AxisTitleFont,
+    Black,
+    Blue,
+    BluishGreen,
+    CoalescenceDash,
+    Font,
+    GridGrey,
+    LineWidth,
+    MarkerColour,
+    TurnColours,
+    legendEntry,
+    splitsOf,
+    tickStep,
+    withAlpha,
+} from './plotting.js';
 
-// Okabe-Ito, as overlay/OverlayColours.h: the turns of 60 to 360 degrees in this order, so that
-// the chart and the field's habit colours agree. Yellow is left out (too faint on white).
-export const TurnColours = ['#E69F00', '#56B4E9', '#009E73', '#D55E00', '#0072B2', '#CC79A7'];
-export const Black = '#000000';
-export const BluishGreen = TurnColours[2];
-export const Blue = TurnColours[4];
-const GridGrey = '#DDDDDD';
-// A change of the conditions: thin, darker than the grid, half transparent over the lines.
-const MarkerColour = 'rgba(0, 0, 0, 0.5)';
-const CoalescenceDash = [4, 3];
 // A layer of stacked habit shares, in its line's colour: 0.5 opaque, as the desktop's.
 const StackOpacity = 0.5;
 
@@ -31,70 +38,63 @@ const RightBand = 118; // the legends' column
 const BottomBand = 50; // the bottom plot's tick labels and the "Takt" title
 const PlotHeight = 150;
 const LeastPlotWidth = 80;
-const LineWidth = 1.5;
 const DotSize = 4;
-
-const Font = '12px "Liberation Sans", Arial, Helvetica, sans-serif';
-const AxisTitleFont = '13px "Liberation Sans", Arial, Helvetica, sans-serif';
 
 // At most this many steps along x, so that labels such as "1 000 000" keep apart; the counts'.
 const TickSteps = 8;
 const CountSteps = 5;
 
-// The desktop's ChartScale: the smallest step of 1, 2 or 5 times a power of ten, at least 1,
-// that cuts Span into at most MaxSteps steps.
-export function tickStep(span, maxSteps) {
-    const least = span / maxSteps;
-    if (!(least > 1)) return 1;
-    let decade = Math.pow(10, Math.floor(Math.log10(least)) - 1);
-    for (;;) {
-        for (const factor of [1, 2, 5]) if (factor * decade >= least) return factor * decade;
-        decade *= 10;
-    }
+// The history's columns as the chart keeps them: its own copy of the module's views (which
+// hold only until the module's next call), turns and habits as arrays of six.
+function copyOf(history) {
+    const copy = (view) => view.slice();
+    return {
+        tick: Array.from(history.tick),
+        population: copy(history.population),
+        inGarden: copy(history.inGarden),
+        gardenTurns: history.gardenTurns.map(copy),
+        fieldTurns: history.fieldTurns.map(copy),
+        gardenHabits: history.gardenHabits.map(copy),
+        fieldHabits: history.fieldHabits.map(copy),
+        gardenAngle: copy(history.gardenAngle),
+        fieldAngle: copy(history.fieldAngle),
+        changes: Array.from(history.changes),
+        coalescences: Array.from(history.coalescences),
+    };
 }
 
-// Digits grouped in threes by a narrow no-break space (U+202F), as the desktop shows counts:
-// "300 000". Takes a number or a decimal string (exact ticks past 2^53).
-export function groupedNumber(value) {
-    const digits = typeof value === 'string' ? value : String(Math.round(value));
-    let text = '';
-    for (let i = 0; i < digits.length; ++i) {
-        if (i > 0 && (digits.length - i) % 3 === 0) text += '\u202F';
-        text += digits[i];
-    }
-    return text;
-}
+// Before the first setData: no rows, every column empty.
+const NoRows = (() => {
+    const none = () => new Float64Array(0);
+    const six = () => Array.from({ length: 6 }, none);
+    return copyOf({
+        tick: none(),
+        population: none(),
+        inGarden: none(),
+        gardenTurns: six(),
+        fieldTurns: six(),
+        gardenHabits: six(),
+        fieldHabits: six(),
+        gardenAngle: none(),
+        fieldAngle: none(),
+        changes: none(),
+        coalescences: none(),
+    });
+})();
 
-function withAlpha(hex, alpha) {
-    const n = parseInt(hex.slice(1), 16);
-    return `rgba(${n >> 16}, ${(n >> 8) & 255}, ${n & 255}, ${alpha})`;
-}
-
-function value(row, column) {
-    const v = row[column];
-    return v === undefined || v === null || v === '' ? null : Number(v);
+// A line's values as uPlot takes them: NaN, a row without a value, is null, a gap in the line.
+function withGaps(values) {
+    return Array.from(values, (v) => (Number.isNaN(v) ? null : v));
 }
 
 // The pooled turns, in the desktop's order: 60 + 300, 120 + 240, 180, 360 degrees.
 function poolMirrors(turns) {
-    return [turns[0] + turns[4], turns[1] + turns[3], turns[2], turns[5]];
-}
-
-// A turn panel's values of Row: six (or four pooled), none where the region holds no beast or,
-// for shares, where the row knows no habits.
-export function turnValues(row, region, view) {
-    const kind = view.shares ? 'habit' : 'turn';
-    const turns = [];
-    for (let k = 1; k <= 6; ++k) {
-        const v = value(row, `${region}_${kind}${k}`);
-        if (v === null) return null;
-        turns.push(v);
-    }
-    return view.pooled ? poolMirrors(turns) : turns;
+    const sum = (a, b) => a.map((v, i) => v + b[i]);
+    return [sum(turns[0], turns[4]), sum(turns[1], turns[3]), turns[2], turns[5]];
 }
 
 // Shares stacked for drawing: the running sum from the bottom, brought to 100 at the top.
-export function stackedShares(shares) {
+function stackedShares(shares) {
     const sum = shares.reduce((a, b) => a + b, 0);
     if (!(sum > 0)) return null;
     let below = 0;
@@ -103,7 +103,21 @@ export function stackedShares(shares) {
     return tops;
 }
 
-export function turnLines(view) {
+// A turn panel's lines of Region: six (or four pooled), a gap where the region holds no beast
+// or, for shares, where the row knows no habits (the module's NaN, which pooling keeps).
+function turnSeries(data, region, view) {
+    const columns = view.shares ? data[`${region}Habits`] : data[`${region}Turns`];
+    const lines = view.pooled ? poolMirrors(columns.map((column) => Array.from(column))) : columns;
+    if (!view.shares) return lines.map(withGaps);
+    const tops = lines.map(() => new Array(data.tick.length).fill(null));
+    for (let i = 0; i < data.tick.length; ++i) {
+        const stacked = stackedShares(lines.map((line) => line[i]));
+        if (stacked) stacked.forEach((top, k) => (tops[k][i] = top));
+    }
+    return tops;
+}
+
+function turnLines(view) {
     if (view.pooled)
         return [
             ['leichte Kurve', TurnColours[0]],
@@ -114,7 +128,7 @@ export function turnLines(view) {
     return TurnColours.map((colour, k) => [`${60 * (k + 1)} Grad`, colour]);
 }
 
-export function turnTitle(region, view) {
+function turnTitle(region, view) {
     const garden = region === 'garden';
     if (view.shares) {
         const title = garden ? 'Gewohnheiten im Garten' : 'Gewohnheiten auf dem offenen Feld';
@@ -123,18 +137,17 @@ export function turnTitle(region, view) {
     return garden ? 'Drehungen im Garten' : 'Drehungen auf dem offenen Feld';
 }
 
-export function turnAxisTitle(view) {
+function turnAxisTitle(view) {
     return view.shares ? 'Tiere in %' : 'Chance in %';
 }
 
-export function angleTitle(last) {
+// The angle panel's title; with rows, the angles of the last.
+function angleTitle(data) {
     const title = 'Mittlerer Drehwinkel';
-    if (!last) return title;
-    const degrees = (region) => {
-        const angle = value(last, `${region}_angle`);
-        return angle === null ? '–' : `${Math.round(angle)} Grad`;
-    };
-    return `${title}, zuletzt: im Garten ${degrees('garden')}, auf dem offenen Feld ${degrees('field')}`;
+    const last = data.tick.length - 1;
+    if (last < 0) return title;
+    const degrees = (angles) => (Number.isNaN(angles[last]) ? '–' : `${Math.round(angles[last])} Grad`);
+    return `${title}, zuletzt: im Garten ${degrees(data.gardenAngle)}, auf dem offenen Feld ${degrees(data.fieldAngle)}`;
 }
 
 // Lone points between gaps, which a line cannot show: drawn as dots.
@@ -147,22 +160,12 @@ function lonePoints(u, seriesIndex) {
     return lone.length > 0 ? lone : null;
 }
 
-// The values at Step from the first multiple of Step at or after Min up to Max.
-function splitsOf(min, max, step) {
-    const splits = [];
-    const first = Math.ceil(min / step) * step;
-    for (let k = 0, v = first; v <= max && k <= 100; v = first + ++k * step) splits.push(v);
-    return splits;
-}
-
 // The figure: makes its panels in Container and draws what setData gives it.
 export class TEvolutionChart {
     constructor(container) {
         this.container = container;
         this.view = { shares: false, pooled: false };
-        this.rows = [];
-        this.changes = [];
-        this.coalescences = [];
+        this.data = NoRows;
         this.panels = [];
         // The shared tick range and the population's count range, read by the scales' ranges.
         this.xRange = [0, 10];
@@ -218,7 +221,7 @@ export class TEvolutionChart {
         if (view.pooled)
             plans.push({
                 key: 'angle',
-                title: angleTitle(null),
+                title: angleTitle(NoRows),
                 yTitle: 'Grad',
                 lines: [
                     ['im Garten', BluishGreen],
@@ -231,7 +234,8 @@ export class TEvolutionChart {
         this.fill();
     }
 
-    makePanel(plan, lowest) {
+    // A panel's title, plot box and legend in the container, in the desktop figure's bands.
+    makePanelBox(plan) {
         const box = document.createElement('div');
         box.className = 'chart-panel';
         box.dataset.panel = plan.key;
@@ -262,7 +266,12 @@ export class TEvolutionChart {
         row.append(plotBox, legend);
         box.append(title, row);
         this.container.append(box);
+        return { box, title, legend, coalescenceEntry, plotBox };
 
+    }
+
+    // A panel's uPlot series and, for stacked shares, the bands between its layers.
+    static panelSeries(plan) {
         const series = [{}];
         plan.lines.forEach(([name, colour], k) => {
             series.push({
@@ -281,6 +290,11 @@ export class TEvolutionChart {
             for (let k = 1; k < plan.lines.length; ++k)
                 bands.push({ series: [k + 1, k], fill: withAlpha(plan.lines[k][1], StackOpacity) });
 
+        return { series, bands };
+    }
+
+    // A panel's tick axis (numbered under the lowest panel only) and its value axis.
+    panelAxes(plan, lowest) {
         const xAxis = {
             scale: 'x',
             stroke: Black,
@@ -313,6 +327,12 @@ export class TEvolutionChart {
             },
             values: (u, splits) => splits.map((v) => groupedNumber(v)),
         };
+        return [xAxis, yAxis];
+    }
+
+    makePanel(plan, lowest) {
+        const { box, title, legend, coalescenceEntry, plotBox } = this.makePanelBox(plan);
+        const { series, bands } = TEvolutionChart.panelSeries(plan);
         const panel = { plan, box, title, legend, coalescenceEntry, lowest };
         const options = {
             width: this.width() - RightBand,
@@ -330,7 +350,7 @@ export class TEvolutionChart {
                 x: { time: false, auto: false, range: () => this.xRange },
                 y: { auto: false, range: () => plan.y() },
             },
-            axes: [xAxis, yAxis],
+            axes: this.panelAxes(plan, lowest),
             series,
             bands,
             hooks: { draw: [(u) => this.drawMarks(u, panel)] },
@@ -369,21 +389,20 @@ export class TEvolutionChart {
         ctx.strokeStyle = MarkerColour;
         ctx.lineWidth = Math.max(1, Math.round(devicePixelRatio));
         // The ticks of the lines drawn, beside the ranges.
-        panel.box.dataset.changes = this.changes.filter((tick) => line(tick, [])).join(' ');
+        panel.box.dataset.changes = this.data.changes.filter((tick) => line(tick, [])).join(' ');
         if (panel.plan.key === 'population') {
             const dash = CoalescenceDash.map((d) => d * devicePixelRatio);
-            const drawn = this.coalescences.filter((tick) => line(tick, dash));
+            const drawn = this.data.coalescences.filter((tick) => line(tick, dash));
             panel.box.dataset.coalescences = drawn.join(' ');
             panel.coalescenceEntry.hidden = drawn.length === 0;
         }
         ctx.restore();
     }
 
-    // Shows Rows (tick order), with lines at Changes and dashed ones at Coalescences (ticks).
-    setData(rows, changes, coalescences) {
-        this.rows = rows;
-        this.changes = changes || [];
-        this.coalescences = coalescences || [];
+    // Shows History, the module's columns and marks (HistoryColumns.columns()): the rows in
+    // tick order, lines at its changes, dashed ones at its coalescences.
+    setData(history) {
+        this.data = copyOf(history);
         this.fill();
     }
 
@@ -393,33 +412,27 @@ export class TEvolutionChart {
         this.make();
     }
 
+    // Each panel's lines from the data kept, for the view shown.
     fill() {
-        const rows = this.rows;
-        const xs = rows.map((row) => Number(row.tick));
+        const data = this.data;
+        const xs = data.tick;
         let first = xs.length > 0 ? xs[0] : 0;
         let last = xs.length > 0 ? xs[xs.length - 1] : 0;
         // A single row, or none: a short axis rather than an empty one.
         if (last <= first) last = first + 10;
         this.xRange = [first, last];
         let most = 0;
-        for (const row of rows) most = Math.max(most, value(row, 'population') || 0);
+        for (const count of data.population) most = Math.max(most, count);
         const countStep = tickStep(Math.max(most, 10), CountSteps);
         this.countTop = Math.ceil(Math.max(most, 1) / countStep) * countStep;
 
         for (const panel of this.panels) {
             const key = panel.plan.key;
-            const columns = panel.plan.lines.map(() => new Array(rows.length).fill(null));
-            rows.forEach((row, i) => {
-                let values;
-                if (key === 'population') values = [value(row, 'population'), value(row, 'in_garden')];
-                else if (key === 'angle') values = [value(row, 'garden_angle'), value(row, 'field_angle')];
-                else {
-                    values = turnValues(row, key, this.view);
-                    if (values && this.view.shares) values = stackedShares(values);
-                }
-                if (values) values.forEach((v, k) => (columns[k][i] = v));
-            });
-            if (key === 'angle') panel.title.textContent = angleTitle(rows.length > 0 ? rows[rows.length - 1] : null);
+            let columns;
+            if (key === 'population') columns = [withGaps(data.population), withGaps(data.inGarden)];
+            else if (key === 'angle') columns = [withGaps(data.gardenAngle), withGaps(data.fieldAngle)];
+            else columns = turnSeries(data, key, this.view);
+            if (key === 'angle') panel.title.textContent = angleTitle(data);
             // The count axis follows the rows: a scale that is not ranged from its data keeps
             // its range through setData unless it is set again.
             const [yMin, yMax] = panel.plan.y();
@@ -481,177 +494,5 @@ export class TEvolutionChart {
             top += panel.plot.height;
         }
         return canvas;
-    }
-}
-
-function legendEntry(name, colour, dashed) {
-    const entry = document.createElement('div');
-    entry.className = 'chart-entry';
-    const sample = document.createElement('span');
-    sample.className = 'chart-sample';
-    sample.dataset.colour = colour;
-    // Bolder than the lines, to show the colour.
-    sample.style.borderTop = `${2 * LineWidth}px ${dashed ? 'dashed' : 'solid'} ${colour}`;
-    const label = document.createElement('span');
-    label.className = 'chart-name';
-    label.textContent = name;
-    entry.append(sample, label);
-    return entry;
-}
-
-// The small chart of a beast's line of descent (charts/DescentChart.cpp): the six turn chances
-// of each ancestor at its birth, over the ticks of the births, as steps in the turn colours (a
-// chance holds from one birth to the next, the beast's own up to the tick shown); above them a
-// strip of the region each was born in (green the garden, grey the open field), whose changes
-// of colour mark where the line moved between the two; and a line at the ancestor under the
-// mouse. OnMark(step) hears of that ancestor, and of the beast's own when the mouse leaves.
-
-// Born in the garden: the garden's colour in the population panel; on the open field a grey
-// between the grid's and the axes'.
-const GardenBorn = BluishGreen;
-const FieldBorn = '#AAAAAA';
-const StripTop = 6; // CSS pixels from the chart's top
-const StripHeight = 10;
-const DescentTop = 22; // the strip's room above the plot
-
-export class TDescentChart {
-    constructor(container, onMark) {
-        this.container = container;
-        this.onMark = onMark;
-        this.steps = [];
-        this.marked = null; // the step under the mouse, null for the beast's own
-        const plotBox = document.createElement('div');
-        const legend = document.createElement('div');
-        legend.className = 'chart-legend descent-legend';
-        TurnColours.forEach((colour, k) => legend.append(legendEntry(String(60 * (k + 1)), colour, false)));
-        const unit = document.createElement('div');
-        unit.className = 'chart-entry';
-        unit.textContent = 'Grad';
-        legend.append(unit);
-        const regions = document.createElement('div');
-        regions.className = 'descent-regions';
-        for (const [name, colour] of [
-            ['im Garten geboren', GardenBorn],
-            ['auf dem Feld', FieldBorn],
-        ]) {
-            const swatch = document.createElement('span');
-            swatch.className = 'history-swatch';
-            swatch.style.backgroundColor = colour;
-            const entry = document.createElement('span');
-            entry.className = 'history-legend-entry';
-            entry.append(swatch, name);
-            regions.append(entry);
-        }
-        const row = document.createElement('div');
-        row.className = 'chart-row';
-        row.append(plotBox, legend);
-        container.replaceChildren(row, regions);
-        const stepped = uPlot.paths.stepped({ align: 1 });
-        const series = [{}];
-        TurnColours.forEach((colour, k) =>
-            series.push({ label: `${60 * (k + 1)} Grad`, stroke: colour, width: LineWidth, paths: stepped, points: { show: false } }),
-        );
-        this.range = [0, 10];
-        this.plot = new uPlot(
-            {
-                width: 232,
-                height: 190 + DescentTop,
-                legend: { show: false },
-                padding: [DescentTop, 18, 0, 0],
-                // No line at the mouse: the ancestor's birth under it is marked instead.
-                cursor: { x: false, y: false, points: { show: false }, drag: { x: false, y: false, setScale: false } },
-                select: { show: false },
-                scales: { x: { time: false, auto: false, range: () => this.range }, y: { auto: false, range: [0, 100] } },
-                axes: [
-                    {
-                        stroke: Black,
-                        font: Font,
-                        labelFont: AxisTitleFont,
-                        label: 'Takt der Geburt',
-                        labelSize: 20,
-                        size: 26,
-                        grid: { stroke: GridGrey, width: 1 },
-                        border: { show: true, stroke: Black, width: 1 },
-                        splits: () => splitsOf(this.range[0], this.range[1], tickStep(this.range[1] - this.range[0], 3)),
-                        values: (u, splits) => splits.map((v) => groupedNumber(v)),
-                    },
-                    {
-                        stroke: Black,
-                        font: Font,
-                        size: 34,
-                        grid: { stroke: GridGrey, width: 1 },
-                        border: { show: true, stroke: Black, width: 1 },
-                        splits: () => [0, 20, 40, 60, 80, 100],
-                    },
-                ],
-                series,
-                hooks: {
-                    setCursor: [(u) => this.markAt(u)],
-                    draw: [(u) => this.drawMarks(u)],
-                },
-            },
-            [[], [], [], [], [], [], []],
-            plotBox,
-        );
-    }
-
-    // The step whose chances hold under the mouse: the last birth at or before the tick there.
-    markAt(u) {
-        if (this.steps.length === 0) return;
-        let step = null;
-        const left = u.cursor.left;
-        if (left !== undefined && left !== null && left >= 0) {
-            const tick = u.posToVal(left, 'x');
-            step = 0;
-            while (step + 1 < this.steps.length && Number(this.steps[step + 1].origin) <= tick) ++step;
-        }
-        if (step === this.marked) return;
-        this.marked = step;
-        u.redraw(false);
-        this.onMark(step === null ? this.steps.length - 1 : step);
-    }
-
-    drawMarks(u) {
-        if (this.steps.length === 0) return;
-        const ctx = u.ctx;
-        const { left, top, width, height } = u.bbox;
-        const scale = devicePixelRatio || 1;
-        const xOf = (tick) => Math.min(Math.max(u.valToPos(tick, 'x', true), left), left + width);
-        ctx.save();
-        this.steps.forEach((step, i) => {
-            const from = xOf(Number(step.origin));
-            const to = xOf(i + 1 < this.steps.length ? Number(this.steps[i + 1].origin) : this.range[1]);
-            ctx.fillStyle = step.garden ? GardenBorn : FieldBorn;
-            // On whole device pixels, so that neighbours meet without a seam.
-            ctx.fillRect(Math.floor(from), StripTop * scale, Math.max(Math.ceil(to) - Math.floor(from), 1), StripHeight * scale);
-        });
-        if (this.marked !== null) {
-            const x = Math.round(xOf(Number(this.steps[this.marked].origin))) + 0.5;
-            ctx.strokeStyle = MarkerColour;
-            ctx.lineWidth = Math.max(1, Math.round(scale));
-            ctx.beginPath();
-            ctx.moveTo(x, top);
-            ctx.lineTo(x, top + height);
-            ctx.stroke();
-        }
-        ctx.restore();
-    }
-
-    // Shows Steps (the seeded beast first) up to tick Now.
-    setSteps(steps, now) {
-        this.steps = steps;
-        this.marked = null;
-        const xs = steps.map((step) => Number(step.origin));
-        xs.push(Math.max(now, xs.length > 0 ? xs[xs.length - 1] : 0));
-        const columns = TurnColours.map((colour, k) => {
-            const ys = steps.map((step) => step.chances[k]);
-            ys.push(ys.length > 0 ? ys[ys.length - 1] : null);
-            return ys;
-        });
-        this.range = [xs[0], xs[xs.length - 1] > xs[0] ? xs[xs.length - 1] : xs[0] + 10];
-        this.plot.batch(() => {
-            this.plot.setData([xs].concat(columns));
-            this.plot.setScale('x', { min: this.range[0], max: this.range[1] });
-        });
     }
 }

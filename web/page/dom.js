@@ -1,5 +1,6 @@
-// What the page's views build their controls from: elements with their properties, and the
-// save command that offers the desktop's file types as a list under its button.
+// What the page's views build their controls from: elements with their properties, a labelled
+// check box, the save command that offers the desktop's file types as a list under its button,
+// a download, and counts grouped as the desktop shows them.
 
 // A Tag element with Props (class, dataset, the element's own properties, else attributes) and
 // Children.
@@ -52,4 +53,34 @@ export function formatChoice(button, formats, save, opens = () => true) {
         button.focus();
     });
     return { box, close: () => show(false) };
+}
+
+// A check box with its Label and Title: {input, box: the label holding both}.
+export function checkbox(label, title) {
+    const input = element('input', { type: 'checkbox' });
+    const box = element('label', { title }, input, ` ${label}`);
+    return { input, box };
+}
+
+// Offers Bytes (a Uint8Array of its own, a string or a Blob) as a download named Name.
+export function download(bytes, name, type) {
+    const blob = bytes instanceof Blob ? bytes : new Blob([bytes], { type });
+    const url = URL.createObjectURL(blob);
+    const link = element('a', { href: url, download: name });
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 10000);
+}
+
+// Digits grouped in threes by a narrow no-break space (U+202F), as the desktop shows counts:
+// "300 000". Takes a number or a decimal string (exact ticks past 2^53).
+export function groupedNumber(value) {
+    const digits = typeof value === 'string' ? value : String(Math.round(value));
+    let text = '';
+    for (let i = 0; i < digits.length; ++i) {
+        if (i > 0 && (digits.length - i) % 3 === 0) text += '\u202F';
+        text += digits[i];
+    }
+    return text;
 }

@@ -1,0 +1,98 @@
+// The history's files, as the desktop's history window has them (window/HistoryWindow.cpp): the
+// history as CSV, the field and the chart as PNG pictures, the whole world saved as a download
+// and a world loaded from a file chosen here; and "Stammbaum speichern …" with its two formats.
+// Every file's bytes are the run's (the runner's CSV, PNG and world file); loading asks the page
+// (app), which owns the world.
+//
+// createFileLine(run, app, {chart, report, loaded}) returns the line of buttons; loaded() is
+// called after a world file was read, taken or refused. createTreeChoice(run, app, {report,
+// lineageKnown}) returns the tree's save command, {box, button, close}.
+
+import { download, element, formatChoice } from './dom.js';
+import { noLineageNote } from './descent.js';
+
+// The desktop's default file names (HistoryWindow.cpp); the tree's Newick the same name with
+// the extension of the desktop's Newick filter, as its file dialog gives a name typed without one.
+const FileNames = {
+    history: 'verlauf.csv',
+    picture: 'feld.png',
+    chart: 'verlauf.png',
+    world: 'welt.png',
+    tree: 'stammbaum.csv',
+    treeNewick: 'stammbaum.nwk',
+};
+
+export function createFileLine(run, app, { chart, report, loaded }) {
+    const button = (text, title) => element('button', { type: 'button', title }, text);
+    const saveHistoryButton = button('Verlauf speichern …', 'Der Verlauf als CSV-Tabelle');
+    const savePictureButton = button('Bild speichern …', 'Das Feld als PNG-Bild');
+    const saveChartButton = button('Diagramm speichern …', 'Das Diagramm als PNG-Bild');
+    const saveWorldButton = button('Welt speichern …', 'Die ganze Welt als PNG-Bild, das sich wieder laden lässt');
+    const loadWorldButton = button('Welt laden …', 'Eine gespeicherte Welt an die Stelle der jetzigen setzen');
+    const fileInput = element('input', { type: 'file', accept: '.png,image/png', hidden: true, class: 'history-file' });
+
+    saveHistoryButton.addEventListener('click', () => download(run.historyCsv(), FileNames.history, 'text/csv'));
+    savePictureButton.addEventListener('click', () => download(run.fieldPng(), FileNames.picture, 'image/png'));
+    saveChartButton.addEventListener('click', () =>
+        chart.toCanvas().toBlob((blob) => download(blob, FileNames.chart, 'image/png')),
+    );
+    saveWorldButton.addEventListener('click', () => {
+        // A string is the refusal of a world too large to save, in the desktop's words.
+        const saved = run.saveWorld();
+        if (typeof saved === 'string') report(saved);
+        else download(saved, FileNames.world, 'image/png');
+    });
+    loadWorldButton.addEventListener('click', () => fileInput.click());
+    fileInput.addEventListener('change', async () => {
+        const file = fileInput.files && fileInput.files[0];
+        fileInput.value = ''; // the same file chosen again loads again
+        if (!file) return;
+        const bytes = new Uint8Array(await file.arrayBuffer());
+        report(app.loadWorld(bytes, file.name));
+        loaded();
+    });
+
+    return element(
+        'div',
+        { class: 'history-line history-files' },
+        element('span', { class: 'history-spacer' }),
+        saveHistoryButton,
+        savePictureButton,
+        saveChartButton,
+        saveWorldButton,
+        loadWorldButton,
+        fileInput,
+    );
+}
+
+export function createTreeChoice(run, app, { report, lineageKnown }) {
+    const button = element(
+        'button',
+        { type: 'button', title: 'Der Stammbaum der Lebenden und ihrer Vorfahren als Phylogenie-CSV oder im Newick-Format' },
+        'Stammbaum speichern …',
+    );
+    // The desktop's filters (HistoryWindow.cpp), in its words from the module, but "Alle
+    // Dateien": a download names its file.
+    const types = app.treeFileTypes();
+    const formats = [
+        {
+            label: types.csv,
+            title: 'Eine Zeile je Tier mit Vorfahr, Geburt, Tod, Generation, Genen und Geburtsort, in den Spalten des ALife-Standards',
+            name: FileNames.tree,
+            type: 'text/csv',
+            text: () => run.phylogenyCsv(),
+        },
+        {
+            label: types.newick,
+            title: 'Der Baum in einer Zeile, wie ihn Programme für Stammbäume lesen; die Zweiglängen in Takten',
+            name: FileNames.treeNewick,
+            type: 'text/plain',
+            text: () => run.phylogenyNewick(),
+        },
+    ];
+    const choice = formatChoice(button, formats, (format) => {
+        if (!lineageKnown()) report(noLineageNote());
+        else download(format.text(), format.name, format.type);
+    });
+    return { box: choice.box, button, close: choice.close };
+}
