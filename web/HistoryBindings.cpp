@@ -1,7 +1,7 @@
 // The page's JavaScript names for THistoryColumns (embind): the history's columns and marks
 // handed over as Float64Array views of the module's memory, not as text. A view holds until the
-// next update or until the memory grows (any call into the module may grow it): the page reads
-// it at once, or copies what it keeps.
+// next update or until the memory grows (any call into the module may grow it): the page copies
+// the rows at once, in one piece, into an array of its own.
 #include "HistoryColumns.h"
 #include "WebRun.h"
 
@@ -27,30 +27,33 @@ std::uint32_t Update(THistoryColumns& Columns, const TWebRun& Run) {
     return Columns.Version();
 }
 
-// A group of six turns as an array of six views, turn 1 first.
-emscripten::val Turns(const THistoryColumns& Columns, THistoryColumn Group) {
-    emscripten::val Array = emscripten::val::array();
-    for (int Turn = 1; Turn <= wimmelfeld::GeneCount; ++Turn)
-        Array.call<void>("push", View(Columns.Column(Group, Turn)));
-    return Array;
-}
-
-// {tick, population, inGarden, gardenTurns, fieldTurns, gardenHabits, fieldHabits (each an
-// array of six), gardenAngle, fieldAngle, changes, coalescences, mrcaTick (NaN for none)}.
+// {rows, values: every column one after the other (historyLayout's order, rows values each),
+// changes, coalescences, mrcaTick (NaN for none)}.
 emscripten::val Columns(const THistoryColumns& History) {
     emscripten::val Object = emscripten::val::object();
-    Object.set("tick", View(History.Column(THistoryColumn::Tick)));
-    Object.set("population", View(History.Column(THistoryColumn::Population)));
-    Object.set("inGarden", View(History.Column(THistoryColumn::InGarden)));
-    Object.set("gardenTurns", Turns(History, THistoryColumn::GardenTurn));
-    Object.set("fieldTurns", Turns(History, THistoryColumn::FieldTurn));
-    Object.set("gardenHabits", Turns(History, THistoryColumn::GardenHabit));
-    Object.set("fieldHabits", Turns(History, THistoryColumn::FieldHabit));
-    Object.set("gardenAngle", View(History.Column(THistoryColumn::GardenAngle)));
-    Object.set("fieldAngle", View(History.Column(THistoryColumn::FieldAngle)));
+    Object.set("rows", History.RowCount());
+    Object.set("values", View(History.Values()));
     Object.set("changes", View(History.Changes()));
     Object.set("coalescences", View(History.Coalescences()));
     Object.set("mrcaTick", History.MrcaTick());
+    return Object;
+}
+
+// Where each column begins in values, in columns: {tick, population, inGarden, gardenTurns,
+// fieldTurns, gardenHabits, fieldHabits (the first of six each), gardenAngle, fieldAngle,
+// count}.
+emscripten::val Layout() {
+    emscripten::val Object = emscripten::val::object();
+    Object.set("tick", int(THistoryColumn::Tick));
+    Object.set("population", int(THistoryColumn::Population));
+    Object.set("inGarden", int(THistoryColumn::InGarden));
+    Object.set("gardenTurns", int(THistoryColumn::GardenTurn));
+    Object.set("fieldTurns", int(THistoryColumn::FieldTurn));
+    Object.set("gardenHabits", int(THistoryColumn::GardenHabit));
+    Object.set("fieldHabits", int(THistoryColumn::FieldHabit));
+    Object.set("gardenAngle", int(THistoryColumn::GardenAngle));
+    Object.set("fieldAngle", int(THistoryColumn::FieldAngle));
+    Object.set("count", wimmelfeld::HistoryColumnCount);
     return Object;
 }
 
@@ -63,4 +66,5 @@ EMSCRIPTEN_BINDINGS(wimmelfeld_history) {
         .function("version", &THistoryColumns::Version)
         .function("rowCount", &THistoryColumns::RowCount)
         .function("columns", &Columns);
+    emscripten::function("historyLayout", &Layout);
 }

@@ -41,6 +41,8 @@ public:
     std::uint32_t Version() const { return FVersion; }
 
     std::size_t RowCount() const { return FRows; }
+    // Every column, one after the other in THistoryColumn's order, RowCount() values each.
+    std::span<const double> Values() const { return FValues; }
     // Column's value in each row, NaN where the row has none: a region's turns, habits and
     // angle where it holds no beast, the habits of a row that knows none (HabitsKnown false),
     // every turn of an empty world. Ticks are exact below 2^53. Valid until the next Update.

@@ -8,6 +8,11 @@
 //                        the desktop window's time-lapse in the same scenario (its own ticks;
 //                        build/bench/wimmelfeld-timelapse-bench, when built)
 //   plain ticks          run.stepUnrecorded in the page, without painting, against native
+//   history at 1 500 rows seed 7 after 600 000 ticks, the history shown: the rows handed over
+//                        (the module's HistoryColumns, or where a page has none its history's
+//                        JSON), the chart's whole update (app.showHistory) and, where the page
+//                        reports them (stats.chart), its parts: the rows read, the panels'
+//                        lines made of them, uPlot's drawing; medians of many
 import { expect, test } from '@playwright/test';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -22,6 +27,9 @@ const LapseSeconds = 3;
 const Loads = 5;
 const NewWorlds = 100;
 const SettleTicks = 20000;
+// 600 000 ticks keep 1 500 rows (every 400th tick) and the one measured now.
+const HistoryTicks = 600000;
+const HistoryRepeats = 30;
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
@@ -78,6 +86,45 @@ async function timeLapse(page, trails, seconds) {
         paintsPerSecond: (end.paints - start.paints) / elapsed,
         population: end.population,
     };
+}
+
+// The history's figures at 1 500 rows, in milliseconds: {rows, handover, update, parts: the
+// page's own {handover, lines, drawn}, or null}.
+async function historyUpdate(page) {
+    await openSimulation(page, `?seed=${Seed}`);
+    await page.getByRole('button', { name: 'Neu', exact: true }).click();
+    await page.evaluate((ticks) => window.wimmelfeld.run.stepUnrecorded(ticks), HistoryTicks);
+    await page.getByRole('button', { name: 'Verlauf', exact: true }).click();
+    return page.evaluate((repeats) => {
+        const { Module, run, app } = window.wimmelfeld;
+        const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+        const handover = [];
+        const update = [];
+        const parts = { handover: [], lines: [], drawn: [] };
+        let rows = 0;
+        for (let i = 0; i < repeats; ++i) {
+            let begin = performance.now();
+            if (Module.HistoryColumns) {
+                // A fresh reader each time, which finds every row new.
+                const history = new Module.HistoryColumns();
+                history.update(run);
+                rows = history.columns().rows;
+                handover.push(performance.now() - begin);
+                history.delete();
+            } else {
+                rows = JSON.parse(run.historyJson()).rows.length;
+                handover.push(performance.now() - begin);
+            }
+            begin = performance.now();
+            app.showHistory(); // draws the chart anew, whatever changed
+            update.push(performance.now() - begin);
+            const chart = window.wimmelfeld.stats.chart;
+            if (chart) for (const part of Object.keys(parts)) parts[part].push(chart[part]);
+        }
+        const partMedians = parts.lines.length === 0 ? null :
+            Object.fromEntries(Object.entries(parts).map(([part, values]) => [part, median(values)]));
+        return { rows, handover: median(handover), update: median(update), parts: partMedians };
+    }, HistoryRepeats);
 }
 
 function siteSize() {
@@ -146,6 +193,16 @@ test('the browser edition\'s figures', async ({ page }) => {
             note(`${name} in the desktop window: frames`, desktop.framesPerSecond.toFixed(1), '/s');
             note(`  page / desktop`, ((100 * lapse.ticksPerSecond) / desktop.ticksPerSecond).toFixed(0), '%');
         }
+    }
+
+    const history = await historyUpdate(page);
+    expect(history.rows).toBe(1501);
+    note(`history: ${history.rows} rows handed over (median)`, history.handover.toFixed(2), 'ms');
+    note(`history: the chart's update at ${history.rows} rows`, history.update.toFixed(2), 'ms');
+    if (history.parts) {
+        note('  the rows read (HistoryColumns)', history.parts.handover.toFixed(2), 'ms');
+        note('  the panels\' lines made of them', history.parts.lines.toFixed(2), 'ms');
+        note('  uPlot\'s drawing', history.parts.drawn.toFixed(2), 'ms');
     }
 
     const size = siteSize();

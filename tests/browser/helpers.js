@@ -72,13 +72,15 @@ export async function historyColumns(page) {
         const history = new Module.HistoryColumns();
         try {
             history.update(run);
-            const columns = history.columns();
+            const { rows, values, changes, coalescences, mrcaTick } = history.columns();
+            const column = (index) => Array.from(values.subarray(index * rows, (index + 1) * rows));
+            const layout = Module.historyLayout();
             return {
-                ticks: Array.from(columns.tick),
-                population: Array.from(columns.population),
-                changes: Array.from(columns.changes),
-                coalescences: Array.from(columns.coalescences),
-                mrcaTick: Number.isNaN(columns.mrcaTick) ? null : columns.mrcaTick,
+                ticks: column(layout.tick),
+                population: column(layout.population),
+                changes: Array.from(changes),
+                coalescences: Array.from(coalescences),
+                mrcaTick: Number.isNaN(mrcaTick) ? null : mrcaTick,
             };
         } finally {
             history.delete();

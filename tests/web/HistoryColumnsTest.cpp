@@ -146,5 +146,30 @@ TEST(HistoryColumns, LeaveGapsWhereTheSavedHistoryIsEmptyAndMarkTheNewAncestors)
     EXPECT_EQ(Columns.MrcaTick(), 250.0);
 }
 
+// The ancestor beside the chart is the one of the run now, past the history's last row: none
+// yet in a young world, one after a sweep under a small garden.
+TEST(HistoryColumns, NameTheCommonAncestorOfTheRunNow) {
+    TRun Young(7);
+    Young.NewWorld();
+    for (int Tick = 0; Tick < 3000; ++Tick)
+        ASSERT_TRUE(Young.Step());
+    THistoryColumns Columns;
+    Columns.Update(Young);
+    EXPECT_TRUE(std::isnan(Columns.MrcaTick()));
+
+    TRun Swept(7);
+    TConditions Small;
+    Small.GardenRadius = 20;
+    Swept.SetConditions(Small);
+    Swept.NewWorld();
+    for (int Tick = 0; Tick < 60037; ++Tick)
+        ASSERT_TRUE(Swept.Step());
+    ASSERT_NE(Swept.Ticks() % Swept.History().Stride(), 0u); // past the history's last row
+    const std::optional<std::uint64_t> Mrca = Swept.Measure().MrcaTick;
+    ASSERT_TRUE(Mrca.has_value());
+    Columns.Update(Swept);
+    EXPECT_EQ(Columns.MrcaTick(), double(*Mrca));
+}
+
 } // namespace
 } // namespace wimmelfeld

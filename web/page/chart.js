@@ -6,8 +6,8 @@
 // with a fourth panel then, the mean turning angle. Thin lines mark the changes of the
 // conditions in every panel, dashed ones the new common ancestors in the population panel.
 //
-// The rows are the module's history columns (HistoryColumns, typed arrays, NaN where a region
-// holds no beast), which the chart copies once; a missing value is a gap in its line.
+// The rows are the history's columns (columns.js: typed arrays, NaN where a region holds no
+// beast), a gap in its line where NaN.
 
 import uPlot from 'uplot';
 import 'uplot/dist/uPlot.min.css';
@@ -44,30 +44,11 @@ const DotSize = 4;
 const TickSteps = 8;
 const CountSteps = 5;
 
-// The history's columns as the chart keeps them: its own copy of the module's views (which
-// hold only until the module's next call), turns and habits as arrays of six.
-function copyOf(history) {
-    const copy = (view) => view.slice();
-    return {
-        tick: Array.from(history.tick),
-        population: copy(history.population),
-        inGarden: copy(history.inGarden),
-        gardenTurns: history.gardenTurns.map(copy),
-        fieldTurns: history.fieldTurns.map(copy),
-        gardenHabits: history.gardenHabits.map(copy),
-        fieldHabits: history.fieldHabits.map(copy),
-        gardenAngle: copy(history.gardenAngle),
-        fieldAngle: copy(history.fieldAngle),
-        changes: Array.from(history.changes),
-        coalescences: Array.from(history.coalescences),
-    };
-}
-
 // Before the first setData: no rows, every column empty.
 const NoRows = (() => {
     const none = () => new Float64Array(0);
     const six = () => Array.from({ length: 6 }, none);
-    return copyOf({
+    return {
         tick: none(),
         population: none(),
         inGarden: none(),
@@ -77,17 +58,26 @@ const NoRows = (() => {
         fieldHabits: six(),
         gardenAngle: none(),
         fieldAngle: none(),
-        changes: none(),
-        coalescences: none(),
-    });
+        changes: [],
+        coalescences: [],
+    };
 })();
 
-// A line's values as uPlot takes them: NaN, a row without a value, is null, a gap in the line.
+// A line's values as uPlot takes them: NaN, a row without a value, is null, a gap in the line;
+// without gaps the numbers as they are. Values are the page's own (columns.js), and uPlot's
+// data is replaced by the next setData whenever they change.
 function withGaps(values) {
-    return Array.from(values, (v) => (Number.isNaN(v) ? null : v));
+    if (!values.includes(NaN)) return values;
+    const line = new Array(values.length);
+    for (let i = 0; i < values.length; ++i) {
+        const v = values[i];
+        line[i] = Number.isNaN(v) ? null : v;
+    }
+    return line;
 }
 
-// The pooled turns, in the desktop's order: 60 + 300, 120 + 240, 180, 360 degrees.
+// The pooled turns, in the desktop's order: 60 + 300, 120 + 240, 180, 360 degrees; a sum with
+// a row without values (NaN) has none either.
 function poolMirrors(turns) {
     const sum = (a, b) => a.map((v, i) => v + b[i]);
     return [sum(turns[0], turns[4]), sum(turns[1], turns[3]), turns[2], turns[5]];
@@ -104,13 +94,14 @@ function stackedShares(shares) {
 }
 
 // A turn panel's lines of Region: six (or four pooled), a gap where the region holds no beast
-// or, for shares, where the row knows no habits (the module's NaN, which pooling keeps).
-function turnSeries(data, region, view) {
-    const columns = view.shares ? data[`${region}Habits`] : data[`${region}Turns`];
-    const lines = view.pooled ? poolMirrors(columns.map((column) => Array.from(column))) : columns;
+// or, for shares, where the row knows no habits (the module's NaN).
+function turnSeries(history, region, view) {
+    const columns = view.shares ? history[`${region}Habits`] : history[`${region}Turns`];
+    const lines = view.pooled ? poolMirrors(columns) : columns;
     if (!view.shares) return lines.map(withGaps);
-    const tops = lines.map(() => new Array(data.tick.length).fill(null));
-    for (let i = 0; i < data.tick.length; ++i) {
+    const rows = history.tick.length;
+    const tops = lines.map(() => new Array(rows).fill(null));
+    for (let i = 0; i < rows; ++i) {
         const stacked = stackedShares(lines.map((line) => line[i]));
         if (stacked) stacked.forEach((top, k) => (tops[k][i] = top));
     }
@@ -142,12 +133,12 @@ function turnAxisTitle(view) {
 }
 
 // The angle panel's title; with rows, the angles of the last.
-function angleTitle(data) {
+function angleTitle(history) {
     const title = 'Mittlerer Drehwinkel';
-    const last = data.tick.length - 1;
+    const last = history.tick.length - 1;
     if (last < 0) return title;
     const degrees = (angles) => (Number.isNaN(angles[last]) ? '–' : `${Math.round(angles[last])} Grad`);
-    return `${title}, zuletzt: im Garten ${degrees(data.gardenAngle)}, auf dem offenen Feld ${degrees(data.fieldAngle)}`;
+    return `${title}, zuletzt: im Garten ${degrees(history.gardenAngle)}, auf dem offenen Feld ${degrees(history.fieldAngle)}`;
 }
 
 // Lone points between gaps, which a line cannot show: drawn as dots.
@@ -165,7 +156,7 @@ export class TEvolutionChart {
     constructor(container) {
         this.container = container;
         this.view = { shares: false, pooled: false };
-        this.data = NoRows;
+        this.marks = { changes: [], coalescences: [] }; // the ticks of the lines over the plots
         this.panels = [];
         // The shared tick range and the population's count range, read by the scales' ranges.
         this.xRange = [0, 10];
@@ -231,7 +222,8 @@ export class TEvolutionChart {
                 yStep: () => 30,
             });
         plans.forEach((plan, index) => this.panels.push(this.makePanel(plan, index === plans.length - 1)));
-        this.fill();
+        // Empty until the next setData, which the view's owner gives at once.
+        this.fill(NoRows);
     }
 
     // A panel's title, plot box and legend in the container, in the desktop figure's bands.
@@ -389,21 +381,21 @@ export class TEvolutionChart {
         ctx.strokeStyle = MarkerColour;
         ctx.lineWidth = Math.max(1, Math.round(devicePixelRatio));
         // The ticks of the lines drawn, beside the ranges.
-        panel.box.dataset.changes = this.data.changes.filter((tick) => line(tick, [])).join(' ');
+        panel.box.dataset.changes = this.marks.changes.filter((tick) => line(tick, [])).join(' ');
         if (panel.plan.key === 'population') {
             const dash = CoalescenceDash.map((d) => d * devicePixelRatio);
-            const drawn = this.data.coalescences.filter((tick) => line(tick, dash));
+            const drawn = this.marks.coalescences.filter((tick) => line(tick, dash));
             panel.box.dataset.coalescences = drawn.join(' ');
             panel.coalescenceEntry.hidden = drawn.length === 0;
         }
         ctx.restore();
     }
 
-    // Shows History, the module's columns and marks (HistoryColumns.columns()): the rows in
-    // tick order, lines at its changes, dashed ones at its coalescences.
+    // Shows History, the history's columns and marks (columns.js): the rows in tick order, lines
+    // at its changes, dashed ones at its coalescences.
+    // Returns the milliseconds spent, {lines, drawn} (fill).
     setData(history) {
-        this.data = copyOf(history);
-        this.fill();
+        return this.fill(history);
     }
 
     setView(view) {
@@ -412,35 +404,40 @@ export class TEvolutionChart {
         this.make();
     }
 
-    // Each panel's lines from the data kept, for the view shown.
-    fill() {
-        const data = this.data;
-        const xs = data.tick;
+    // Each panel's lines of History for the view shown. Returns the milliseconds spent making
+    // the lines and drawing them, {lines, drawn}.
+    fill(history) {
+        const begin = performance.now();
+        const xs = history.tick;
         let first = xs.length > 0 ? xs[0] : 0;
         let last = xs.length > 0 ? xs[xs.length - 1] : 0;
         // A single row, or none: a short axis rather than an empty one.
         if (last <= first) last = first + 10;
         this.xRange = [first, last];
+        this.marks = { changes: Array.from(history.changes), coalescences: Array.from(history.coalescences) };
         let most = 0;
-        for (const count of data.population) most = Math.max(most, count);
+        for (const count of history.population) most = Math.max(most, count);
         const countStep = tickStep(Math.max(most, 10), CountSteps);
         this.countTop = Math.ceil(Math.max(most, 1) / countStep) * countStep;
 
-        for (const panel of this.panels) {
+        const lines = this.panels.map((panel) => {
             const key = panel.plan.key;
-            let columns;
-            if (key === 'population') columns = [withGaps(data.population), withGaps(data.inGarden)];
-            else if (key === 'angle') columns = [withGaps(data.gardenAngle), withGaps(data.fieldAngle)];
-            else columns = turnSeries(data, key, this.view);
-            if (key === 'angle') panel.title.textContent = angleTitle(data);
+            if (key === 'population') return [withGaps(history.population), withGaps(history.inGarden)];
+            if (key === 'angle') return [withGaps(history.gardenAngle), withGaps(history.fieldAngle)];
+            return turnSeries(history, key, this.view);
+        });
+        const made = performance.now();
+        this.panels.forEach((panel, index) => {
+            if (panel.plan.key === 'angle') panel.title.textContent = angleTitle(history);
             // The count axis follows the rows: a scale that is not ranged from its data keeps
             // its range through setData unless it is set again.
             const [yMin, yMax] = panel.plan.y();
             panel.plot.batch(() => {
-                panel.plot.setData([xs].concat(columns));
+                panel.plot.setData([xs].concat(lines[index]));
                 panel.plot.setScale('y', { min: yMin, max: yMax });
             });
-        }
+        });
+        return { lines: made - begin, drawn: performance.now() - made };
     }
 
     resize() {

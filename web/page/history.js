@@ -7,13 +7,15 @@
 // what the run holds: what changes the world (a load, the time-lapse, the overlays) it asks of
 // the page (app), which owns the world.
 //
-// createHistory(container, {Module, run, app, field}) fills Container and returns {refresh,
+// createHistory(container, {Module, run, app, field, stats}) fills Container and returns {refresh,
 // show, hide, showDescent, showTimeLapse, showOverlays, filmTaken}. The page calls refresh every
 // 250 ms while the history is shown and after "Neu" or a load, showDescent(slot) for a beast
 // clicked in Field (the field's canvas, which the film records), showTimeLapse and showOverlays
-// when F3 and F5 to F7 changed them elsewhere.
+// when F3 and F5 to F7 changed them elsewhere. Stats.chart holds the times of the chart's last
+// update, for the benchmark.
 
 import { TEvolutionChart } from './chart.js';
+import { createColumns } from './columns.js';
 import { TDescentView } from './descent.js';
 import { checkbox, download, element, groupedNumber } from './dom.js';
 import { createFilm } from './film.js';
@@ -74,8 +76,10 @@ function createStateLine(app, viewChanged) {
 
 // The chart kept to its share of the time: it draws again when the history's columns changed
 // (their counter, not their text) and its pause after the last drawing is over, or at once
-// when the ticks went back (a new world, a load). Columns: the module's HistoryColumns.
-function createChartPacing(run, columns, chart, drawn) {
+// when the ticks went back (a new world, a load). Columns: the history's (columns.js).
+// Stats.chart gets the milliseconds of the last update: {handover: the columns read, lines: the
+// panels' lines made of them, drawn: uPlot's drawing}.
+function createChartPacing(run, columns, chart, { stats, drawn }) {
     let shownVersion = null; // the columns' counter the chart shows, null to draw anew
     let shownTicks = 0;
     let lastChart = -Infinity;
@@ -85,8 +89,9 @@ function createChartPacing(run, columns, chart, drawn) {
         const started = performance.now();
         const version = columns.update(run);
         if (version === shownVersion) return;
-        const history = columns.columns();
-        chart.setData(history);
+        const history = columns.read();
+        const handover = performance.now() - started;
+        stats.chart = { handover, ...chart.setData(history) };
         drawn(history);
         shownVersion = version;
         shownTicks = run.ticks();
@@ -132,7 +137,7 @@ function createLineageLine(run, app, { report, lineageKnown }) {
     };
 }
 
-export function createHistory(container, { Module, run, app, field }) {
+export function createHistory(container, { Module, run, app, field, stats }) {
     container.classList.add('history-window');
     container.setAttribute('aria-label', 'Verlauf');
     let visible = false;
@@ -194,7 +199,10 @@ export function createHistory(container, { Module, run, app, field }) {
         },
     });
     container.append(fileLine, message);
-    const pacing = createChartPacing(run, new Module.HistoryColumns(), chart, (history) => lineage.showMrca(history.mrcaTick));
+    const pacing = createChartPacing(run, createColumns(Module), chart, {
+        stats,
+        drawn: (history) => lineage.showMrca(history.mrcaTick),
+    });
 
     function showLabels() {
         state.tickLabel.textContent = `Takt: ${groupedNumber(run.ticksText())}`;

@@ -33,9 +33,9 @@ async function loadModule(report) {
 // the world. Returns {app, stats, driver, historyView, conditionsView}.
 function makeViews(Module, run, report) {
     const historySection = $('history');
-    // For the tests and the benchmark: the paints of the field, and the time-lapse's ticks and
-    // bursts of ticks since the page started.
-    const stats = { paints: 0, ticks: 0, bursts: 0 };
+    // For the tests and the benchmark: the paints of the field, the time-lapse's ticks and
+    // bursts of ticks since the page started, and the times of the chart's last update.
+    const stats = { paints: 0, ticks: 0, bursts: 0, chart: null };
     let overlays = { colours: false, trails: false, heat: false };
     const historyShown = () => !historySection.hidden;
     const refreshHistory = () => {
@@ -127,7 +127,7 @@ function makeViews(Module, run, report) {
         fieldName: () => `wimmelfeld-seed${run.seed()}`,
     };
 
-    const historyView = createHistory(historySection, { Module, run, app, field: $('Image1') });
+    const historyView = createHistory(historySection, { Module, run, app, field: $('Image1'), stats });
     const conditionsView = createConditions($('conditions'), run, app);
     $('Button8').addEventListener('click', app.showHistory); // "Verlauf"
     bindKeys(document, app);
