@@ -1,8 +1,8 @@
-// The page's JavaScript names for THistoryColumns (embind): the history's columns and marks
+// The page's JavaScript names for TPageHistory (embind): the history's columns and marks
 // handed over as Float64Array views of the module's memory, not as text. A view holds until the
 // next update or until the memory grows (any call into the module may grow it): the page copies
 // the rows at once, in one piece, into an array of its own.
-#include "HistoryColumns.h"
+#include "PageHistory.h"
 #include "WebRun.h"
 
 #include <emscripten/bind.h>
@@ -12,8 +12,8 @@
 
 namespace {
 
-using wimmelfeld::THistoryColumn;
-using wimmelfeld::THistoryColumns;
+using wimmelfeld::TPageColumn;
+using wimmelfeld::TPageHistory;
 using wimmelfeld::TWebRun;
 
 emscripten::val View(std::span<const double> Values) {
@@ -22,14 +22,14 @@ emscripten::val View(std::span<const double> Values) {
 
 // The columns read anew from Run; the change counter after it, which goes up only when
 // anything shown changed.
-std::uint32_t Update(THistoryColumns& Columns, const TWebRun& Run) {
+std::uint32_t Update(TPageHistory& Columns, const TWebRun& Run) {
     Columns.Update(Run.Run());
     return Columns.Version();
 }
 
-// {rows, values: every column one after the other (historyLayout's order, rows values each),
+// {rows, values: every column one after the other (pageHistoryLayout's order, rows values each),
 // changes, coalescences, mrcaTick (NaN for none)}.
-emscripten::val Columns(const THistoryColumns& History) {
+emscripten::val Columns(const TPageHistory& History) {
     emscripten::val Object = emscripten::val::object();
     Object.set("rows", History.RowCount());
     Object.set("values", View(History.Values()));
@@ -44,27 +44,27 @@ emscripten::val Columns(const THistoryColumns& History) {
 // count}.
 emscripten::val Layout() {
     emscripten::val Object = emscripten::val::object();
-    Object.set("tick", int(THistoryColumn::Tick));
-    Object.set("population", int(THistoryColumn::Population));
-    Object.set("inGarden", int(THistoryColumn::InGarden));
-    Object.set("gardenTurns", int(THistoryColumn::GardenTurn));
-    Object.set("fieldTurns", int(THistoryColumn::FieldTurn));
-    Object.set("gardenHabits", int(THistoryColumn::GardenHabit));
-    Object.set("fieldHabits", int(THistoryColumn::FieldHabit));
-    Object.set("gardenAngle", int(THistoryColumn::GardenAngle));
-    Object.set("fieldAngle", int(THistoryColumn::FieldAngle));
-    Object.set("count", wimmelfeld::HistoryColumnCount);
+    Object.set("tick", int(TPageColumn::Tick));
+    Object.set("population", int(TPageColumn::Population));
+    Object.set("inGarden", int(TPageColumn::InGarden));
+    Object.set("gardenTurns", int(TPageColumn::GardenTurn));
+    Object.set("fieldTurns", int(TPageColumn::FieldTurn));
+    Object.set("gardenHabits", int(TPageColumn::GardenHabit));
+    Object.set("fieldHabits", int(TPageColumn::FieldHabit));
+    Object.set("gardenAngle", int(TPageColumn::GardenAngle));
+    Object.set("fieldAngle", int(TPageColumn::FieldAngle));
+    Object.set("count", wimmelfeld::PageColumnCount);
     return Object;
 }
 
 } // namespace
 
 EMSCRIPTEN_BINDINGS(wimmelfeld_history) {
-    emscripten::class_<THistoryColumns>("HistoryColumns")
+    emscripten::class_<TPageHistory>("PageHistory")
         .constructor<>()
         .function("update", &Update)
-        .function("version", &THistoryColumns::Version)
-        .function("rowCount", &THistoryColumns::RowCount)
+        .function("version", &TPageHistory::Version)
+        .function("rowCount", &TPageHistory::RowCount)
         .function("columns", &Columns);
-    emscripten::function("historyLayout", &Layout);
+    emscripten::function("pageHistoryLayout", &Layout);
 }

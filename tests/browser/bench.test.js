@@ -9,7 +9,7 @@
 //                        build/bench/wimmelfeld-timelapse-bench, when built)
 //   plain ticks          run.stepUnrecorded in the page, without painting, against native
 //   history at 1 500 rows seed 7 after 600 000 ticks, the history shown: the rows handed over
-//                        (the module's HistoryColumns, or where a page has none its history's
+//                        (the module's PageHistory, or where a page has none its history's
 //                        JSON), the chart's whole update (app.showHistory) and, where the page
 //                        reports them (stats.chart), its parts: the rows read, the panels'
 //                        lines made of them, uPlot's drawing; medians of many
@@ -104,9 +104,9 @@ async function historyUpdate(page) {
         let rows = 0;
         for (let i = 0; i < repeats; ++i) {
             let begin = performance.now();
-            if (Module.HistoryColumns) {
+            if (Module.PageHistory) {
                 // A fresh reader each time, which finds every row new.
-                const history = new Module.HistoryColumns();
+                const history = new Module.PageHistory();
                 history.update(run);
                 rows = history.columns().rows;
                 handover.push(performance.now() - begin);
@@ -200,7 +200,7 @@ test('the browser edition\'s figures', async ({ page }) => {
     note(`history: ${history.rows} rows handed over (median)`, history.handover.toFixed(2), 'ms');
     note(`history: the chart's update at ${history.rows} rows`, history.update.toFixed(2), 'ms');
     if (history.parts) {
-        note('  the rows read (HistoryColumns)', history.parts.handover.toFixed(2), 'ms');
+        note('  the rows read (PageHistory)', history.parts.handover.toFixed(2), 'ms');
         note('  the panels\' lines made of them', history.parts.lines.toFixed(2), 'ms');
         note('  uPlot\'s drawing', history.parts.drawn.toFixed(2), 'ms');
     }

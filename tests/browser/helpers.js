@@ -63,18 +63,18 @@ export async function painted(page) {
     );
 }
 
-// The history as the page's chart reads it from the module (HistoryColumns): the rows' ticks and
+// The history as the page's chart reads it from the module (PageHistory): the rows' ticks and
 // populations, the ticks of the changes and of the new common ancestors, and the ancestor now
 // (null for none).
 export async function historyColumns(page) {
     return page.evaluate(() => {
         const { Module, run } = window.wimmelfeld;
-        const history = new Module.HistoryColumns();
+        const history = new Module.PageHistory();
         try {
             history.update(run);
             const { rows, values, changes, coalescences, mrcaTick } = history.columns();
             const column = (index) => Array.from(values.subarray(index * rows, (index + 1) * rows));
-            const layout = Module.historyLayout();
+            const layout = Module.pageHistoryLayout();
             return {
                 ticks: column(layout.tick),
                 population: column(layout.population),

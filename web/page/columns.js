@@ -1,4 +1,4 @@
-// The history's rows as the page's chart reads them: the module's HistoryColumns (the rows up to
+// The history's rows as the page's chart reads them: the module's PageHistory (the rows up to
 // the tick the run stands at as columns of numbers, NaN where a region holds no beast, the
 // changes, the new common ancestors, the ancestor now) copied in one piece into an array of the
 // page's own, since the module's views hold only until its next call. No text on the way.
@@ -10,8 +10,8 @@
 // gives lasts until the next read, which reuses its memory.
 
 export function createColumns(Module) {
-    const columns = new Module.HistoryColumns();
-    const layout = Module.historyLayout();
+    const columns = new Module.PageHistory();
+    const layout = Module.pageHistoryLayout();
     let own = new Float64Array(0);
 
     return {

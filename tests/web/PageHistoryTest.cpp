@@ -1,6 +1,6 @@
 // The history's columns, the page's chart's data: the rows up to now as numbers, NaN where the
 // saved history leaves a field empty, the marks, and a counter that moves only with them.
-#include "HistoryColumns.h"
+#include "PageHistory.h"
 
 #include "HistoryRows.h"
 #include "Statistics.h"
@@ -13,11 +13,11 @@
 namespace wimmelfeld {
 namespace {
 
-using C = THistoryColumn;
+using C = TPageColumn;
 
 // Value, or NaN where Shown is false: the column's value for a row.
 double Or(bool Shown, double Value) {
-    return Shown ? Value : THistoryColumns::NaN;
+    return Shown ? Value : TPageHistory::NaN;
 }
 
 void ExpectSame(double Actual, double Expected, const std::string& What) {
@@ -28,7 +28,7 @@ void ExpectSame(double Actual, double Expected, const std::string& What) {
 }
 
 // Every column of Columns holds what Rows hold, row by row.
-void ExpectColumnsOf(const THistoryColumns& Columns, const std::vector<TStatisticsRow>& Rows) {
+void ExpectColumnsOf(const TPageHistory& Columns, const std::vector<TStatisticsRow>& Rows) {
     ASSERT_EQ(Columns.RowCount(), Rows.size());
     for (std::size_t I = 0; I < Rows.size(); ++I) {
         const TStatistics& S = Rows[I].Stats;
@@ -56,9 +56,9 @@ void ExpectColumnsOf(const THistoryColumns& Columns, const std::vector<TStatisti
     }
 }
 
-TEST(HistoryColumns, HoldTheRowsUpToNowAndMoveTheirCounterOnlyWithThem) {
+TEST(PageHistory, HoldTheRowsUpToNowAndMoveTheirCounterOnlyWithThem) {
     TRun Run(9);
-    THistoryColumns Columns;
+    TPageHistory Columns;
     Columns.Update(Run); // before the first "Neu": no rows, nothing new
     EXPECT_EQ(Columns.RowCount(), 0u);
     EXPECT_EQ(Columns.Version(), 0u);
@@ -108,7 +108,7 @@ TEST(HistoryColumns, HoldTheRowsUpToNowAndMoveTheirCounterOnlyWithThem) {
 
 // Rows of a saved history with gaps: an empty garden, an empty world, habits unknown, and the
 // common ancestor coming and going.
-TEST(HistoryColumns, LeaveGapsWhereTheSavedHistoryIsEmptyAndMarkTheNewAncestors) {
+TEST(PageHistory, LeaveGapsWhereTheSavedHistoryIsEmptyAndMarkTheNewAncestors) {
     const auto Row = [](std::uint64_t Tick, int Population, int InGarden, bool HabitsKnown,
                         std::optional<std::uint64_t> Mrca) {
         TStatisticsRow R{3, Tick, {}};
@@ -137,7 +137,7 @@ TEST(HistoryColumns, LeaveGapsWhereTheSavedHistoryIsEmptyAndMarkTheNewAncestors)
     TRun Run;
     Run.TakeOver(3, 400, History);
 
-    THistoryColumns Columns;
+    TPageHistory Columns;
     Columns.Update(Run);
     ExpectColumnsOf(Columns, Rows);
     ASSERT_EQ(Columns.Coalescences().size(), 2u);
@@ -148,12 +148,12 @@ TEST(HistoryColumns, LeaveGapsWhereTheSavedHistoryIsEmptyAndMarkTheNewAncestors)
 
 // The ancestor beside the chart is the one of the run now, past the history's last row: none
 // yet in a young world, one after a sweep under a small garden.
-TEST(HistoryColumns, NameTheCommonAncestorOfTheRunNow) {
+TEST(PageHistory, NameTheCommonAncestorOfTheRunNow) {
     TRun Young(7);
     Young.NewWorld();
     for (int Tick = 0; Tick < 3000; ++Tick)
         ASSERT_TRUE(Young.Step());
-    THistoryColumns Columns;
+    TPageHistory Columns;
     Columns.Update(Young);
     EXPECT_TRUE(std::isnan(Columns.MrcaTick()));
 

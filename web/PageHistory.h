@@ -16,7 +16,7 @@
 namespace wimmelfeld {
 
 // The columns, in this order; each of the turn and habit groups holds turns 1..6.
-enum class THistoryColumn : int {
+enum class TPageColumn : int {
     Tick,
     Population,
     InGarden,
@@ -28,9 +28,9 @@ enum class THistoryColumn : int {
     FieldAngle,
     Count,
 };
-constexpr int HistoryColumnCount = int(THistoryColumn::Count);
+constexpr int PageColumnCount = int(TPageColumn::Count);
 
-class THistoryColumns {
+class TPageHistory {
 public:
     static constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -41,13 +41,13 @@ public:
     std::uint32_t Version() const { return FVersion; }
 
     std::size_t RowCount() const { return FRows; }
-    // Every column, one after the other in THistoryColumn's order, RowCount() values each.
+    // Every column, one after the other in TPageColumn's order, RowCount() values each.
     std::span<const double> Values() const { return FValues; }
     // Column's value in each row, NaN where the row has none: a region's turns, habits and
     // angle where it holds no beast, the habits of a row that knows none (HabitsKnown false),
     // every turn of an empty world. Ticks are exact below 2^53. Valid until the next Update.
-    std::span<const double> Column(THistoryColumn Column) const;
-    std::span<const double> Column(THistoryColumn Group, int Turn) const; // Turn 1..6
+    std::span<const double> Column(TPageColumn Column) const;
+    std::span<const double> Column(TPageColumn Group, int Turn) const; // Turn 1..6
     // The ticks after which a condition of the running world changed (ConditionChangeTicks)
     // and those of the rows at which the common ancestor changed (MrcaJumps).
     std::span<const double> Changes() const { return FChanges; }

@@ -1,4 +1,4 @@
-#include "HistoryColumns.h"
+#include "PageHistory.h"
 
 #include "Descent.h"
 #include "HistoryRows.h"
@@ -18,35 +18,35 @@ bool SameBits(const std::vector<double>& A, const std::vector<double>& B) {
 
 } // namespace
 
-void THistoryColumns::Update(const TRun& Run) {
+void TPageHistory::Update(const TRun& Run) {
     const std::vector<TStatisticsRow> Rows = RowsUpToNow(Run);
     const std::size_t N = Rows.size();
-    FNextValues.assign(N * HistoryColumnCount, NaN);
-    const auto At = [&](THistoryColumn Column, std::size_t Row) -> double& {
+    FNextValues.assign(N * PageColumnCount, NaN);
+    const auto At = [&](TPageColumn Column, std::size_t Row) -> double& {
         return FNextValues[std::size_t(Column) * N + Row];
     };
-    const auto Turns = [&](THistoryColumn Group, std::size_t Row,
+    const auto Turns = [&](TPageColumn Group, std::size_t Row,
                            const std::array<double, GeneCount>& Values) {
         for (int K = 0; K < GeneCount; ++K)
             FNextValues[(std::size_t(Group) + std::size_t(K)) * N + Row] = Values[std::size_t(K)];
     };
     for (std::size_t I = 0; I < N; ++I) {
         const TStatistics& Stats = Rows[I].Stats;
-        At(THistoryColumn::Tick, I) = double(Rows[I].Tick);
-        At(THistoryColumn::Population, I) = Stats.Population;
-        At(THistoryColumn::InGarden, I) = Stats.InGarden;
+        At(TPageColumn::Tick, I) = double(Rows[I].Tick);
+        At(TPageColumn::Population, I) = Stats.Population;
+        At(TPageColumn::InGarden, I) = Stats.InGarden;
         // What the saved history leaves empty stays NaN (StatisticsRow's rule).
         if (Stats.InGarden > 0) {
-            Turns(THistoryColumn::GardenTurn, I, Stats.GardenTurnMean);
+            Turns(TPageColumn::GardenTurn, I, Stats.GardenTurnMean);
             if (Stats.HabitsKnown)
-                Turns(THistoryColumn::GardenHabit, I, Stats.GardenHabit);
-            At(THistoryColumn::GardenAngle, I) = MeanTurningAngle(Stats.GardenTurnMean);
+                Turns(TPageColumn::GardenHabit, I, Stats.GardenHabit);
+            At(TPageColumn::GardenAngle, I) = MeanTurningAngle(Stats.GardenTurnMean);
         }
         if (Stats.OnField() > 0) {
-            Turns(THistoryColumn::FieldTurn, I, Stats.FieldTurnMean);
+            Turns(TPageColumn::FieldTurn, I, Stats.FieldTurnMean);
             if (Stats.HabitsKnown)
-                Turns(THistoryColumn::FieldHabit, I, Stats.FieldHabit);
-            At(THistoryColumn::FieldAngle, I) = MeanTurningAngle(Stats.FieldTurnMean);
+                Turns(TPageColumn::FieldHabit, I, Stats.FieldHabit);
+            At(TPageColumn::FieldAngle, I) = MeanTurningAngle(Stats.FieldTurnMean);
         }
     }
     FNextChanges.clear();
@@ -74,14 +74,14 @@ void THistoryColumns::Update(const TRun& Run) {
     ++FVersion;
 }
 
-std::span<const double> THistoryColumns::Column(THistoryColumn Column) const {
-    assert(Column != THistoryColumn::Count);
+std::span<const double> TPageHistory::Column(TPageColumn Column) const {
+    assert(Column != TPageColumn::Count);
     return std::span<const double>(FValues).subspan(std::size_t(Column) * FRows, FRows);
 }
 
-std::span<const double> THistoryColumns::Column(THistoryColumn Group, int Turn) const {
+std::span<const double> TPageHistory::Column(TPageColumn Group, int Turn) const {
     assert(Turn >= 1 && Turn <= GeneCount);
-    return Column(THistoryColumn(int(Group) + Turn - 1));
+    return Column(TPageColumn(int(Group) + Turn - 1));
 }
 
 } // namespace wimmelfeld
