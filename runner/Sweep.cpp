@@ -151,6 +151,17 @@ void TSweep::FinishRun(TSeedRun& Slot, const TRun& Run, std::uint64_t First,
     Changed.notify_all();
 }
 
+void TSweep::WriteRows(const std::string& Rows, TOutput& Csv, TProgressBar& Progress) {
+    // The bar and the rows may share one terminal: clear the bar's line first and push the
+    // rows out before the bar returns.
+    Progress.Hide();
+    Csv.PutWhole(Rows);
+    if (Progress.Active())
+        Csv.Flush();
+    if (Csv.Failed())
+        Stop = true;
+}
+
 bool TSweep::WriteFiles(const TSeedRun& Done, std::FILE* Err, TProgressBar& Progress) {
     bool Ok = true;
     for (const std::string& Fault : Done.Faults) {
@@ -222,16 +233,8 @@ bool TSweep::Run(TOutput& Csv, std::FILE* Err, TProgressBar& Progress) {
         Guard.unlock();
         if (Rows.size() > RowsPerWorker)
             Changed.notify_all(); // the front slot's worker may wait for these to be taken
-        if (!Rows.empty()) {
-            // The bar and the rows may share one terminal: clear the bar's line first and
-            // push the rows out before the bar returns.
-            Progress.Hide();
-            Csv.PutWhole(Rows);
-            if (Progress.Active())
-                Csv.Flush();
-            if (Csv.Failed())
-                Stop = true;
-        }
+        if (!Rows.empty())
+            WriteRows(Rows, Csv, Progress);
         if (Done && !Stop) {
             // The rows reach stdout before the files: a file may be stdout itself.
             Csv.Flush();

@@ -74,6 +74,8 @@ private:
     // The row of Run's tick Tick: with the conditions in force at it, when some condition
     // leaves its default.
     std::string Row(const TRun& Run, std::uint64_t Tick, const TStatistics& Stats) const;
+    // Writes rows of the front slot to Csv; a failure stops the sweep.
+    void WriteRows(const std::string& Rows, TOutput& Csv, TProgressBar& Progress);
     // Writes what the front slot left after its rows, Done: its faults, its files, its notes.
     // False when a file was not written.
     bool WriteFiles(const TSeedRun& Done, std::FILE* Err, TProgressBar& Progress);
