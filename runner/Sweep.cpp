@@ -7,7 +7,6 @@
 
 #include <csignal>
 #include <exception>
-#include <memory>
 #include <thread>
 
 #include <pthread.h>
