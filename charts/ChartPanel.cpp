@@ -9,7 +9,7 @@
 namespace wimmelfeld::charts {
 
 QFont PixelFont(int Pixels, bool Bold) {
-    QFont Font(FontFamily);
+    QFont Font(QtText(FontFamily));
     Font.setPixelSize(Pixels);
     Font.setBold(Bold);
     return Font;
@@ -122,13 +122,13 @@ void MakeBandChart(QGraphicsScene& Scene, TPanelChart& Panel) {
 }
 
 TPanelChart MakePanel(QGraphicsScene& Scene, const QString& Title, const QString& YTitle,
-                      const std::vector<std::pair<QString, QColor>>& Lines) {
+                      const std::vector<TLineLooks>& Lines) {
     TPanelChart Panel;
     Panel.Chart = new QChart;
     QChart& Chart = *Panel.Chart;
     SetUpChart(Chart);
 
-    Panel.X.Axis = MakeAxis(QStringLiteral("Takt"));
+    Panel.X.Axis = MakeAxis(QtText(TickAxisTitle));
     Panel.Y.Axis = MakeAxis(YTitle);
     Chart.addAxis(Panel.X.Axis, Qt::AlignBottom);
     Chart.addAxis(Panel.Y.Axis, Qt::AlignLeft);
@@ -136,10 +136,10 @@ TPanelChart MakePanel(QGraphicsScene& Scene, const QString& Title, const QString
     // The figure draws its own legends (TLegend): one may serve two charts.
     Chart.legend()->setVisible(false);
 
-    for (const auto& [Name, Colour] : Lines) {
+    for (const TLineLooks& Looks : Lines) {
         TLine Line;
-        Line.Name = Name;
-        Line.Colour = Colour;
+        Line.Name = QtText(Looks.Name);
+        Line.Colour = QtColour(Looks.Colour);
         Panel.Lines.push_back(Line);
     }
     for (TLine& Line : Panel.Lines)
@@ -301,73 +301,34 @@ void ShowStackedSummary(QGraphicsScene& Scene, TPanelChart& Panel, TRegion Regio
                 });
 }
 
+namespace {
+
+TPanelChart MakeFigurePanel(QGraphicsScene& Scene, TFigurePanel Panel) {
+    return MakePanel(Scene, QtText(PanelTitle(Panel, {})), QtText(PanelAxisTitle(Panel, {})),
+                     PanelLines(Panel, {}));
+}
+
+} // namespace
+
 TPanelChart MakePopulationPanel(QGraphicsScene& Scene) {
-    return MakePanel(Scene, QStringLiteral("Anzahl der Tiere"), QStringLiteral("Anzahl"),
-                     {{QStringLiteral("alle"), Black}, {QStringLiteral("im Garten"), BluishGreen}});
+    return MakeFigurePanel(Scene, TFigurePanel::Population);
 }
 
 TPanelChart MakeTurnPanel(QGraphicsScene& Scene, TRegion Region) {
-    return MakePanel(Scene, TurnTitle(Region, {}), TurnAxisTitle({}), TurnLines({}));
+    return MakeFigurePanel(Scene,
+                           Region == TRegion::Garden ? TFigurePanel::Garden : TFigurePanel::Field);
 }
 
 TPanelChart MakeAnglePanel(QGraphicsScene& Scene) {
-    return MakePanel(
-        Scene, AngleTitle(), QStringLiteral("Grad"),
-        {{QStringLiteral("im Garten"), BluishGreen}, {QStringLiteral("offenes Feld"), Blue}});
-}
-
-QString AngleTitle(const TStatisticsRow* Last) {
-    const QString Title = QStringLiteral("Mittlerer Drehwinkel");
-    if (!Last)
-        return Title;
-    const auto Degrees = [Last](TRegion Region) {
-        const std::optional<double> Angle = RegionAngle(*Last, Region);
-        return Angle ? QStringLiteral("%1 Grad").arg(std::lround(*Angle)) : QStringLiteral("–");
-    };
-    return Title + QStringLiteral(", zuletzt: im Garten %1, auf dem offenen Feld %2")
-                       .arg(Degrees(TRegion::Garden), Degrees(TRegion::Field));
-}
-
-std::vector<std::pair<QString, QColor>> TurnLines(TTurnView View) {
-    std::vector<std::pair<QString, QColor>> Lines;
-    if (View.Pooled) {
-        // PoolMirrors' order: turns 1 + 5, 2 + 4, 3, 6.
-        Lines = {{QStringLiteral("leichte Kurve"), TurnColours[0]},
-                 {QStringLiteral("scharfe Kurve"), TurnColours[1]},
-                 {QStringLiteral("Umkehr"), TurnColours[2]},
-                 {QStringLiteral("geradeaus"), TurnColours[5]}};
-        return Lines;
-    }
-    for (int K = 0; K < GeneCount; ++K)
-        Lines.emplace_back(QStringLiteral("%1 Grad").arg(60 * (K + 1)), TurnColours[K]);
-    return Lines;
-}
-
-QString TurnTitle(TRegion Region, TTurnView View, bool Medians) {
-    const bool Garden = Region == TRegion::Garden;
-    if (View.Measure == TTurnMeasure::Shares) {
-        const QString Title = Garden ? QStringLiteral("Gewohnheiten im Garten")
-                                     : QStringLiteral("Gewohnheiten auf dem offenen Feld");
-        // What a habit is, said once, over the upper panel.
-        if (Medians)
-            return Title + QStringLiteral(" (Mediane, auf 100 % gebracht)");
-        return Garden ? Title + QStringLiteral(" (wahrscheinlichste Drehung je Tier)") : Title;
-    }
-    return Garden ? QStringLiteral("Drehungen im Garten")
-                  : QStringLiteral("Drehungen auf dem offenen Feld");
-}
-
-QString TurnAxisTitle(TTurnView View) {
-    return View.Measure == TTurnMeasure::Shares ? QStringLiteral("Tiere in %")
-                                                : QStringLiteral("Chance in %");
+    return MakeFigurePanel(Scene, TFigurePanel::Angle);
 }
 
 void SetTurnView(TPanelChart& Panel, TRegion Region, TTurnView View, bool Medians) {
-    Panel.Title->setText(TurnTitle(Region, View, Medians));
-    Panel.Y.Axis->setTitleText(TurnAxisTitle(View));
-    const std::vector<std::pair<QString, QColor>> Lines = TurnLines(View);
+    Panel.Title->setText(QtText(TurnTitle(Region, View, Medians)));
+    Panel.Y.Axis->setTitleText(QtText(TurnAxisTitle(View)));
+    const std::vector<TLineLooks> Lines = TurnLines(View);
     for (std::size_t K = 0; K < Lines.size(); ++K)
-        SetLineLooks(Panel.Lines[K], Lines[K].first, Lines[K].second);
+        SetLineLooks(Panel.Lines[K], QtText(Lines[K].Name), QtColour(Lines[K].Colour));
 }
 
 QList<QList<QPointF>> ShownPieces(const TLine& Line) {

@@ -5,9 +5,9 @@
 // interfaces.
 #pragma once
 
+#include "ChartNames.h"
 #include "ChartScale.h"
 #include "OverlayColours.h"
-#include "SeedSummary.h"
 #include "Statistics.h"
 
 #include <QAreaSeries>
@@ -31,70 +31,33 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace wimmelfeld::charts {
 
-// The layout in pixels at 96 dpi (the figure's own unit; Render scales it to its target).
-constexpr qreal LeftBand = 78;     // y labels and the rotated y title
-constexpr qreal RightBand = 118;   // the legends' column
-constexpr qreal TitleBand = 30;    // a panel's title above its plot
-constexpr qreal PanelGap = 14;     // below the plots whose tick labels are left to the bottom one
-constexpr qreal BottomBand = 50;   // the bottom plot's tick labels and the "Takt" title
-constexpr qreal LegendInset = 14;  // from a plot's right edge to its legend
-constexpr qreal LegendRow = 20;    // height of one legend entry
-constexpr qreal LegendSample = 22; // length of a legend's stretch of line
-constexpr qreal LeastPlotHeight = 40;
-constexpr qreal LeastPlotWidth = 80;
-constexpr qreal DotSize = 4; // a lone point between gaps, in px
-constexpr qreal LineWidth = 1.5;
-// The band of the middle half of the seeds, in its line's colour: light enough that six
-// overlapping bands of the turns leave the lines readable, dark enough to see one on white.
-constexpr qreal BandOpacity = 0.22;
-// A layer of stacked habit shares, in its line's colour: the layers do not overlap, so they
-// may be stronger than the bands, yet light enough that the layer's top line stands out.
-constexpr qreal StackOpacity = 0.5;
-
-// Ticks along x: at most this many steps, so that labels such as "1 000 000" keep apart.
-constexpr int TickSteps = 8;
-constexpr int CountSteps = 5;
-// Turn chances span nearly the whole range in a long run (a favoured turn passes 80 %), so
-// the axis is fixed at 0 to 100: the garden and the field panels compare at a glance, and a
-// live view does not jump when a line climbs.
-constexpr double PercentTop = 100;
-constexpr double PercentStep = 20;
-// The mean turning angle lies between 0 (straight on) and 180 degrees (turning back).
-constexpr double AngleTop = 180;
-constexpr double AngleStep = 30;
-
-inline const QString FontFamily = QStringLiteral("Liberation Sans");
-constexpr int TitlePixels = 15;
-constexpr int AxisTitlePixels = 13;
-constexpr int LabelPixels = 12;
-
-// Okabe-Ito: distinguishable for colour-blind readers. Yellow is left out, being too faint on
-// white; black is kept for the population of all beasts. The turns' six have their home beside
-// the field's habit colours (OverlayColours.h), so that chart and field agree.
-inline QColor QtColour(wimmelfeld::TColor Colour) {
+// The layout, strokes, axes' ranges and colours are the figure's (FigureLayout.h,
+// FigureColours.h); here they become Qt's colours.
+inline QColor QtColour(wimmelfeld::TColor Colour, int Alpha = 255) {
     return QColor(wimmelfeld::RedOf(Colour), wimmelfeld::GreenOf(Colour),
-                  wimmelfeld::BlueOf(Colour));
+                  wimmelfeld::BlueOf(Colour), Alpha);
 }
-inline const QColor Black(0x00, 0x00, 0x00);
-inline const QColor Orange = QtColour(wimmelfeld::TurnColours[0]);
-inline const QColor SkyBlue = QtColour(wimmelfeld::TurnColours[1]);
+inline const QColor Black = QtColour(figure::AxisColour);
+inline const QColor GridGrey = QtColour(figure::GridColour);
 inline const QColor BluishGreen = QtColour(wimmelfeld::TurnColours[2]);
 inline const QColor Blue = QtColour(wimmelfeld::TurnColours[4]);
-inline const QColor Vermillion = QtColour(wimmelfeld::TurnColours[3]);
-inline const QColor ReddishPurple = QtColour(wimmelfeld::TurnColours[5]);
-inline const QColor GridGrey(0xDD, 0xDD, 0xDD);
-// A change of the run's conditions: a thin line, darker than the grid and lighter than the
-// black of the population, half transparent over the coloured lines.
-inline const QColor MarkerColour(0x00, 0x00, 0x00, 0x80);
-constexpr qreal MarkerWidth = 1;
-// The turns in order 60 to 360 degrees; neighbours differ in hue and lightness.
-inline const std::array<QColor, GeneCount> TurnColours{Orange,     SkyBlue, BluishGreen,
-                                                       Vermillion, Blue,    ReddishPurple};
+inline const QColor MarkerQColour = QtColour(figure::MarkerColour, figure::MarkerAlpha);
+// The turns in order 60 to 360 degrees (OverlayColours.h, shared with the field).
+inline const std::array<QColor, GeneCount> TurnColours{
+    QtColour(wimmelfeld::TurnColours[0]), QtColour(wimmelfeld::TurnColours[1]),
+    QtColour(wimmelfeld::TurnColours[2]), QtColour(wimmelfeld::TurnColours[3]),
+    QtColour(wimmelfeld::TurnColours[4]), QtColour(wimmelfeld::TurnColours[5])};
+
+// Texts of the figure (UTF-8) as Qt's.
+inline QString QtText(std::string_view Text) {
+    return QString::fromUtf8(Text.data(), qsizetype(Text.size()));
+}
 
 QFont PixelFont(int Pixels, bool Bold = false);
 
@@ -121,9 +84,6 @@ struct TLine {
 // Numbered ticks on a category axis, so that their labels can be grouped in threes; the
 // ticks are rebuilt only when the range or the step changes.
 struct TTicks {
-    // More than TickSteps ever asks for; a bound for ranges whose doubles are coarser than
-    // their step.
-    static constexpr double MaxLabels = 100;
     QCategoryAxis* Axis = nullptr;
     double Min = 0, Max = -1, Step = 0;
 
@@ -137,11 +97,7 @@ struct TTicks {
         // range so that a tick at Min gets its label too.
         Axis->setStartValue(std::ceil(Min / Step) * Step - Step);
         // The labelled values are ticks, beasts and percent: whole numbers, none below 0.
-        // Counted from the first, not summed: near 2^63 a step of a few ticks is below the
-        // doubles' spacing, and Value += Step would stand still.
-        const double First = std::ceil(Min / Step) * Step;
-        for (double K = 0, Value = First; Value <= Max && K <= MaxLabels;
-             Value = First + ++K * Step)
+        for (const double Value : figure::AxisValues(Min, Max, Step))
             Axis->append(GroupedNumber(std::uint64_t(std::round(Value))), Value); // < 2^64
         Axis->setRange(Min, Max);
     }
@@ -231,7 +187,7 @@ void AlignBandChart(TPanelChart& Panel);
 void MakeBandChart(QGraphicsScene& Scene, TPanelChart& Panel);
 
 TPanelChart MakePanel(QGraphicsScene& Scene, const QString& Title, const QString& YTitle,
-                      const std::vector<std::pair<QString, QColor>>& Lines);
+                      const std::vector<TLineLooks>& Lines);
 
 // Shows Count points on Line, Point(I) giving the I-th in tick order or none for a gap: runs of
 // two points or more as pieces of line, lone points as dots.
@@ -286,17 +242,6 @@ TPanelChart MakeTurnPanel(QGraphicsScene& Scene, TRegion Region);
 // The mean turning angle of the garden's beasts and that of the open field's, shown with the
 // pooled turns; its title names the last values where the figure is of one seed.
 TPanelChart MakeAnglePanel(QGraphicsScene& Scene);
-// The angle panel's title; with Last, the angles of that row ("zuletzt: im Garten 87°, auf dem
-// offenen Feld 23°"), a number to read without following the line to its end.
-QString AngleTitle(const TStatisticsRow* Last = nullptr);
-
-// A turn panel's names, colours and titles under View. The six turns keep the palette's order;
-// the pooled four take the colour of their first turn (60, 120, 180 and 360 degrees), so that
-// "Umkehr" and "geradeaus" keep the colours they have among the six.
-std::vector<std::pair<QString, QColor>> TurnLines(TTurnView View);
-// Medians: the figure sums up several seeds, whose stacked shares are medians brought to 100 %.
-QString TurnTitle(TRegion Region, TTurnView View, bool Medians = false);
-QString TurnAxisTitle(TTurnView View);
 // Gives a turn panel View's title, axis title and the looks of its first lines; lines past
 // TurnLineCount(View) keep theirs and get no points.
 void SetTurnView(TPanelChart& Panel, TRegion Region, TTurnView View, bool Medians = false);

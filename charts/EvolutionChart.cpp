@@ -24,6 +24,8 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 using namespace wimmelfeld::charts;
@@ -84,10 +86,10 @@ struct TEvolutionChart::TPanels {
     void PlaceCoalescences();
     void SetStroke(TStroke Stroke);
     void SetAxes(double First, double Last, int Most);
-    // The angle panel's title, AngleText, shortened where the figure is too narrow for it:
-    // the regions' short names, then the title alone.
+    // The angle panel's title with LastAngles (none: without angles), shortened where the
+    // figure is too narrow for it: the regions' short names, then the title alone.
     void FitAngleTitle();
-    QString AngleText = AngleTitle();
+    std::optional<std::pair<std::optional<double>, std::optional<double>>> LastAngles;
     // The value axes for the plots' height and the largest count, MostCount.
     void SetValueAxes();
     int MostCount = 0;
@@ -213,7 +215,7 @@ void TEvolutionChart::TPanels::PlaceMarkers() {
                 continue;
             if (Used == MarkerLines.size()) {
                 // Above the lines, which show through it: a change is read against the curves.
-                QPen Pen(MarkerColour, MarkerWidth);
+                QPen Pen(MarkerQColour, MarkerWidth);
                 Pen.setCapStyle(Qt::FlatCap);
                 MarkerLines.push_back(Scene.addLine(QLineF(), Pen));
                 MarkerLines.back()->setZValue(Panel.Chart->zValue() + 1);
@@ -252,8 +254,8 @@ void TEvolutionChart::TPanels::PlaceCoalescences() {
         Drawn = X;
         if (Used == CoalescenceLines.size()) {
             // Dashed, so as not to be taken for a change of the conditions.
-            QPen Pen(MarkerColour, MarkerWidth, Qt::CustomDashLine);
-            Pen.setDashPattern({4, 3});
+            QPen Pen(MarkerQColour, MarkerWidth, Qt::CustomDashLine);
+            Pen.setDashPattern({MarkerDash, MarkerGap});
             Pen.setCapStyle(Qt::FlatCap);
             CoalescenceLines.push_back(Scene.addLine(QLineF(), Pen));
             CoalescenceLines.back()->setZValue(Panel.Chart->zValue() + 1);
@@ -289,11 +291,11 @@ void TEvolutionChart::TPanels::Make() {
     P.PopulationLegend.Make(P.Scene, P[TPanel::Population].Lines);
     P.TurnLegend.Make(P.Scene, P[TPanel::Garden].Lines);
     {
-        QPen Pen(MarkerColour, MarkerWidth, Qt::CustomDashLine);
-        Pen.setDashPattern({4, 3});
+        QPen Pen(MarkerQColour, MarkerWidth, Qt::CustomDashLine);
+        Pen.setDashPattern({MarkerDash, MarkerGap});
         Pen.setCapStyle(Qt::FlatCap);
         P.CoalescenceSample = P.Scene.addLine(QLineF(), Pen);
-        P.CoalescenceName = P.Scene.addSimpleText(QStringLiteral("neuer gemein-\nsamer Vorfahr"),
+        P.CoalescenceName = P.Scene.addSimpleText(QtText(wimmelfeld::figure::CoalescenceName),
                                                   PixelFont(LabelPixels));
         P.CoalescenceName->setBrush(Black);
         P.CoalescenceSample->setVisible(false);
@@ -363,60 +365,40 @@ TTurnView TEvolutionChart::TurnView() const {
     return Panels->View;
 }
 
-// The same tick range First..Last in every panel, so that a tick lies at one x all the way
-// down; a count axis that holds Most beasts.
 void TEvolutionChart::TPanels::FitAngleTitle() {
     QGraphicsSimpleTextItem* Title = (*this)[TPanel::Angle].Title;
     const QFontMetricsF Metrics(Title->font());
-    QString Short = AngleText;
-    Short.replace(QStringLiteral("im Garten "), QStringLiteral("Garten "))
-        .replace(QStringLiteral("auf dem offenen Feld "), QStringLiteral("Feld "));
     const qreal Room = std::max(PlotWidth + RightBand, qreal(LeastPlotWidth));
-    for (const QString& Text : {AngleText, Short}) {
+    for (const TTitleLength Length : {TTitleLength::Full, TTitleLength::Short}) {
+        const QString Text = QtText(
+            LastAngles ? AngleTitle(LastAngles->first, LastAngles->second, Length) : AngleTitle());
         if (PlotWidth <= 0 || Metrics.horizontalAdvance(Text) <= Room) {
             Title->setText(Text);
             return;
         }
     }
-    Title->setText(AngleText.section(QLatin1Char(','), 0, 0));
+    Title->setText(QtText(AngleTitle()));
 }
 
 void TEvolutionChart::TPanels::SetValueAxes() {
-    // Qt Charts cuts the labels of a value axis to "..." where they stand closer than about
-    // two lines of text: a low plot gets fewer of them.
-    constexpr qreal LeastLabelPitch = 24; // pixels
-    const int Fit =
-        ShownPlotHeight > 0 ? std::max(1, int(ShownPlotHeight / LeastLabelPitch)) : CountSteps;
-    const double CountStep = TickStep(std::max(MostCount, 10), std::min(CountSteps, Fit));
-    (*this)[TPanel::Population].Y.Set(0, std::ceil(std::max(MostCount, 1) / CountStep) * CountStep,
-                                      CountStep);
-    const double Percent =
-        Fit >= PercentTop / PercentStep ? PercentStep : TickStep(PercentTop, Fit);
-    (*this)[TPanel::Garden].Y.Set(0, PercentTop, Percent);
-    (*this)[TPanel::Field].Y.Set(0, PercentTop, Percent);
-    // Steps of 30, 60 or 90 degrees: the angles of the turns.
-    const double Angle = Fit >= AngleTop / AngleStep ? AngleStep
-                         : Fit >= 3                  ? 2 * AngleStep
-                                                     : 3 * AngleStep;
-    (*this)[TPanel::Angle].Y.Set(0, AngleTop, Angle);
+    const TValueAxes Axes = ValueAxes(MostCount, ShownPlotHeight);
+    (*this)[TPanel::Population].Y.Set(0, Axes.CountTop, Axes.CountStep);
+    (*this)[TPanel::Garden].Y.Set(0, PercentTop, Axes.PercentStep);
+    (*this)[TPanel::Field].Y.Set(0, PercentTop, Axes.PercentStep);
+    (*this)[TPanel::Angle].Y.Set(0, AngleTop, Axes.AngleStep);
 }
 
 int TEvolutionChart::TPanels::TickAxisSteps(double Last) const {
-    // Half a label's width between labels, the widest being the last tick's.
     const QFontMetricsF Metrics(PixelFont(LabelPixels));
-    const qreal Widest =
-        Metrics.horizontalAdvance(GroupedNumber(std::uint64_t(std::max(Last, 0.0))));
-    if (PlotWidth <= 0 || Widest <= 0)
-        return TickSteps;
-    return std::clamp(int(PlotWidth / (1.5 * Widest)), 1, TickSteps);
+    return wimmelfeld::figure::TickAxisSteps(
+        PlotWidth, Metrics.horizontalAdvance(
+                       wimmelfeld::charts::GroupedNumber(std::uint64_t(std::max(Last, 0.0)))));
 }
 
+// The same tick range First..Last in every panel, so that a tick lies at one x all the way
+// down; a count axis that holds Most beasts.
 void TEvolutionChart::TPanels::SetAxes(double First, double Last, int Most) {
-    // A single row, or none: a short axis rather than an empty one. Ten ticks, or, where
-    // ticks are so large that doubles step by more than a tick (from 2^49 on), 64 of those
-    // steps, so that the axis has a length and its labels distinct values.
-    if (Last <= First)
-        Last = First + std::max(10.0, 64 * (std::nextafter(First, HUGE_VAL) - First));
+    std::tie(First, Last) = TickRange(First, Last);
     const double XStep = TickStep(Last - First, TickAxisSteps(Last));
     for (TPanelChart& Panel : Charts)
         Panel.X.Set(First, Last, XStep);
@@ -453,7 +435,11 @@ void TEvolutionChart::TPanels::ShowRows(std::span<const TStatisticsRow> Rows) {
         ShowStackedRows(Scene, (*this)[TPanel::Garden], TRegion::Garden, View, Rows);
         ShowStackedRows(Scene, (*this)[TPanel::Field], TRegion::Field, View, Rows);
     }
-    AngleText = AngleTitle(Rows.empty() ? nullptr : &Rows.back());
+    if (Rows.empty())
+        LastAngles.reset();
+    else
+        LastAngles.emplace(RegionAngle(Rows.back(), TRegion::Garden),
+                           RegionAngle(Rows.back(), TRegion::Field));
     FitAngleTitle();
     Note->setVisible(false);
 }
@@ -490,10 +476,9 @@ void TEvolutionChart::TPanels::ShowSummary(const TSeedSummary& Summary) {
         ShowStackedSummary(Scene, (*this)[TPanel::Garden], TRegion::Garden, View, Ticks);
         ShowStackedSummary(Scene, (*this)[TPanel::Field], TRegion::Field, View, Ticks);
     }
-    AngleText = AngleTitle();
+    LastAngles.reset();
     FitAngleTitle();
-    Note->setText(QStringLiteral("Linien: Median von %1 Läufen, Bänder: 1. bis 3. Quartil")
-                      .arg(Summary.Seeds));
+    Note->setText(QtText(wimmelfeld::figure::SummaryNote(Summary.Seeds)));
     Note->setVisible(true);
     PlaceNote();
 }
@@ -596,17 +581,7 @@ QStringList TEvolutionChart::LegendNames(TPanel Panel) const {
 }
 
 QList<QList<QPointF>> TEvolutionChart::LinePieces(TPanel Panel, int Line) const {
-    const TLine& Shown = (*Panels)[Panel].Lines.at(std::size_t(Line));
-    // Pieces and dots merged in tick order: a dot lies in a gap between pieces.
-    QList<QList<QPointF>> Result;
-    for (const QLineSeries* Piece : Shown.Pieces)
-        if (Piece->count() > 0)
-            Result.append(Piece->points());
-    for (const QPointF& Dot : Shown.Dots->points())
-        Result.append(QList<QPointF>{Dot});
-    std::sort(Result.begin(), Result.end(),
-              [](const QList<QPointF>& A, const QList<QPointF>& B) { return A[0].x() < B[0].x(); });
-    return Result;
+    return ShownPieces((*Panels)[Panel].Lines.at(std::size_t(Line)));
 }
 
 void TEvolutionChart::showEvent(QShowEvent* Event) {
