@@ -8,37 +8,6 @@
 
 namespace wimmelfeld::charts {
 
-QFont PixelFont(int Pixels, bool Bold) {
-    QFont Font(QtText(FontFamily));
-    Font.setPixelSize(Pixels);
-    Font.setBold(Bold);
-    return Font;
-}
-
-QPen LinePen(const QColor& Colour, TStroke Stroke) {
-    QPen Pen(Colour, LineWidth);
-    if (Stroke == TStroke::Path)
-        Pen.setDashPattern({1e6, 1});
-    Pen.setCapStyle(Qt::FlatCap);
-    Pen.setJoinStyle(Qt::RoundJoin);
-    return Pen;
-}
-
-QCategoryAxis* MakeAxis(const QString& Title) {
-    auto* Axis = new QCategoryAxis;
-    Axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    Axis->setLabelsFont(PixelFont(LabelPixels));
-    Axis->setLabelsColor(Black);
-    Axis->setLinePen(QPen(Black, 1));
-    Axis->setGridLinePen(QPen(GridGrey, 1));
-    Axis->setMinorGridLineVisible(false);
-    Axis->setShadesVisible(false);
-    Axis->setTitleText(Title);
-    Axis->setTitleFont(PixelFont(AxisTitlePixels));
-    Axis->setTitleBrush(Black);
-    return Axis;
-}
-
 void AttachSeries(TPanelChart& Panel, QAbstractSeries* Series) {
     Panel.Chart->addSeries(Series);
     Series->attachAxis(Panel.X.Axis);
@@ -204,22 +173,14 @@ template <typename TEdges> TStretches StretchesOf(std::size_t Count, TEdges Edge
     return Stretches;
 }
 
-// One tick of a turn panel's stacked shares: its tick, the shares, and those that stand in
-// where the shares sum to 0.
-struct TShareTick {
-    double Tick;
-    TTurnValues Shares, Fallback;
-};
+// A turn panel's stacked shares at each tick: the tick and the tops of the first Count layers,
+// none for a gap.
+using TTops = std::vector<std::optional<std::pair<double, TTurnValues>>>;
 
-template <typename TShares>
-void ShowStacked(QGraphicsScene& Scene, TPanelChart& Panel, std::size_t Count, std::size_t Ticks,
-                 TShares Shares) {
+void ShowStacked(QGraphicsScene& Scene, TPanelChart& Panel, std::size_t Count, const TTops& Tops) {
     if (!Panel.BandChart)
         MakeBandChart(Scene, Panel);
-    std::vector<std::optional<std::pair<double, TTurnValues>>> Tops(Ticks);
-    for (std::size_t I = 0; I < Ticks; ++I)
-        if (const std::optional<TShareTick> At = Shares(I))
-            Tops[I].emplace(At->Tick, StackedShares(At->Shares, Count, At->Fallback));
+    const std::size_t Ticks = Tops.size();
     for (std::size_t K = 0; K < Panel.Lines.size(); ++K) {
         TLine& Line = Panel.Lines[K];
         ShowLine(Panel, Line, Ticks, [&Tops, K, Count](std::size_t I) -> std::optional<QPointF> {
@@ -270,35 +231,41 @@ void ShowBand(TPanelChart& Panel, TLine& Line, std::span<const TTickSummary> Tic
     ShowAreas(Panel, Line, Stretches, BandOpacity);
 }
 
-void ShowStackedRows(QGraphicsScene& Scene, TPanelChart& Panel, TRegion Region, TTurnView View,
-                     std::span<const TStatisticsRow> Rows) {
-    ShowStacked(Scene, Panel, TurnLineCount(View), Rows.size(),
-                [&Rows, Region, View](std::size_t I) -> std::optional<TShareTick> {
-                    const auto Shares = TurnValues(Rows[I], Region, View);
-                    if (!Shares)
-                        return std::nullopt;
-                    return TShareTick{double(Rows[I].Tick), *Shares, *Shares};
-                });
+void ShowStackedRows(QGraphicsScene& Scene, TPanelChart& Panel,
+                     std::span<const TStatisticsRow> Rows,
+                     const std::vector<std::vector<double>>& Values) {
+    const std::size_t Count = Values.size();
+    TTops Tops(Rows.size());
+    for (std::size_t I = 0; I < Rows.size(); ++I) {
+        if (Count == 0 || std::isnan(Values[0][I]))
+            continue; // the region empty, the habits unknown
+        TTurnValues Layers{};
+        for (std::size_t K = 0; K < Count; ++K)
+            Layers[K] = Values[K][I];
+        Tops[I].emplace(double(Rows[I].Tick), Layers);
+    }
+    ShowStacked(Scene, Panel, Count, Tops);
 }
 
 void ShowStackedSummary(QGraphicsScene& Scene, TPanelChart& Panel, TRegion Region, TTurnView View,
                         std::span<const TTickSummary> Ticks) {
     const std::size_t First = Region == TRegion::Garden ? GardenSeries : FieldSeries;
     const std::size_t Count = TurnLineCount(View);
-    ShowStacked(Scene, Panel, Count, Ticks.size(),
-                [&Ticks, First, Count](std::size_t I) -> std::optional<TShareTick> {
-                    const TTickSummary& At = Ticks[I];
-                    // The shares of a tick come from the same rows: seeds whose region holds
-                    // beasts with known habits.
-                    if (At.Series[First].Seeds == 0)
-                        return std::nullopt;
-                    TShareTick Tick{double(At.Tick), {}, {}};
-                    for (std::size_t K = 0; K < Count; ++K) {
-                        Tick.Shares[K] = At.Series[First + K].Median;
-                        Tick.Fallback[K] = At.Series[First + K].Mean;
-                    }
-                    return Tick;
-                });
+    TTops Tops(Ticks.size());
+    for (std::size_t I = 0; I < Ticks.size(); ++I) {
+        const TTickSummary& At = Ticks[I];
+        // The shares of a tick come from the same rows: seeds whose region holds beasts with
+        // known habits.
+        if (At.Series[First].Seeds == 0)
+            continue;
+        TTurnValues Medians{}, Means{};
+        for (std::size_t K = 0; K < Count; ++K) {
+            Medians[K] = At.Series[First + K].Median;
+            Means[K] = At.Series[First + K].Mean;
+        }
+        Tops[I].emplace(double(At.Tick), StackedShares(Medians, Count, Means));
+    }
+    ShowStacked(Scene, Panel, Count, Tops);
 }
 
 namespace {

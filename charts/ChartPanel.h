@@ -1,13 +1,13 @@
-// The pieces of the evolution chart's panels on Qt Charts: the figure's layout and looks in
-// pixels at 96 dpi, a line with its pieces, dots and bands, the numbered axes, the legends
-// beside the plots, and a panel (one chart with its title and lines). For the figures of this
-// folder (EvolutionChart.cpp, ComparisonChart.cpp) only; nothing here is part of their
-// interfaces.
+// The panels of the evolution chart on Qt Charts: a line with its pieces, dots and bands, and a
+// panel (one chart with its title, numbered axes and lines), made and filled with the figure's
+// titles, lines and values (figure/). For the figures of this folder (EvolutionChart.cpp,
+// ComparisonChart.cpp) only; nothing here is part of their interfaces.
 #pragma once
 
+#include "ChartAxes.h"
+#include "ChartLegend.h"
+#include "ChartLooks.h"
 #include "ChartNames.h"
-#include "ChartScale.h"
-#include "OverlayColours.h"
 #include "Statistics.h"
 
 #include <QAreaSeries>
@@ -37,39 +37,6 @@
 
 namespace wimmelfeld::charts {
 
-// The layout, strokes, axes' ranges and colours are the figure's (FigureLayout.h,
-// FigureColours.h); here they become Qt's colours.
-inline QColor QtColour(wimmelfeld::TColor Colour, int Alpha = 255) {
-    return QColor(wimmelfeld::RedOf(Colour), wimmelfeld::GreenOf(Colour),
-                  wimmelfeld::BlueOf(Colour), Alpha);
-}
-inline const QColor Black = QtColour(figure::AxisColour);
-inline const QColor GridGrey = QtColour(figure::GridColour);
-inline const QColor BluishGreen = QtColour(wimmelfeld::TurnColours[2]);
-inline const QColor Blue = QtColour(wimmelfeld::TurnColours[4]);
-inline const QColor MarkerQColour = QtColour(figure::MarkerColour, figure::MarkerAlpha);
-// The turns in order 60 to 360 degrees (OverlayColours.h, shared with the field).
-inline const std::array<QColor, GeneCount> TurnColours{
-    QtColour(wimmelfeld::TurnColours[0]), QtColour(wimmelfeld::TurnColours[1]),
-    QtColour(wimmelfeld::TurnColours[2]), QtColour(wimmelfeld::TurnColours[3]),
-    QtColour(wimmelfeld::TurnColours[4]), QtColour(wimmelfeld::TurnColours[5])};
-
-// Texts of the figure (UTF-8) as Qt's.
-inline QString QtText(std::string_view Text) {
-    return QString::fromUtf8(Text.data(), qsizetype(Text.size()));
-}
-
-QFont PixelFont(int Pixels, bool Bold = false);
-
-// Qt Charts draws a solid line as one drawLine per pair of points: fast on screen (20 ms for
-// the figure of 2048 rows), but 8 000 separate lines in an SVG of 600 rows. A dashed line it
-// draws as a single path, which a vector file holds in a tenth of the bytes, but which the
-// screen strokes ten times slower. So the view draws solid lines, and Render, for a file,
-// lines that look solid but are a dash longer than any line (a million line widths).
-enum class TStroke { Segments, Path };
-
-QPen LinePen(const QColor& Colour, TStroke Stroke);
-
 // One line: pieces between gaps, kept in a pool that only grows, so that a new set of rows
 // replaces points in existing series instead of adding series to the chart. Bands, made only
 // for the rows of several seeds, likewise.
@@ -79,75 +46,6 @@ struct TLine {
     QList<QLineSeries*> Pieces;
     QScatterSeries* Dots = nullptr;
     QList<QAreaSeries*> Bands;
-};
-
-// Numbered ticks on a category axis, so that their labels can be grouped in threes; the
-// ticks are rebuilt only when the range or the step changes.
-struct TTicks {
-    QCategoryAxis* Axis = nullptr;
-    double Min = 0, Max = -1, Step = 0;
-
-    void Set(double NewMin, double NewMax, double NewStep) {
-        if (NewMin == Min && NewMax == Max && NewStep == Step)
-            return;
-        Min = NewMin, Max = NewMax, Step = NewStep;
-        for (const QString& Label : Axis->categoriesLabels())
-            Axis->remove(Label);
-        // A label sits at a category's end; the first category starts one step before the
-        // range so that a tick at Min gets its label too.
-        Axis->setStartValue(std::ceil(Min / Step) * Step - Step);
-        // The labelled values are ticks, beasts and percent: whole numbers, none below 0.
-        for (const double Value : figure::AxisValues(Min, Max, Step))
-            Axis->append(GroupedNumber(std::uint64_t(std::round(Value))), Value); // < 2^64
-        Axis->setRange(Min, Max);
-    }
-};
-
-// Names of lines beside the plots: a short stretch of each line and its name, one below the
-// other, in the lines' order.
-struct TLegend {
-    std::vector<std::pair<QGraphicsLineItem*, QGraphicsSimpleTextItem*>> Entries;
-    std::size_t Shown = 0; // the first Shown entries; the others are hidden
-
-    static QPen SamplePen(const QColor& Colour) {
-        QPen Pen(Colour, 2 * LineWidth); // bolder than the lines, to show the colour
-        Pen.setCapStyle(Qt::FlatCap);
-        return Pen;
-    }
-    void Make(QGraphicsScene& Scene, const std::vector<TLine>& Lines) {
-        for (const TLine& Line : Lines) {
-            QGraphicsLineItem* Sample =
-                Scene.addLine(0, 0, LegendSample, 0, SamplePen(Line.Colour));
-            QGraphicsSimpleTextItem* Label = Scene.addSimpleText(Line.Name, PixelFont(LabelPixels));
-            Label->setBrush(Black);
-            Entries.emplace_back(Sample, Label);
-        }
-        Shown = Entries.size();
-    }
-    // The names and colours of the first Count of Lines (a turn panel's under another view);
-    // entries past Count hide. Count 0 hides the legend.
-    void Show(const std::vector<TLine>& Lines, std::size_t Count) {
-        Shown = Count;
-        for (std::size_t I = 0; I < Entries.size(); ++I) {
-            auto& [Sample, Label] = Entries[I];
-            if (I < Count) {
-                Sample->setPen(SamplePen(Lines[I].Colour));
-                Label->setText(Lines[I].Name);
-            }
-            Sample->setVisible(I < Count);
-            Label->setVisible(I < Count);
-        }
-    }
-    qreal Height() const { return LegendRow * qreal(Shown); }
-    void Place(QPointF TopLeft) {
-        for (auto& [Sample, Label] : Entries) {
-            const qreal Middle = TopLeft.y() + LegendRow / 2;
-            Sample->setPos(TopLeft.x(), Middle);
-            Label->setPos(TopLeft.x() + LegendSample + 6,
-                          Middle - Label->boundingRect().height() / 2);
-            TopLeft.ry() += LegendRow;
-        }
-    }
 };
 
 struct TPanelChart {
@@ -162,8 +60,6 @@ struct TPanelChart {
     QValueAxis* BandX = nullptr;
     QValueAxis* BandY = nullptr;
 };
-
-QCategoryAxis* MakeAxis(const QString& Title);
 
 // Puts Series on Panel's chart and axes. The chart stacks its series in the order they come,
 // the last on top.
@@ -246,13 +142,14 @@ TPanelChart MakeAnglePanel(QGraphicsScene& Scene);
 // TurnLineCount(View) keep theirs and get no points.
 void SetTurnView(TPanelChart& Panel, TRegion Region, TTurnView View, bool Medians = false);
 
-// A turn panel's shares stacked to 100 % (StackedShares), of one seed's rows or of the medians
-// of several seeds: line k shows the top of layer k, and its areas, on the band chart (made
-// here when missing), fill from the top of the layer below up to it. A tick without shares
-// (the region empty, the habits unknown) is a gap. Lines and areas past TurnLineCount(View)
-// are cleared.
-void ShowStackedRows(QGraphicsScene& Scene, TPanelChart& Panel, TRegion Region, TTurnView View,
-                     std::span<const TStatisticsRow> Rows);
+// A turn panel's shares stacked to 100 % (StackedShares): line k shows the top of layer k, and
+// its areas, on the band chart (made here when missing), fill from the top of the layer below
+// up to it. A tick without shares (the region empty, the habits unknown) is a gap. Lines and
+// areas past the layers shown are cleared. Of one seed's Rows: Values, PanelValues' tops of
+// the panel; of several seeds: the medians of Ticks brought to 100 %.
+void ShowStackedRows(QGraphicsScene& Scene, TPanelChart& Panel,
+                     std::span<const TStatisticsRow> Rows,
+                     const std::vector<std::vector<double>>& Values);
 void ShowStackedSummary(QGraphicsScene& Scene, TPanelChart& Panel, TRegion Region, TTurnView View,
                         std::span<const TTickSummary> Ticks);
 

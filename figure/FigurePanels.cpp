@@ -3,6 +3,7 @@
 #include "FigureColours.h"
 #include "SeedSummary.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -127,6 +128,17 @@ std::string AngleTitle(const TStatisticsRow& Last, TTitleLength Length) {
 
 std::string SummaryNote(std::size_t Seeds) {
     return "Linien: Median von " + std::to_string(Seeds) + " Läufen, Bänder: 1. bis 3. Quartil";
+}
+
+TRowsExtent RowsExtent(std::span<const TStatisticsRow> Rows) {
+    TRowsExtent Extent;
+    if (Rows.empty())
+        return Extent;
+    Extent.FirstTick = double(Rows.front().Tick);
+    Extent.LastTick = double(Rows.back().Tick);
+    for (const TStatisticsRow& Row : Rows)
+        Extent.MostCount = std::max(Extent.MostCount, Row.Stats.Population);
+    return Extent;
 }
 
 std::vector<std::vector<double>> PanelValues(std::span<const TStatisticsRow> Rows,

@@ -68,6 +68,14 @@ std::string SummaryNote(std::size_t Seeds);
 // The legend's entry for the new common ancestors' lines, on two lines.
 constexpr std::string_view CoalescenceName = "neuer gemein-\nsamer Vorfahr";
 
+// What the axes of Rows (one seed, in tick order) must hold: the first and the last tick, and
+// the largest population. All 0 for no rows.
+struct TRowsExtent {
+    double FirstTick = 0, LastTick = 0;
+    int MostCount = 0;
+};
+TRowsExtent RowsExtent(std::span<const TStatisticsRow> Rows);
+
 // The values of a panel's lines (PanelLines' order) over Rows of one seed, in tick order: a
 // count, a turn chance or share in percent, an angle in degrees, or NaN for a gap (a region
 // without beasts, habits unknown). Shares are stacked to 100 % (StackedShares): line k holds

@@ -215,6 +215,19 @@ TEST(FigureCases, PanelValuesOfAHistory) {
         RowsOfColumns(ColumnsOf(History.at("columns"), Storage));
     ASSERT_EQ(Rows.size(), History.at("columns").at("tick").size());
     EXPECT_EQ(AngleTitle(Rows.back()), History.at("lastAngleTitle").get<std::string>());
+    const TRowsExtent Extent = RowsExtent(Rows);
+    for (const json& Case : History.at("figureScales")) {
+        SCOPED_TRACE(Case.dump());
+        const json& Wanted = Case[1];
+        const auto [Min, Max] = TickRange(Extent.FirstTick, Extent.LastTick);
+        EXPECT_EQ(Min, Wanted.at("tickMin").get<double>());
+        EXPECT_EQ(Max, Wanted.at("tickMax").get<double>());
+        EXPECT_EQ(
+            ValueAxes(Extent.MostCount, Case[0].get<double>()),
+            (TValueAxes{Wanted.at("countStep").get<double>(), Wanted.at("countTop").get<double>(),
+                        Wanted.at("percentStep").get<double>(),
+                        Wanted.at("angleStep").get<double>()}));
+    }
     for (const json& Case : History.at("panelValues")) {
         SCOPED_TRACE(Case.dump());
         const auto Panel = PanelOfKey(Case.at("panel").get<std::string>());
