@@ -1,4 +1,4 @@
-// The page's JavaScript names for TPageHistory (embind): the history's columns and marks
+// The page's JavaScript names for TPageHistory (embind): the history's lines, axes and marks
 // handed over as Float64Array views of the module's memory, not as text. A view holds until the
 // next update or until the memory grows (any call into the module may grow it): the page copies
 // the rows at once, in one piece, into an array of its own.
@@ -9,51 +9,57 @@
 #include <emscripten/val.h>
 
 #include <span>
+#include <string>
 
 namespace {
 
-using wimmelfeld::TPageColumn;
 using wimmelfeld::TPageHistory;
 using wimmelfeld::TWebRun;
+namespace figure = wimmelfeld::figure;
 
 emscripten::val View(std::span<const double> Values) {
     return emscripten::val(emscripten::typed_memory_view(Values.size(), Values.data()));
 }
 
-// The columns read anew from Run; the change counter after it, which goes up only when
-// anything shown changed.
-std::uint32_t Update(TPageHistory& Columns, const TWebRun& Run) {
-    Columns.Update(Run.Run());
-    return Columns.Version();
+// The history read anew from Run for the turns' view (shares: the habit shares stacked instead
+// of the mean chances; pooled: the four pooled turns and the angle panel), with value axes for
+// plots PlotHeight pixels high; the change counter after it, which goes up only when anything
+// shown changed.
+std::uint32_t Update(TPageHistory& History, const TWebRun& Run, bool Shares, bool Pooled,
+                     double PlotHeight) {
+    const figure::TTurnView View{
+        Shares ? figure::TTurnMeasure::Shares : figure::TTurnMeasure::Means, Pooled};
+    History.Update(Run.Run(), View, PlotHeight);
+    return History.Version();
 }
 
-// {rows, values: every column one after the other (pageHistoryLayout's order, rows values each),
-// changes, coalescences, mrcaTick (NaN for none)}.
+// {rows, values: the ticks, then every shown panel's lines (rows values each), panels: the
+// shown panels' keys, lineCounts: their lines, tickMin, tickMax, axes: {countStep, countTop,
+// percentStep, angleStep}, angleTitle, changes, coalescences, mrcaTick (NaN for none)}.
 emscripten::val Columns(const TPageHistory& History) {
     emscripten::val Object = emscripten::val::object();
     Object.set("rows", History.RowCount());
     Object.set("values", View(History.Values()));
+    emscripten::val Panels = emscripten::val::array();
+    emscripten::val LineCounts = emscripten::val::array();
+    for (std::size_t P = 0; P < History.LineCounts().size(); ++P) {
+        Panels.call<void>("push", std::string(figure::PanelKey(figure::TFigurePanel(P))));
+        LineCounts.call<void>("push", History.LineCounts()[P]);
+    }
+    Object.set("panels", Panels);
+    Object.set("lineCounts", LineCounts);
+    Object.set("tickMin", History.TickMin());
+    Object.set("tickMax", History.TickMax());
+    emscripten::val Axes = emscripten::val::object();
+    Axes.set("countStep", History.Axes().CountStep);
+    Axes.set("countTop", History.Axes().CountTop);
+    Axes.set("percentStep", History.Axes().PercentStep);
+    Axes.set("angleStep", History.Axes().AngleStep);
+    Object.set("axes", Axes);
+    Object.set("angleTitle", History.AngleTitle());
     Object.set("changes", View(History.Changes()));
     Object.set("coalescences", View(History.Coalescences()));
     Object.set("mrcaTick", History.MrcaTick());
-    return Object;
-}
-
-// Where each column begins in values, in columns: {tick, population, inGarden, gardenTurns,
-// fieldTurns, gardenHabits, fieldHabits (the first of six each), gardenAngle, fieldAngle,
-// count}.
-emscripten::val Layout() {
-    emscripten::val Object = emscripten::val::object();
-    Object.set("tick", int(TPageColumn::Tick));
-    Object.set("population", int(TPageColumn::Population));
-    Object.set("inGarden", int(TPageColumn::InGarden));
-    Object.set("gardenTurns", int(TPageColumn::GardenTurn));
-    Object.set("fieldTurns", int(TPageColumn::FieldTurn));
-    Object.set("gardenHabits", int(TPageColumn::GardenHabit));
-    Object.set("fieldHabits", int(TPageColumn::FieldHabit));
-    Object.set("gardenAngle", int(TPageColumn::GardenAngle));
-    Object.set("fieldAngle", int(TPageColumn::FieldAngle));
-    Object.set("count", wimmelfeld::PageColumnCount);
     return Object;
 }
 
@@ -66,5 +72,4 @@ EMSCRIPTEN_BINDINGS(wimmelfeld_history) {
         .function("version", &TPageHistory::Version)
         .function("rowCount", &TPageHistory::RowCount)
         .function("columns", &Columns);
-    emscripten::function("pageHistoryLayout", &Layout);
 }

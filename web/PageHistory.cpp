@@ -3,7 +3,6 @@
 #include "Descent.h"
 #include "HistoryRows.h"
 
-#include <cassert>
 #include <cstring>
 
 namespace wimmelfeld {
@@ -11,77 +10,60 @@ namespace wimmelfeld {
 namespace {
 
 // Whether A and B hold the same bits: NaN, a gap, equals NaN here.
-bool SameBits(const std::vector<double>& A, const std::vector<double>& B) {
+bool SameBits(std::span<const double> A, std::span<const double> B) {
     return A.size() == B.size() &&
            (A.empty() || std::memcmp(A.data(), B.data(), A.size() * sizeof(double)) == 0);
 }
 
+std::vector<double> TicksOf(const std::vector<std::uint64_t>& Ticks) {
+    return std::vector<double>(Ticks.begin(), Ticks.end());
+}
+
 } // namespace
 
-void TPageHistory::Update(const TRun& Run) {
+void TPageHistory::Update(const TRun& Run, figure::TTurnView View, double PlotHeight) {
     const std::vector<TStatisticsRow> Rows = RowsUpToNow(Run);
-    const std::size_t N = Rows.size();
-    FNextValues.assign(N * PageColumnCount, NaN);
-    const auto At = [&](TPageColumn Column, std::size_t Row) -> double& {
-        return FNextValues[std::size_t(Column) * N + Row];
-    };
-    const auto Turns = [&](TPageColumn Group, std::size_t Row,
-                           const std::array<double, GeneCount>& Values) {
-        for (int K = 0; K < GeneCount; ++K)
-            FNextValues[(std::size_t(Group) + std::size_t(K)) * N + Row] = Values[std::size_t(K)];
-    };
-    for (std::size_t I = 0; I < N; ++I) {
-        const TStatistics& Stats = Rows[I].Stats;
-        At(TPageColumn::Tick, I) = double(Rows[I].Tick);
-        At(TPageColumn::Population, I) = Stats.Population;
-        At(TPageColumn::InGarden, I) = Stats.InGarden;
-        // What the saved history leaves empty stays NaN (StatisticsRow's rule).
-        if (Stats.InGarden > 0) {
-            Turns(TPageColumn::GardenTurn, I, Stats.GardenTurnMean);
-            if (Stats.HabitsKnown)
-                Turns(TPageColumn::GardenHabit, I, Stats.GardenHabit);
-            At(TPageColumn::GardenAngle, I) = MeanTurningAngle(Stats.GardenTurnMean);
-        }
-        if (Stats.OnField() > 0) {
-            Turns(TPageColumn::FieldTurn, I, Stats.FieldTurnMean);
-            if (Stats.HabitsKnown)
-                Turns(TPageColumn::FieldHabit, I, Stats.FieldHabit);
-            At(TPageColumn::FieldAngle, I) = MeanTurningAngle(Stats.FieldTurnMean);
-        }
+    std::vector<int> LineCounts;
+    std::vector<double> Values;
+    Values.reserve(Rows.size() * (1 + 2 + 2 * GeneCount + 2));
+    for (const TStatisticsRow& Row : Rows)
+        Values.push_back(double(Row.Tick));
+    for (std::size_t P = 0; P < figure::ShownPanelCount(View); ++P) {
+        const std::vector<std::vector<double>> Lines =
+            figure::PanelValues(Rows, figure::TFigurePanel(P), View);
+        LineCounts.push_back(int(Lines.size()));
+        for (const std::vector<double>& Line : Lines)
+            Values.insert(Values.end(), Line.begin(), Line.end());
     }
-    FNextChanges.clear();
-    for (std::uint64_t Tick : ConditionChangeTicks(Run))
-        FNextChanges.push_back(double(Tick));
-    FNextCoalescences.clear();
-    for (std::uint64_t Tick : MrcaJumps(Rows))
-        FNextCoalescences.push_back(double(Tick));
+    const figure::TRowsExtent Extent = figure::RowsExtent(Rows);
+    const auto [TickMin, TickMax] = figure::TickRange(Extent.FirstTick, Extent.LastTick);
+    const figure::TValueAxes Axes = figure::ValueAxes(Extent.MostCount, PlotHeight);
+    std::string AngleTitle = Rows.empty() ? figure::AngleTitle() : figure::AngleTitle(Rows.back());
+    std::vector<double> Changes = TicksOf(ConditionChangeTicks(Run));
+    std::vector<double> Coalescences = TicksOf(MrcaJumps(Rows));
     // The last row is the run's now: its ancestor is the one shown beside the chart.
     const std::optional<std::uint64_t> Mrca =
         Rows.empty() ? Run.Measure().MrcaTick : Rows.back().Stats.MrcaTick;
     const double MrcaTick = Mrca ? double(*Mrca) : NaN;
 
-    const bool Same = N == FRows && SameBits(FNextValues, FValues) &&
-                      SameBits(FNextChanges, FChanges) &&
-                      SameBits(FNextCoalescences, FCoalescences) &&
-                      std::memcmp(&MrcaTick, &FMrcaTick, sizeof MrcaTick) == 0;
+    const bool Same =
+        Rows.size() == FRows && LineCounts == FLineCounts && SameBits(Values, FValues) &&
+        SameBits(Changes, FChanges) && SameBits(Coalescences, FCoalescences) &&
+        std::memcmp(&MrcaTick, &FMrcaTick, sizeof MrcaTick) == 0 && TickMin == FTickMin &&
+        TickMax == FTickMax && Axes == FAxes && AngleTitle == FAngleTitle;
     if (Same)
         return;
-    FRows = N;
-    FValues.swap(FNextValues);
-    FChanges.swap(FNextChanges);
-    FCoalescences.swap(FNextCoalescences);
+    FRows = Rows.size();
+    FLineCounts = std::move(LineCounts);
+    FValues = std::move(Values);
+    FTickMin = TickMin;
+    FTickMax = TickMax;
+    FAxes = Axes;
+    FAngleTitle = std::move(AngleTitle);
+    FChanges = std::move(Changes);
+    FCoalescences = std::move(Coalescences);
     FMrcaTick = MrcaTick;
     ++FVersion;
-}
-
-std::span<const double> TPageHistory::Column(TPageColumn Column) const {
-    assert(Column != TPageColumn::Count);
-    return std::span<const double>(FValues).subspan(std::size_t(Column) * FRows, FRows);
-}
-
-std::span<const double> TPageHistory::Column(TPageColumn Group, int Turn) const {
-    assert(Turn >= 1 && Turn <= GeneCount);
-    return Column(TPageColumn(int(Group) + Turn - 1));
 }
 
 } // namespace wimmelfeld

@@ -1,53 +1,50 @@
-// The history as the page's chart reads it: the rows up to the tick the run stands at
-// (RowsUpToNow) as columns of numbers, one double per row, and the marks drawn over them (the
-// changes of the running world's conditions, the new common ancestors, the ancestor now). Kept
-// as plain arrays so that the page reads them as typed arrays over the module's memory: no text
-// on the way. Plain C++ without emscripten, so that the native tests drive it too.
+// The history as the page's chart shows it: the ticks of the rows up to the tick the run stands
+// at (RowsUpToNow) and the values of each shown panel's lines under a turn view, as the
+// figure's arithmetic gives them (figure::PanelValues: counts, mean chances or stacked shares,
+// angles; NaN for a gap), with what its axes need (the tick range and the value axes' steps),
+// the angle panel's title and the marks drawn over the lines (the changes of the running
+// world's conditions, the new common ancestors, the ancestor now). Kept as plain arrays so that
+// the page takes them as typed arrays in one copy: no text on the way and nothing to compute.
+// Plain C++ without emscripten, so that the native tests drive it too.
 #pragma once
 
+#include "AxisNumbers.h"
+#include "FigurePanels.h"
 #include "Run.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace wimmelfeld {
-
-// The columns, in this order; each of the turn and habit groups holds turns 1..6.
-enum class TPageColumn : int {
-    Tick,
-    Population,
-    InGarden,
-    GardenTurn,                           // 6 columns: the garden's mean chances in percent
-    FieldTurn = GardenTurn + GeneCount,   // 6: the open field's
-    GardenHabit = FieldTurn + GeneCount,  // 6: the shares of the garden's habits in percent
-    FieldHabit = GardenHabit + GeneCount, // 6: the open field's
-    GardenAngle = FieldHabit + GeneCount, // the garden's mean turning angle in degrees
-    FieldAngle,
-    Count,
-};
-constexpr int PageColumnCount = int(TPageColumn::Count);
 
 class TPageHistory {
 public:
     static constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-    // Reads Run's rows and marks anew. Version goes up when anything a chart shows differs
-    // from the last Update (the ticks, a value, a mark), and only then: a view that remembers
-    // it draws again only when there is something new.
-    void Update(const TRun& Run);
+    // Reads Run's rows and marks anew for View, with value axes for plots PlotHeight pixels
+    // high (figure::ValueAxes). Version goes up when anything the chart shows differs from
+    // the last Update (a tick, a value, a mark, the view), and only then: a chart that
+    // remembers it draws again only when there is something new.
+    void Update(const TRun& Run, figure::TTurnView View, double PlotHeight);
     std::uint32_t Version() const { return FVersion; }
 
     std::size_t RowCount() const { return FRows; }
-    // Every column, one after the other in TPageColumn's order, RowCount() values each.
+    // The panels shown (figure::ShownPanelCount of the view), each with its number of lines.
+    std::span<const int> LineCounts() const { return FLineCounts; }
+    // The rows' ticks (exact below 2^53), then every shown panel's lines in order, each line
+    // RowCount() values. Valid until the next Update.
     std::span<const double> Values() const { return FValues; }
-    // Column's value in each row, NaN where the row has none: a region's turns, habits and
-    // angle where it holds no beast, the habits of a row that knows none (HabitsKnown false),
-    // every turn of an empty world. Ticks are exact below 2^53. Valid until the next Update.
-    std::span<const double> Column(TPageColumn Column) const;
-    std::span<const double> Column(TPageColumn Group, int Turn) const; // Turn 1..6
+    // The tick axis's range (figure::TickRange of the rows' first and last tick) and the
+    // value axes (figure::ValueAxes of the largest population).
+    double TickMin() const { return FTickMin; }
+    double TickMax() const { return FTickMax; }
+    const figure::TValueAxes& Axes() const { return FAxes; }
+    // The angle panel's title with the last row's angles (figure::AngleTitle).
+    const std::string& AngleTitle() const { return FAngleTitle; }
     // The ticks after which a condition of the running world changed (ConditionChangeTicks)
     // and those of the rows at which the common ancestor changed (MrcaJumps).
     std::span<const double> Changes() const { return FChanges; }
@@ -59,12 +56,14 @@ public:
 private:
     std::uint32_t FVersion = 0;
     std::size_t FRows = 0;
-    std::vector<double> FValues; // column by column, FRows each
+    std::vector<int> FLineCounts;
+    std::vector<double> FValues;
+    double FTickMin = 0, FTickMax = 0;
+    figure::TValueAxes FAxes;
+    std::string FAngleTitle;
     std::vector<double> FChanges;
     std::vector<double> FCoalescences;
     double FMrcaTick = NaN;
-    // The next Update's values, kept to reuse their memory.
-    std::vector<double> FNextValues, FNextChanges, FNextCoalescences;
 };
 
 } // namespace wimmelfeld

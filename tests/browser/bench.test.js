@@ -11,8 +11,8 @@
 //   history at 1 500 rows seed 7 after 600 000 ticks, the history shown: the rows handed over
 //                        (the module's PageHistory, or where a page has none its history's
 //                        JSON), the chart's whole update (app.showHistory) and, where the page
-//                        reports them (stats.chart), its parts: the rows read, the panels'
-//                        lines made of them, uPlot's drawing; medians of many
+//                        reports them (stats.chart), its parts: the lines read, their gaps
+//                        made as uPlot takes them, uPlot's drawing; medians of many
 import { expect, test } from '@playwright/test';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -107,7 +107,7 @@ async function historyUpdate(page) {
             if (Module.PageHistory) {
                 // A fresh reader each time, which finds every row new.
                 const history = new Module.PageHistory();
-                history.update(run);
+                history.update(run, false, false, 150);
                 rows = history.columns().rows;
                 handover.push(performance.now() - begin);
                 history.delete();
@@ -200,8 +200,8 @@ test('the browser edition\'s figures', async ({ page }) => {
     note(`history: ${history.rows} rows handed over (median)`, history.handover.toFixed(2), 'ms');
     note(`history: the chart's update at ${history.rows} rows`, history.update.toFixed(2), 'ms');
     if (history.parts) {
-        note('  the rows read (PageHistory)', history.parts.handover.toFixed(2), 'ms');
-        note('  the panels\' lines made of them', history.parts.lines.toFixed(2), 'ms');
+        note('  the lines read (PageHistory)', history.parts.handover.toFixed(2), 'ms');
+        note('  their gaps made as uPlot takes them', history.parts.lines.toFixed(2), 'ms');
         note('  uPlot\'s drawing', history.parts.drawn.toFixed(2), 'ms');
     }
 

@@ -71,13 +71,14 @@ export async function historyColumns(page) {
         const { Module, run } = window.wimmelfeld;
         const history = new Module.PageHistory();
         try {
-            history.update(run);
-            const { rows, values, changes, coalescences, mrcaTick } = history.columns();
+            history.update(run, false, false, 150);
+            const { rows, values, panels, changes, coalescences, mrcaTick } = history.columns();
             const column = (index) => Array.from(values.subarray(index * rows, (index + 1) * rows));
-            const layout = Module.pageHistoryLayout();
+            // The ticks first, then the panels' lines, the population's first: all beasts.
+            if (panels[0] !== 'population') throw new Error(`the first panel is ${panels[0]}`);
             return {
-                ticks: column(layout.tick),
-                population: column(layout.population),
+                ticks: column(0),
+                population: column(1),
                 changes: Array.from(changes),
                 coalescences: Array.from(coalescences),
                 mrcaTick: Number.isNaN(mrcaTick) ? null : mrcaTick,

@@ -6,62 +6,15 @@
 // with a fourth panel then, the mean turning angle. Thin lines mark the changes of the
 // conditions in every panel, dashed ones the new common ancestors in the population panel.
 //
-// The rows are the history's columns (columns.js: typed arrays, NaN where a region holds no
-// beast), a gap in its line where NaN.
+// The panels, their titles, lines, values and axes are the module's (figure/, through
+// columns.js and plotting.js): the chart only draws them, a value of NaN as a gap in its line.
 
 import uPlot from 'uplot';
 import 'uplot/dist/uPlot.min.css';
-import { groupedNumber } from './dom.js';
-import {
-    AxisTitleFont,
-    Black,
-    Blue,
-    BluishGreen,
-    CoalescenceDash,
-    Font,
-    GridGrey,
-    LineWidth,
-    MarkerColour,
-    TurnColours,
-    legendEntry,
-    splitsOf,
-    tickStep,
-    withAlpha,
-} from './plotting.js';
+import { withAlpha } from './plotting.js';
 
-// A layer of stacked habit shares, in its line's colour: 0.5 opaque, as the desktop's.
-const StackOpacity = 0.5;
-
-// The layout in CSS pixels, the desktop figure's (ChartPanel.h).
-const LeftBand = 78; // y labels and the rotated y title
-const RightBand = 118; // the legends' column
-const BottomBand = 50; // the bottom plot's tick labels and the "Takt" title
-const PlotHeight = 150;
-const LeastPlotWidth = 80;
-const DotSize = 4;
-
-// At most this many steps along x, so that labels such as "1 000 000" keep apart; the counts'.
-const TickSteps = 8;
-const CountSteps = 5;
-
-// Before the first setData: no rows, every column empty.
-const NoRows = (() => {
-    const none = () => new Float64Array(0);
-    const six = () => Array.from({ length: 6 }, none);
-    return {
-        tick: none(),
-        population: none(),
-        inGarden: none(),
-        gardenTurns: six(),
-        fieldTurns: six(),
-        gardenHabits: six(),
-        fieldHabits: six(),
-        gardenAngle: none(),
-        fieldAngle: none(),
-        changes: [],
-        coalescences: [],
-    };
-})();
+// The plots' height in CSS pixels: the page's choice, the bands around it the figure's.
+export const PlotHeight = 150;
 
 // A line's values as uPlot takes them: NaN, a row without a value, is null, a gap in the line;
 // without gaps the numbers as they are. Values are the page's own (columns.js), and uPlot's
@@ -76,71 +29,6 @@ function withGaps(values) {
     return line;
 }
 
-// The pooled turns, in the desktop's order: 60 + 300, 120 + 240, 180, 360 degrees; a sum with
-// a row without values (NaN) has none either.
-function poolMirrors(turns) {
-    const sum = (a, b) => a.map((v, i) => v + b[i]);
-    return [sum(turns[0], turns[4]), sum(turns[1], turns[3]), turns[2], turns[5]];
-}
-
-// Shares stacked for drawing: the running sum from the bottom, brought to 100 at the top.
-function stackedShares(shares) {
-    const sum = shares.reduce((a, b) => a + b, 0);
-    if (!(sum > 0)) return null;
-    let below = 0;
-    const tops = shares.map((s) => (below += s) * (100 / sum));
-    tops[tops.length - 1] = 100; // the running sum's rounding must not leave the top short
-    return tops;
-}
-
-// A turn panel's lines of Region: six (or four pooled), a gap where the region holds no beast
-// or, for shares, where the row knows no habits (the module's NaN).
-function turnSeries(history, region, view) {
-    const columns = view.shares ? history[`${region}Habits`] : history[`${region}Turns`];
-    const lines = view.pooled ? poolMirrors(columns) : columns;
-    if (!view.shares) return lines.map(withGaps);
-    const rows = history.tick.length;
-    const tops = lines.map(() => new Array(rows).fill(null));
-    for (let i = 0; i < rows; ++i) {
-        const stacked = stackedShares(lines.map((line) => line[i]));
-        if (stacked) stacked.forEach((top, k) => (tops[k][i] = top));
-    }
-    return tops;
-}
-
-function turnLines(view) {
-    if (view.pooled)
-        return [
-            ['leichte Kurve', TurnColours[0]],
-            ['scharfe Kurve', TurnColours[1]],
-            ['Umkehr', TurnColours[2]],
-            ['geradeaus', TurnColours[5]],
-        ];
-    return TurnColours.map((colour, k) => [`${60 * (k + 1)} Grad`, colour]);
-}
-
-function turnTitle(region, view) {
-    const garden = region === 'garden';
-    if (view.shares) {
-        const title = garden ? 'Gewohnheiten im Garten' : 'Gewohnheiten auf dem offenen Feld';
-        return garden ? `${title} (wahrscheinlichste Drehung je Tier)` : title;
-    }
-    return garden ? 'Drehungen im Garten' : 'Drehungen auf dem offenen Feld';
-}
-
-function turnAxisTitle(view) {
-    return view.shares ? 'Tiere in %' : 'Chance in %';
-}
-
-// The angle panel's title; with rows, the angles of the last.
-function angleTitle(history) {
-    const title = 'Mittlerer Drehwinkel';
-    const last = history.tick.length - 1;
-    if (last < 0) return title;
-    const degrees = (angles) => (Number.isNaN(angles[last]) ? '–' : `${Math.round(angles[last])} Grad`);
-    return `${title}, zuletzt: im Garten ${degrees(history.gardenAngle)}, auf dem offenen Feld ${degrees(history.fieldAngle)}`;
-}
-
 // Lone points between gaps, which a line cannot show: drawn as dots.
 function lonePoints(u, seriesIndex) {
     const ys = u.data[seriesIndex];
@@ -151,23 +39,47 @@ function lonePoints(u, seriesIndex) {
     return lone.length > 0 ? lone : null;
 }
 
-// The figure: makes its panels in Container and draws what setData gives it.
+// The figure: makes its panels in Container and draws what setData gives it. Module gives the
+// panels of a view with their titles and lines; Looks are plotting.js's.
 export class TEvolutionChart {
-    constructor(container) {
+    constructor(container, Module, looks) {
         this.container = container;
+        this.Module = Module;
+        this.looks = looks;
         this.view = { shares: false, pooled: false };
         this.marks = { changes: [], coalescences: [] }; // the ticks of the lines over the plots
         this.panels = [];
-        // The shared tick range and the population's count range, read by the scales' ranges.
+        // The shared tick range and the value axes, read by the scales' ranges and splits.
         this.xRange = [0, 10];
-        this.countTop = 10;
+        this.axes = { countStep: 2, countTop: 10, percentStep: looks.layout.percentStep, angleStep: looks.layout.angleStep };
         this.make();
         this.resizeObserver = new ResizeObserver(() => this.resize());
         this.resizeObserver.observe(container);
     }
 
     width() {
-        return Math.max(this.container.clientWidth || 900, LeftBand + LeastPlotWidth + RightBand);
+        const { leftBand, leastPlotWidth, rightBand } = this.looks.layout;
+        return Math.max(this.container.clientWidth || 900, leftBand + leastPlotWidth + rightBand);
+    }
+
+    // A panel's plan under the current view: its key, titles and lines, and its value axis.
+    plan(key) {
+        const { shares, pooled } = this.view;
+        const { layout } = this.looks;
+        const ranges = {
+            population: { y: () => [0, this.axes.countTop], yStep: () => this.axes.countStep },
+            garden: { y: () => [0, layout.percentTop], yStep: () => this.axes.percentStep },
+            field: { y: () => [0, layout.percentTop], yStep: () => this.axes.percentStep },
+            angle: { y: () => [0, layout.angleTop], yStep: () => this.axes.angleStep },
+        };
+        return {
+            key,
+            title: this.Module.panelTitle(key, shares, pooled),
+            yTitle: this.Module.panelAxisTitle(key, shares, pooled),
+            lines: this.Module.panelLines(key, shares, pooled).map(({ name, colour }) => [name, colour]),
+            stacked: shares && (key === 'garden' || key === 'field'),
+            ...ranges[key],
+        };
     }
 
     // The panels of the current view, with their titles and legends; made anew when the view
@@ -176,54 +88,8 @@ export class TEvolutionChart {
         for (const panel of this.panels) panel.plot.destroy();
         this.panels = [];
         this.container.replaceChildren();
-        const view = this.view;
-        const turns = turnLines(view);
-        const plans = [
-            {
-                key: 'population',
-                title: 'Anzahl der Tiere',
-                yTitle: 'Anzahl',
-                lines: [
-                    ['alle', Black],
-                    ['im Garten', BluishGreen],
-                ],
-                y: () => [0, this.countTop],
-                yStep: () => tickStep(Math.max(this.countTop, 10), CountSteps),
-            },
-            {
-                key: 'garden',
-                title: turnTitle('garden', view),
-                yTitle: turnAxisTitle(view),
-                lines: turns,
-                stacked: view.shares,
-                y: () => [0, 100],
-                yStep: () => 20,
-            },
-            {
-                key: 'field',
-                title: turnTitle('field', view),
-                yTitle: turnAxisTitle(view),
-                lines: turns,
-                stacked: view.shares,
-                y: () => [0, 100],
-                yStep: () => 20,
-            },
-        ];
-        if (view.pooled)
-            plans.push({
-                key: 'angle',
-                title: angleTitle(NoRows),
-                yTitle: 'Grad',
-                lines: [
-                    ['im Garten', BluishGreen],
-                    ['offenes Feld', Blue],
-                ],
-                y: () => [0, 180],
-                yStep: () => 30,
-            });
-        plans.forEach((plan, index) => this.panels.push(this.makePanel(plan, index === plans.length - 1)));
-        // Empty until the next setData, which the view's owner gives at once.
-        this.fill(NoRows);
+        const keys = this.Module.shownPanels(this.view.shares, this.view.pooled);
+        keys.forEach((key, index) => this.panels.push(this.makePanel(this.plan(key), index === keys.length - 1)));
     }
 
     // A panel's title, plot box and legend in the container, in the desktop figure's bands.
@@ -234,23 +100,23 @@ export class TEvolutionChart {
         const title = document.createElement('div');
         title.className = 'chart-title';
         title.textContent = plan.title;
-        title.style.marginLeft = `${LeftBand}px`;
+        title.style.marginLeft = `${this.looks.layout.leftBand}px`;
         const row = document.createElement('div');
         row.className = 'chart-row';
         const plotBox = document.createElement('div');
         const legend = document.createElement('div');
         legend.className = 'chart-legend';
-        legend.style.width = `${RightBand}px`;
+        legend.style.width = `${this.looks.layout.rightBand}px`;
         // The turns' legend serves the garden and the field, which share their colours: it stands
         // once, beside the middle of the two plots.
-        if (plan.key !== 'field') for (const [name, colour] of plan.lines) legend.append(legendEntry(name, colour, false));
+        if (plan.key !== 'field') for (const [name, colour] of plan.lines) legend.append(this.looks.legendEntry(name, colour, false));
         if (plan.key === 'garden') {
             legend.style.position = 'relative';
             legend.style.top = `${PlotHeight + 32 - 10 * plan.lines.length}px`;
         }
         let coalescenceEntry = null;
         if (plan.key === 'population') {
-            coalescenceEntry = legendEntry('neuer gemein-\nsamer Vorfahr', MarkerColour, true);
+            coalescenceEntry = this.looks.legendEntry(this.looks.texts.coalescence, this.looks.marker, true);
             coalescenceEntry.classList.add('chart-coalescence');
             coalescenceEntry.hidden = true;
             legend.append(coalescenceEntry);
@@ -263,72 +129,74 @@ export class TEvolutionChart {
     }
 
     // A panel's uPlot series and, for stacked shares, the bands between its layers.
-    static panelSeries(plan) {
+    panelSeries(plan) {
+        const { lineWidth, dotSize, stackOpacity } = this.looks.layout;
         const series = [{}];
         plan.lines.forEach(([name, colour], k) => {
             series.push({
                 label: name,
                 stroke: colour,
-                width: LineWidth,
+                width: lineWidth,
                 spanGaps: false,
                 // Shares: the bottom layer fills down to 0, the others down to the layer below (bands).
-                fill: plan.stacked && k === 0 ? withAlpha(colour, StackOpacity) : undefined,
+                fill: plan.stacked && k === 0 ? withAlpha(colour, stackOpacity) : undefined,
                 fillTo: 0,
-                points: { show: false, size: DotSize, fill: colour, stroke: colour, filter: lonePoints },
+                points: { show: false, size: dotSize, fill: colour, stroke: colour, filter: lonePoints },
             });
         });
         const bands = [];
         if (plan.stacked)
             for (let k = 1; k < plan.lines.length; ++k)
-                bands.push({ series: [k + 1, k], fill: withAlpha(plan.lines[k][1], StackOpacity) });
+                bands.push({ series: [k + 1, k], fill: withAlpha(plan.lines[k][1], stackOpacity) });
 
         return { series, bands };
     }
 
     // A panel's tick axis (numbered under the lowest panel only) and its value axis.
     panelAxes(plan, lowest) {
+        const { colours, layout, font, axisTitleFont, splits, splitsAt, grouped, texts } = this.looks;
         const xAxis = {
             scale: 'x',
-            stroke: Black,
-            font: Font,
-            labelFont: AxisTitleFont,
-            grid: { stroke: GridGrey, width: 1 },
-            ticks: { show: lowest, stroke: Black, width: 1, size: 5 },
-            border: { show: true, stroke: Black, width: 1 },
-            splits: () => splitsOf(this.xRange[0], this.xRange[1], tickStep(this.xRange[1] - this.xRange[0], TickSteps)),
+            stroke: colours.axis,
+            font,
+            labelFont: axisTitleFont,
+            grid: { stroke: colours.grid, width: 1 },
+            ticks: { show: lowest, stroke: colours.axis, width: 1, size: 5 },
+            border: { show: true, stroke: colours.axis, width: 1 },
+            splits: () => splits(this.xRange[0], this.xRange[1], layout.tickSteps),
             // The tick axis is numbered under the lowest panel only, as the desktop's.
-            values: (u, splits) => splits.map((v) => (lowest ? groupedNumber(v) : '')),
-            size: lowest ? BottomBand - 22 : 6,
-            label: lowest ? 'Takt' : undefined,
+            values: (u, values) => values.map((v) => (lowest ? grouped(v) : '')),
+            size: lowest ? layout.bottomBand - 22 : 6,
+            label: lowest ? texts.tickAxis : undefined,
             labelSize: lowest ? 22 : 0,
         };
         const yAxis = {
             scale: 'y',
-            stroke: Black,
-            font: Font,
-            labelFont: AxisTitleFont,
+            stroke: colours.axis,
+            font,
+            labelFont: axisTitleFont,
             label: plan.yTitle,
             labelSize: 22,
-            size: LeftBand - 22,
-            grid: { stroke: GridGrey, width: 1 },
-            ticks: { show: true, stroke: Black, width: 1, size: 5 },
-            border: { show: true, stroke: Black, width: 1 },
+            size: layout.leftBand - 22,
+            grid: { stroke: colours.grid, width: 1 },
+            ticks: { show: true, stroke: colours.axis, width: 1, size: 5 },
+            border: { show: true, stroke: colours.axis, width: 1 },
             splits: () => {
                 const [min, max] = plan.y();
-                return splitsOf(min, max, plan.yStep());
+                return splitsAt(min, max, plan.yStep());
             },
-            values: (u, splits) => splits.map((v) => groupedNumber(v)),
+            values: (u, values) => values.map((v) => grouped(v)),
         };
         return [xAxis, yAxis];
     }
 
     makePanel(plan, lowest) {
         const { box, title, legend, coalescenceEntry, plotBox } = this.makePanelBox(plan);
-        const { series, bands } = TEvolutionChart.panelSeries(plan);
+        const { series, bands } = this.panelSeries(plan);
         const panel = { plan, box, title, legend, coalescenceEntry, lowest };
         const options = {
-            width: this.width() - RightBand,
-            height: PlotHeight + (lowest ? BottomBand : 6) + 8,
+            width: this.width() - this.looks.layout.rightBand,
+            height: PlotHeight + (lowest ? this.looks.layout.bottomBand : 6) + 8,
             legend: { show: false },
             padding: [8, 28, 0, 0],
             cursor: {
@@ -378,12 +246,12 @@ export class TEvolutionChart {
         ctx.beginPath();
         ctx.rect(left, top, width, height);
         ctx.clip();
-        ctx.strokeStyle = MarkerColour;
+        ctx.strokeStyle = this.looks.marker;
         ctx.lineWidth = Math.max(1, Math.round(devicePixelRatio));
         // The ticks of the lines drawn, beside the ranges.
         panel.box.dataset.changes = this.marks.changes.filter((tick) => line(tick, [])).join(' ');
         if (panel.plan.key === 'population') {
-            const dash = CoalescenceDash.map((d) => d * devicePixelRatio);
+            const dash = this.looks.markerDash.map((d) => d * devicePixelRatio);
             const drawn = this.marks.coalescences.filter((tick) => line(tick, dash));
             panel.box.dataset.coalescences = drawn.join(' ');
             panel.coalescenceEntry.hidden = drawn.length === 0;
@@ -391,57 +259,39 @@ export class TEvolutionChart {
         ctx.restore();
     }
 
-    // Shows History, the history's columns and marks (columns.js): the rows in tick order, lines
-    // at its changes, dashed ones at its coalescences.
-    // Returns the milliseconds spent, {lines, drawn} (fill).
+    // Shows History (columns.js): the rows' ticks, each shown panel's lines as the module made
+    // them for the view, the axes, the angle's title and the marks. Returns the milliseconds
+    // spent handing the lines to uPlot and its drawing, {lines, drawn}.
     setData(history) {
-        return this.fill(history);
-    }
-
-    setView(view) {
-        if (view.shares === this.view.shares && view.pooled === this.view.pooled) return;
-        this.view = { shares: view.shares, pooled: view.pooled };
-        this.make();
-    }
-
-    // Each panel's lines of History for the view shown. Returns the milliseconds spent making
-    // the lines and drawing them, {lines, drawn}.
-    fill(history) {
         const begin = performance.now();
-        const xs = history.tick;
-        let first = xs.length > 0 ? xs[0] : 0;
-        let last = xs.length > 0 ? xs[xs.length - 1] : 0;
-        // A single row, or none: a short axis rather than an empty one.
-        if (last <= first) last = first + 10;
-        this.xRange = [first, last];
-        this.marks = { changes: Array.from(history.changes), coalescences: Array.from(history.coalescences) };
-        let most = 0;
-        for (const count of history.population) most = Math.max(most, count);
-        const countStep = tickStep(Math.max(most, 10), CountSteps);
-        this.countTop = Math.ceil(Math.max(most, 1) / countStep) * countStep;
-
-        const lines = this.panels.map((panel) => {
-            const key = panel.plan.key;
-            if (key === 'population') return [withGaps(history.population), withGaps(history.inGarden)];
-            if (key === 'angle') return [withGaps(history.gardenAngle), withGaps(history.fieldAngle)];
-            return turnSeries(history, key, this.view);
-        });
+        this.xRange = [history.tickMin, history.tickMax];
+        this.axes = history.axes;
+        this.marks = { changes: history.changes, coalescences: history.coalescences };
+        const lines = this.panels.map((panel) => (history.panels[panel.plan.key] || []).map(withGaps));
         const made = performance.now();
         this.panels.forEach((panel, index) => {
-            if (panel.plan.key === 'angle') panel.title.textContent = angleTitle(history);
+            if (panel.plan.key === 'angle') panel.title.textContent = history.angleTitle;
             // The count axis follows the rows: a scale that is not ranged from its data keeps
             // its range through setData unless it is set again.
             const [yMin, yMax] = panel.plan.y();
             panel.plot.batch(() => {
-                panel.plot.setData([xs].concat(lines[index]));
+                panel.plot.setData([history.ticks].concat(lines[index]));
                 panel.plot.setScale('y', { min: yMin, max: yMax });
             });
         });
         return { lines: made - begin, drawn: performance.now() - made };
     }
 
+    // The panels for View ({shares, pooled}), empty until the next setData, which the view's
+    // owner gives at once.
+    setView(view) {
+        if (view.shares === this.view.shares && view.pooled === this.view.pooled) return;
+        this.view = { shares: view.shares, pooled: view.pooled };
+        this.make();
+    }
+
     resize() {
-        const width = this.width() - RightBand;
+        const width = this.width() - this.looks.layout.rightBand;
         for (const panel of this.panels)
             if (panel.plot.width !== width) panel.plot.setSize({ width, height: panel.plot.height });
     }
@@ -449,44 +299,44 @@ export class TEvolutionChart {
     // The figure as one PNG-ready canvas: titles, plots and legends on white, at the screen's
     // resolution, as the page shows it.
     toCanvas() {
+        const { colours, layout, font, titleFont, markerDash } = this.looks;
         const scale = devicePixelRatio || 1;
         const width = this.width();
-        const titleBand = 30;
         let height = 0;
-        for (const panel of this.panels) height += titleBand + panel.plot.height;
+        for (const panel of this.panels) height += layout.titleBand + panel.plot.height;
         const canvas = document.createElement('canvas');
         canvas.width = Math.round(width * scale);
         canvas.height = Math.round(height * scale);
         const ctx = canvas.getContext('2d');
         ctx.scale(scale, scale);
-        ctx.fillStyle = '#FFFFFF';
+        ctx.fillStyle = colours.background;
         ctx.fillRect(0, 0, width, height);
         let top = 0;
         for (const panel of this.panels) {
-            ctx.fillStyle = Black;
-            ctx.font = 'bold 15px "Liberation Sans", Arial, Helvetica, sans-serif';
+            ctx.fillStyle = colours.axis;
+            ctx.font = titleFont;
             ctx.textBaseline = 'alphabetic';
-            ctx.fillText(panel.title.textContent, LeftBand, top + titleBand - 8);
-            top += titleBand;
+            ctx.fillText(panel.title.textContent, layout.leftBand, top + layout.titleBand - 8);
+            top += layout.titleBand;
             ctx.drawImage(panel.plot.ctx.canvas, 0, top, panel.plot.width, panel.plot.height);
             let y = top + 18;
-            ctx.font = Font;
+            ctx.font = font;
             ctx.textBaseline = 'middle';
             for (const entry of panel.legend.children) {
                 if (entry.hidden) continue;
                 const sample = entry.querySelector('.chart-sample');
                 ctx.strokeStyle = sample.dataset.colour;
-                ctx.lineWidth = 2 * LineWidth;
-                ctx.setLineDash(entry.classList.contains('chart-coalescence') ? CoalescenceDash : []);
-                const x = width - RightBand + 14;
+                ctx.lineWidth = 2 * layout.lineWidth;
+                ctx.setLineDash(entry.classList.contains('chart-coalescence') ? markerDash : []);
+                const x = width - layout.rightBand + layout.legendInset;
                 ctx.beginPath();
                 ctx.moveTo(x, y);
-                ctx.lineTo(x + 22, y);
+                ctx.lineTo(x + layout.legendSample, y);
                 ctx.stroke();
                 ctx.setLineDash([]);
                 const lines = entry.querySelector('.chart-name').textContent.split('\n');
-                lines.forEach((text, i) => ctx.fillText(text, x + 28, y + 14 * i));
-                y += 20 * lines.length;
+                lines.forEach((text, i) => ctx.fillText(text, x + layout.legendSample + 6, y + 14 * i));
+                y += layout.legendRow * lines.length;
             }
             top += panel.plot.height;
         }

@@ -3,24 +3,11 @@
 // ancestor under the mouse when and where it was born and how many of the living descend from
 // it; or, for a world without lineage, the note that says so.
 //
-// new TDescentView(box) fills Box and returns the view: showLine(line, now), showNote(), hide(),
+// new TDescentView(box, looks) fills Box (Looks: plotting.js's) and returns the view: showLine(line, now), showNote(), hide(),
 // showsNote() and shownTick (the tick of the line shown, null for none or the note).
 
 import uPlot from 'uplot';
 import { element, groupedNumber } from './dom.js';
-import {
-    AxisTitleFont,
-    Black,
-    BluishGreen,
-    Font,
-    GridGrey,
-    LineWidth,
-    MarkerColour,
-    TurnColours,
-    legendEntry,
-    splitsOf,
-    tickStep,
-} from './plotting.js';
 
 // What a run without lineage (a world loaded from a file that carries no ids) says instead of
 // a line or a tree, as the desktop's.
@@ -40,7 +27,7 @@ function beastName(id) {
 // when and where it was born and how many of the living descend from it. Read at the click
 // and shown as it was then; the run goes on beside it.
 export class TDescentView {
-    constructor(box) {
+    constructor(box, looks) {
         this.box = box;
         this.shownTick = null; // the tick of the line shown, null for none or the note
         const hideButton = element(
@@ -78,7 +65,7 @@ export class TDescentView {
             this.unknownLabel,
         );
         this.line = null;
-        this.chart = new TDescentChart(chartBox, (step) => this.showStep(step));
+        this.chart = new TDescentChart(chartBox, looks, (step) => this.showStep(step));
     }
 
     showLine(line, now) {
@@ -144,16 +131,17 @@ export class TDescentView {
 // of colour mark where the line moved between the two; and a line at the ancestor under the
 // mouse. OnMark(step) hears of that ancestor, and of the beast's own when the mouse leaves.
 
-// Born in the garden: the garden's colour in the population panel; on the open field a grey
-// between the grid's and the axes'.
-const GardenBorn = BluishGreen;
+// Born on the open field: a grey between the grid's and the axes' (born in the garden: the
+// garden's colour in the population panel).
 const FieldBorn = '#AAAAAA';
 const StripTop = 6; // CSS pixels from the chart's top
 const StripHeight = 10;
 const DescentTop = 22; // the strip's room above the plot
 
 class TDescentChart {
-    constructor(container, onMark) {
+    constructor(container, looks, onMark) {
+        const { colours, layout, font, axisTitleFont, splits, splitsAt, grouped } = looks;
+        this.looks = looks;
         this.container = container;
         this.onMark = onMark;
         this.steps = [];
@@ -161,7 +149,7 @@ class TDescentChart {
         const plotBox = document.createElement('div');
         const legend = document.createElement('div');
         legend.className = 'chart-legend descent-legend';
-        TurnColours.forEach((colour, k) => legend.append(legendEntry(String(60 * (k + 1)), colour, false)));
+        colours.turns.forEach((colour, k) => legend.append(looks.legendEntry(String(60 * (k + 1)), colour, false)));
         const unit = document.createElement('div');
         unit.className = 'chart-entry';
         unit.textContent = 'Grad';
@@ -169,7 +157,7 @@ class TDescentChart {
         const regions = document.createElement('div');
         regions.className = 'descent-regions';
         for (const [name, colour] of [
-            ['im Garten geboren', GardenBorn],
+            ['im Garten geboren', colours.gardenLine],
             ['auf dem Feld', FieldBorn],
         ]) {
             const swatch = document.createElement('span');
@@ -186,8 +174,8 @@ class TDescentChart {
         container.replaceChildren(row, regions);
         const stepped = uPlot.paths.stepped({ align: 1 });
         const series = [{}];
-        TurnColours.forEach((colour, k) =>
-            series.push({ label: `${60 * (k + 1)} Grad`, stroke: colour, width: LineWidth, paths: stepped, points: { show: false } }),
+        colours.turns.forEach((colour, k) =>
+            series.push({ label: `${60 * (k + 1)} Grad`, stroke: colour, width: layout.lineWidth, paths: stepped, points: { show: false } }),
         );
         this.range = [0, 10];
         this.plot = new uPlot(
@@ -202,24 +190,24 @@ class TDescentChart {
                 scales: { x: { time: false, auto: false, range: () => this.range }, y: { auto: false, range: [0, 100] } },
                 axes: [
                     {
-                        stroke: Black,
-                        font: Font,
-                        labelFont: AxisTitleFont,
+                        stroke: colours.axis,
+                        font,
+                        labelFont: axisTitleFont,
                         label: 'Takt der Geburt',
                         labelSize: 20,
                         size: 26,
-                        grid: { stroke: GridGrey, width: 1 },
-                        border: { show: true, stroke: Black, width: 1 },
-                        splits: () => splitsOf(this.range[0], this.range[1], tickStep(this.range[1] - this.range[0], 3)),
-                        values: (u, splits) => splits.map((v) => groupedNumber(v)),
+                        grid: { stroke: colours.grid, width: 1 },
+                        border: { show: true, stroke: colours.axis, width: 1 },
+                        splits: () => splits(this.range[0], this.range[1], 3),
+                        values: (u, values) => values.map((v) => grouped(v)),
                     },
                     {
-                        stroke: Black,
-                        font: Font,
+                        stroke: colours.axis,
+                        font,
                         size: 34,
-                        grid: { stroke: GridGrey, width: 1 },
-                        border: { show: true, stroke: Black, width: 1 },
-                        splits: () => [0, 20, 40, 60, 80, 100],
+                        grid: { stroke: colours.grid, width: 1 },
+                        border: { show: true, stroke: colours.axis, width: 1 },
+                        splits: () => splitsAt(0, layout.percentTop, layout.percentStep),
                     },
                 ],
                 series,
@@ -259,13 +247,13 @@ class TDescentChart {
         this.steps.forEach((step, i) => {
             const from = xOf(Number(step.origin));
             const to = xOf(i + 1 < this.steps.length ? Number(this.steps[i + 1].origin) : this.range[1]);
-            ctx.fillStyle = step.garden ? GardenBorn : FieldBorn;
+            ctx.fillStyle = step.garden ? this.looks.colours.gardenLine : FieldBorn;
             // On whole device pixels, so that neighbours meet without a seam.
             ctx.fillRect(Math.floor(from), StripTop * scale, Math.max(Math.ceil(to) - Math.floor(from), 1), StripHeight * scale);
         });
         if (this.marked !== null) {
             const x = Math.round(xOf(Number(this.steps[this.marked].origin))) + 0.5;
-            ctx.strokeStyle = MarkerColour;
+            ctx.strokeStyle = this.looks.marker;
             ctx.lineWidth = Math.max(1, Math.round(scale));
             ctx.beginPath();
             ctx.moveTo(x, top);
@@ -281,7 +269,7 @@ class TDescentChart {
         this.marked = null;
         const xs = steps.map((step) => Number(step.origin));
         xs.push(Math.max(now, xs.length > 0 ? xs[xs.length - 1] : 0));
-        const columns = TurnColours.map((colour, k) => {
+        const columns = this.looks.colours.turns.map((colour, k) => {
             const ys = steps.map((step) => step.chances[k]);
             ys.push(ys.length > 0 ? ys[ys.length - 1] : null);
             return ys;

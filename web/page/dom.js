@@ -1,6 +1,6 @@
 // What the page's views build their controls from: elements with their properties, a labelled
 // check box, the save command that offers the desktop's file types as a list under its button,
-// a download, and counts grouped as the desktop shows them.
+// a download, and counts grouped as the desktop shows them (by the module).
 
 // A Tag element with Props (class, dataset, the element's own properties, else attributes) and
 // Children.
@@ -73,14 +73,15 @@ export function download(bytes, name, type) {
     setTimeout(() => URL.revokeObjectURL(url), 10000);
 }
 
+// The module whose figure/ groups the digits (AxisNumbers.h), set once it is loaded.
+let numbers = null;
+export function useNumbersOf(Module) {
+    numbers = Module;
+}
+
 // Digits grouped in threes by a narrow no-break space (U+202F), as the desktop shows counts:
-// "300 000". Takes a number or a decimal string (exact ticks past 2^53).
+// "300 000". Takes a number (rounded to a whole one) or a decimal string (exact ticks past
+// 2^53); the module groups them.
 export function groupedNumber(value) {
-    const digits = typeof value === 'string' ? value : String(Math.round(value));
-    let text = '';
-    for (let i = 0; i < digits.length; ++i) {
-        if (i > 0 && (digits.length - i) % 3 === 0) text += '\u202F';
-        text += digits[i];
-    }
-    return text;
+    return typeof value === 'string' ? numbers.groupedDigits(value) : numbers.groupedNumber(value);
 }

@@ -4,25 +4,15 @@
 // Every file's bytes are the run's (the runner's CSV, PNG and world file); loading asks the page
 // (app), which owns the world.
 //
-// createFileLine(run, app, {chart, report, loaded}) returns the line of buttons; loaded() is
-// called after a world file was read, taken or refused. createTreeChoice(run, app, {report,
-// lineageKnown}) returns the tree's save command, {box, button, close}.
+// createFileLine(run, app, {names, chart, report, loaded}) returns the line of buttons; loaded()
+// is called after a world file was read, taken or refused. createTreeChoice(run, app, {names,
+// report, lineageKnown}) returns the tree's save command, {box, button, close}. Names are the
+// names a save offers, the desktop's (figure/FileNames.h, Module.fileNames()).
 
 import { download, element, formatChoice } from './dom.js';
 import { noLineageNote } from './descent.js';
 
-// The desktop's default file names (HistoryWindow.cpp); the tree's Newick the same name with
-// the extension of the desktop's Newick filter, as its file dialog gives a name typed without one.
-const FileNames = {
-    history: 'verlauf.csv',
-    picture: 'feld.png',
-    chart: 'verlauf.png',
-    world: 'welt.png',
-    tree: 'stammbaum.csv',
-    treeNewick: 'stammbaum.nwk',
-};
-
-export function createFileLine(run, app, { chart, report, loaded }) {
+export function createFileLine(run, app, { names, chart, report, loaded }) {
     const button = (text, title) => element('button', { type: 'button', title }, text);
     const saveHistoryButton = button('Verlauf speichern …', 'Der Verlauf als CSV-Tabelle');
     const savePictureButton = button('Bild speichern …', 'Das Feld als PNG-Bild');
@@ -31,16 +21,16 @@ export function createFileLine(run, app, { chart, report, loaded }) {
     const loadWorldButton = button('Welt laden …', 'Eine gespeicherte Welt an die Stelle der jetzigen setzen');
     const fileInput = element('input', { type: 'file', accept: '.png,image/png', hidden: true, class: 'history-file' });
 
-    saveHistoryButton.addEventListener('click', () => download(run.historyCsv(), FileNames.history, 'text/csv'));
-    savePictureButton.addEventListener('click', () => download(run.fieldPng(), FileNames.picture, 'image/png'));
+    saveHistoryButton.addEventListener('click', () => download(run.historyCsv(), names.history, 'text/csv'));
+    savePictureButton.addEventListener('click', () => download(run.fieldPng(), names.picture, 'image/png'));
     saveChartButton.addEventListener('click', () =>
-        chart.toCanvas().toBlob((blob) => download(blob, FileNames.chart, 'image/png')),
+        chart.toCanvas().toBlob((blob) => download(blob, names.chart, 'image/png')),
     );
     saveWorldButton.addEventListener('click', () => {
         // A string is the refusal of a world too large to save, in the desktop's words.
         const saved = run.saveWorld();
         if (typeof saved === 'string') report(saved);
-        else download(saved, FileNames.world, 'image/png');
+        else download(saved, names.world, 'image/png');
     });
     loadWorldButton.addEventListener('click', () => fileInput.click());
     fileInput.addEventListener('change', async () => {
@@ -65,7 +55,7 @@ export function createFileLine(run, app, { chart, report, loaded }) {
     );
 }
 
-export function createTreeChoice(run, app, { report, lineageKnown }) {
+export function createTreeChoice(run, app, { names, report, lineageKnown }) {
     const button = element(
         'button',
         { type: 'button', title: 'Der Stammbaum der Lebenden und ihrer Vorfahren als Phylogenie-CSV oder im Newick-Format' },
@@ -78,14 +68,14 @@ export function createTreeChoice(run, app, { report, lineageKnown }) {
         {
             label: types.csv,
             title: 'Eine Zeile je Tier mit Vorfahr, Geburt, Tod, Generation, Genen und Geburtsort, in den Spalten des ALife-Standards',
-            name: FileNames.tree,
+            name: names.tree,
             type: 'text/csv',
             text: () => run.phylogenyCsv(),
         },
         {
             label: types.newick,
             title: 'Der Baum in einer Zeile, wie ihn Programme für Stammbäume lesen; die Zweiglängen in Takten',
-            name: FileNames.treeNewick,
+            name: names.treeNewick,
             type: 'text/plain',
             text: () => run.phylogenyNewick(),
         },

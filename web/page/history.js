@@ -14,13 +14,14 @@
 // when F3 and F5 to F7 changed them elsewhere. Stats.chart holds the times of the chart's last
 // update, for the benchmark.
 
-import { TEvolutionChart } from './chart.js';
+import { PlotHeight, TEvolutionChart } from './chart.js';
 import { createColumns } from './columns.js';
 import { TDescentView } from './descent.js';
 import { checkbox, download, element, groupedNumber } from './dom.js';
 import { createFilm } from './film.js';
 import { createFileLine, createTreeChoice } from './files.js';
 import { createOverlays } from './overlays.js';
+import { figureLooks } from './plotting.js';
 import './history.css';
 
 // The chart may take at most 1 / ChartShare of the time: a chart of thousands of points costs
@@ -76,9 +77,10 @@ function createStateLine(app, viewChanged) {
 
 // The chart kept to its share of the time: it draws again when the history's columns changed
 // (their counter, not their text) and its pause after the last drawing is over, or at once
-// when the ticks went back (a new world, a load). Columns: the history's (columns.js).
-// Stats.chart gets the milliseconds of the last update: {handover: the columns read, lines: the
-// panels' lines made of them, drawn: uPlot's drawing}.
+// when the ticks went back (a new world, a load). Columns: the history's (columns.js), read
+// for the chart's view.
+// Stats.chart gets the milliseconds of the last update: {handover: the lines read, lines: their
+// gaps made as uPlot takes them, drawn: uPlot's drawing}.
 function createChartPacing(run, columns, chart, { stats, drawn }) {
     let shownVersion = null; // the columns' counter the chart shows, null to draw anew
     let shownTicks = 0;
@@ -87,7 +89,7 @@ function createChartPacing(run, columns, chart, { stats, drawn }) {
 
     function draw() {
         const started = performance.now();
-        const version = columns.update(run);
+        const version = columns.update(run, chart.view, PlotHeight);
         if (version === shownVersion) return;
         const history = columns.read();
         const handover = performance.now() - started;
@@ -114,13 +116,13 @@ function createChartPacing(run, columns, chart, { stats, drawn }) {
 
 // The lineage line: the living's common ancestor and the tree's file. Returns {line,
 // showMrca(tick, NaN for none), showKnown()}: the tree is saved only where the lineage is known.
-function createLineageLine(run, app, { report, lineageKnown }) {
+function createLineageLine(run, app, { names, report, lineageKnown }) {
     const mrcaLabel = element('span', {
         class: 'history-mrca',
         title:
             'Der Takt, zu dem der jüngste Vorfahr aller lebenden Tiere geboren wurde; eine gestrichelte Linie im Diagramm der Anzahl, wo er wechselte',
     });
-    const tree = createTreeChoice(run, app, { report, lineageKnown });
+    const tree = createTreeChoice(run, app, { names, report, lineageKnown });
     return {
         line: element('div', { class: 'history-line' }, mrcaLabel, element('span', { class: 'history-spacer' }), tree.box),
         showMrca(mrcaTick) {
@@ -161,7 +163,8 @@ export function createHistory(container, { Module, run, app, field, stats }) {
         title: 'Die Bedingungen, die von der Grundeinstellung abweichen',
     });
 
-    const lineage = createLineageLine(run, app, { report, lineageKnown });
+    const names = Module.fileNames();
+    const lineage = createLineageLine(run, app, { names, report, lineageKnown });
 
     // The chart and, beside it, the line of descent.
     const chartBox = element('div', { class: 'history-chart' });
@@ -170,7 +173,7 @@ export function createHistory(container, { Module, run, app, field, stats }) {
 
     // The overlays with their legend, and the film of the field at the row's right end, as the
     // desktop's.
-    const overlays = createOverlays(app, () => showLabels());
+    const overlays = createOverlays(Module, app, () => showLabels());
     const film = createFilm(field, { report, download });
     const overlayLine = element(
         'div',
@@ -188,9 +191,11 @@ export function createHistory(container, { Module, run, app, field, stats }) {
         chartLine,
         overlayLine,
     );
-    const chart = new TEvolutionChart(chartBox);
-    const descent = new TDescentView(descentBox);
+    const looks = figureLooks(Module);
+    const chart = new TEvolutionChart(chartBox, Module, looks);
+    const descent = new TDescentView(descentBox, looks);
     const fileLine = createFileLine(run, app, {
+        names,
         chart,
         report,
         loaded: () => {

@@ -10,6 +10,7 @@ import { createConditions } from './conditions.js';
 import { createDriver } from './driver.js';
 import { createField } from './field.js';
 import { createHistory } from './history.js';
+import { useNumbersOf } from './dom.js';
 import { createInspection } from './inspection.js';
 
 const HistoryRefresh = 250; // milliseconds between refreshes of the shown history
@@ -142,6 +143,7 @@ async function start() {
         message.hidden = text === '';
     };
     const Module = await loadModule(report);
+    useNumbersOf(Module);
     const run = new Module.WebRun();
     const { app, stats, driver, field, commands, conditionsView, historyView } = makeViews(Module, run, report);
 

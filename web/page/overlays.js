@@ -3,22 +3,14 @@
 // habits' colours and of the heat map's scale. The run paints them (run.setOverlays through
 // the page's app); this only shows and sets them.
 //
-// createOverlays(app, changed) returns {controls: the check boxes and the legend, for the
+// createOverlays(Module, app, changed) returns {controls: the check boxes and the legend, for the
 // history's row of overlays, show(on, heatMaximum)}; changed() follows a box checked here.
 
 import { checkbox, element, groupedNumber } from './dom.js';
 
-// The habit colours of the field (overlay/OverlayColours.h, HabitColour): the charts' six
-// turns with vermillion and blue lightened to stand out from the dark ground, then the tie.
-const FieldTurnColours = ['#E69F00', '#56B4E9', '#009E73', '#DC7829', '#0093E6', '#CC79A7'];
-const TieColour = '#FFFFFF';
-const HeatPalette = [
-    '#440154', '#481A6C', '#472F7D', '#414487', '#39568C', '#31688E', '#2A788E', '#23888E',
-    '#1F988B', '#22A884', '#35B779', '#54C568', '#7AD151', '#A5DB36', '#D2E21B', '#FDE725',
-];
-
-// "Gewohnheit in Grad:" and a swatch for each turn, then the tie.
-function habitLegend() {
+// "Gewohnheit in Grad:" and a swatch for each turn, then the tie, in the field's habit colours
+// (overlay/OverlayColours.h, HabitColour, through the module).
+function habitLegend(Module) {
     const legend = element('span', { class: 'history-legend-habits', hidden: true }, 'Gewohnheit in Grad:');
     for (let entry = 1; entry <= 7; ++entry) {
         const habit = entry % 7;
@@ -28,7 +20,7 @@ function habitLegend() {
                 { class: 'history-legend-entry' },
                 element('span', {
                     class: 'history-swatch',
-                    style: `background-color: ${habit === 0 ? TieColour : FieldTurnColours[habit - 1]}`,
+                    style: `background-color: ${Module.habitColour(habit)}`,
                 }),
                 habit === 0 ? 'unentschieden' : `${60 * habit}`,
             ),
@@ -37,14 +29,14 @@ function habitLegend() {
     return legend;
 }
 
-export function createOverlays(app, changed) {
+export function createOverlays(Module, app, changed) {
     const colours = checkbox(
         'Farben',
         'Jedes Tier in der Farbe seiner Gewohnheit, seiner wahrscheinlichsten Drehung; weiß, wo zwei gleich wahrscheinlich sind (F5)',
     );
     const trails = checkbox('Spuren', 'Der Weg jedes Tieres über seine letzten 200 Takte, verblassend (F6)');
     const heat = checkbox('Aufenthalt', 'Wo sich die Tiere aufgehalten haben, seit „Neu“ oder seit dem Einschalten (F7)');
-    const habits = habitLegend();
+    const habits = habitLegend(Module);
     const heatMost = element('span', { class: 'history-heat-most' }, '1');
     const heatLegend = element(
         'span',
@@ -52,7 +44,7 @@ export function createOverlays(app, changed) {
         'Aufenthalt: 1 ',
         element('span', {
             class: 'history-heat-scale',
-            style: `background: linear-gradient(to right, ${HeatPalette.join(', ')})`,
+            style: `background: linear-gradient(to right, ${Module.figureColours().heat.join(', ')})`,
         }),
         ' ',
         heatMost,

@@ -1,58 +1,51 @@
-// What the history's two charts share (chart.js, descent.js): the looks of the desktop's
-// figure (charts/ChartPanel.h) and the steps of their axes.
+// What the history's two charts share (chart.js, descent.js): the figure's looks as the module
+// gives them (figure/: the colours, the layout's bands and strokes, the fonts, the texts, the
+// axes' steps and the grouped numbers), in the forms a canvas and uPlot take, and the legend's
+// entries drawn with them. Nothing here is computed that the module computes.
+//
+// figureLooks(Module) returns the looks, read once.
 
-// Okabe-Ito, as overlay/OverlayColours.h: the turns of 60 to 360 degrees in this order, so that
-// the chart and the field's habit colours agree. Yellow is left out (too faint on white).
-export const TurnColours = ['#E69F00', '#56B4E9', '#009E73', '#D55E00', '#0072B2', '#CC79A7'];
-export const Black = '#000000';
-export const BluishGreen = TurnColours[2];
-export const Blue = TurnColours[4];
-export const GridGrey = '#DDDDDD';
-// A change of the conditions: thin, darker than the grid, half transparent over the lines.
-export const MarkerColour = 'rgba(0, 0, 0, 0.5)';
-export const CoalescenceDash = [4, 3];
-export const LineWidth = 1.5;
-
-export const Font = '12px "Liberation Sans", Arial, Helvetica, sans-serif';
-export const AxisTitleFont = '13px "Liberation Sans", Arial, Helvetica, sans-serif';
-
-// The desktop's ChartScale: the smallest step of 1, 2 or 5 times a power of ten, at least 1,
-// that cuts Span into at most MaxSteps steps.
-export function tickStep(span, maxSteps) {
-    const least = span / maxSteps;
-    if (!(least > 1)) return 1;
-    let decade = Math.pow(10, Math.floor(Math.log10(least)) - 1);
-    for (;;) {
-        for (const factor of [1, 2, 5]) if (factor * decade >= least) return factor * decade;
-        decade *= 10;
-    }
-}
-
-// The values at Step from the first multiple of Step at or after Min up to Max.
-export function splitsOf(min, max, step) {
-    const splits = [];
-    const first = Math.ceil(min / step) * step;
-    for (let k = 0, v = first; v <= max && k <= 100; v = first + ++k * step) splits.push(v);
-    return splits;
-}
-
+// "#RRGGBB" at Alpha (0..1) as a canvas takes it.
 export function withAlpha(hex, alpha) {
     const n = parseInt(hex.slice(1), 16);
     return `rgba(${n >> 16}, ${(n >> 8) & 255}, ${n & 255}, ${alpha})`;
 }
 
-// A legend's line: a sample of the line in Colour (dashed or solid) and its Name.
-export function legendEntry(name, colour, dashed) {
-    const entry = document.createElement('div');
-    entry.className = 'chart-entry';
-    const sample = document.createElement('span');
-    sample.className = 'chart-sample';
-    sample.dataset.colour = colour;
-    // Bolder than the lines, to show the colour.
-    sample.style.borderTop = `${2 * LineWidth}px ${dashed ? 'dashed' : 'solid'} ${colour}`;
-    const label = document.createElement('span');
-    label.className = 'chart-name';
-    label.textContent = name;
-    entry.append(sample, label);
-    return entry;
+export function figureLooks(Module) {
+    const colours = Module.figureColours();
+    const layout = Module.figureLayout();
+    const texts = Module.figureTexts();
+    const font = (pixels) => `${pixels}px "${layout.fontFamily}", Arial, Helvetica, sans-serif`;
+    return {
+        colours,
+        layout,
+        texts,
+        // A change of the conditions: thin, darker than the grid, half transparent over the lines.
+        marker: withAlpha(colours.marker, colours.markerAlpha / 255),
+        markerDash: [layout.markerDash, layout.markerGap],
+        font: font(layout.labelPixels),
+        axisTitleFont: font(layout.axisTitlePixels),
+        titleFont: `bold ${font(layout.titlePixels)}`,
+        // The labelled values from Min to Max in at most MaxSteps steps of 1, 2 or 5 times a
+        // power of ten, and those at Step.
+        splits: (min, max, maxSteps) => Array.from(Module.axisValues(min, max, Module.tickStep(max - min, maxSteps))),
+        splitsAt: (min, max, step) => Array.from(Module.axisValues(min, max, step)),
+        // A count's digits grouped in threes, as the desktop shows them.
+        grouped: (value) => Module.groupedNumber(value),
+        // A legend's line: a sample of the line in Colour (dashed or solid) and its Name.
+        legendEntry(name, colour, dashed) {
+            const entry = document.createElement('div');
+            entry.className = 'chart-entry';
+            const sample = document.createElement('span');
+            sample.className = 'chart-sample';
+            sample.dataset.colour = colour;
+            // Bolder than the lines, to show the colour.
+            sample.style.borderTop = `${2 * layout.lineWidth}px ${dashed ? 'dashed' : 'solid'} ${colour}`;
+            const label = document.createElement('span');
+            label.className = 'chart-name';
+            label.textContent = name;
+            entry.append(sample, label);
+            return entry;
+        },
+    };
 }
