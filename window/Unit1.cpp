@@ -279,7 +279,7 @@ void TForm1::Timer1Timer() {
         while (Ran && !FRun.ExtinctAt() && Frame.nsecsElapsed() < FrameBudget);
     }
     ui->Image1->update();
-    ui->Edit1->setText(QString::number(World().CountBeasts())); // once a frame, from the tick that ran last
+    ui->Edit1->setText(QString::number(World().CountBeasts())); // once a frame
     // With every beast dead the time-lapse has nothing left to show: it ends at that tick and
     // the run goes on tick by tick, food alone, as without it.
     if (FTimeLapse && FRun.ExtinctAt())
