@@ -35,8 +35,8 @@ void FillTable(TWorld& World) {
     }
 }
 
-// The settled world's ticks, with Lineage told of every seeding, death and division when it
-// is not null: the run's cost of keeping who descends from whom.
+// The settled world's ticks, with Lineage told of the seeding and following every tick's deaths
+// and divisions when it is not null: the run's cost of keeping who descends from whom.
 void StepSettledWorld(benchmark::State& State, TLineage* Lineage) {
     TWorld World(BenchSeed);
     World.KeepLineage(Lineage);
@@ -46,6 +46,8 @@ void StepSettledWorld(benchmark::State& State, TLineage* Lineage) {
         if (Lineage)
             Lineage->SetTick(++Tick);
         World.StepWorld();
+        if (Lineage)
+            Lineage->Follow(World.Events(), World.Conditions());
     }
     std::int64_t Steps = 0;
     for (auto _ : State) {
@@ -53,6 +55,8 @@ void StepSettledWorld(benchmark::State& State, TLineage* Lineage) {
         if (Lineage)
             Lineage->SetTick(++Tick);
         World.StepWorld();
+        if (Lineage)
+            Lineage->Follow(World.Events(), World.Conditions());
     }
     State.counters["ticks/s"] =
         benchmark::Counter(double(State.iterations()), benchmark::Counter::kIsRate);

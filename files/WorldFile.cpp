@@ -16,7 +16,6 @@ void ApplyWorldFile(const TLoadedWorld& Loaded, TRun& Run) {
         throw std::invalid_argument("ApplyWorldFile: the random state was not checked");
     Run.TakeOver(Loaded.Run.Seed, Loaded.Run.Ticks, Loaded.Run.History, Loaded.Run.StartConditions,
                  Loaded.Run.Changes, Loaded.Run.Lineage ? &*Loaded.Run.Lineage : nullptr);
-    World.ShowCount();
 }
 
 std::string TWorldFileError::Message() const {

@@ -1,9 +1,6 @@
-// Each beast's path over its last Length ticks, followed through the table's changes: a death
-// moves the beasts behind it down a slot, a division appends the child. With the run's lineage
-// a beast is known by its id, and both halves of a division go on from their parent's path;
-// without one (a world loaded from a file written before ids) a beast is taken to be the one
-// that stood within a step of where it stands, in its slot or a few behind, and a child's path
-// starts at its birth.
+// Each beast's path over its last Length ticks, followed through the table's changes as the
+// world recorded them in the tick (TWorld::Events()): a death moves the beasts behind it down a
+// slot, a division appends the new half, and both halves go on from their parent's path.
 #pragma once
 
 #include "Beast.h"
@@ -56,9 +53,10 @@ public:
 
     TTrails();
 
-    // Appends each living beast's position after a tick, following the beasts as the table
-    // moved them. Starts every trail anew when Run's tick is not the one after the last
-    // recorded (ticks skipped, a new world, a world loaded).
+    // Appends each living beast's position after a tick, following the beasts through the
+    // tick's deaths and divisions. Starts every trail anew when Run's tick is not the one after
+    // the last recorded (ticks skipped, a new world, a world loaded), and when the tick's record
+    // does not fit the table as it was at the last record (the table was changed otherwise).
     void Record(const TRun& Run);
     void Clear();
 
@@ -71,22 +69,17 @@ public:
 
 private:
     void Restart(const TRun& Run);
-    void FollowIds(const TRun& Run);
-    void FollowPositions(const TRun& Run);
-    // The table's new trails in place of the old, those old ones not Used given back.
-    void Finish(int Count, const std::array<std::int16_t, MaxBeasts>& NewTrailOf,
-                const std::array<bool, MaxBeasts>& Used);
+    // The trails through the tick's record of Run's world; false where the record does not fit
+    // the slots (the trails are then to be started anew).
+    bool Follow(const TRun& Run);
     int TakeTrail();           // an unused trail from the pool
     void FreeTrail(int Trail); // back into the pool
 
     bool FValid = false;
-    bool FWithIds = false;
     std::uint64_t FTick = 0;
-    std::uint64_t FLastId = 0; // the lineage's last id at the last record
-    int FCount = 0;            // beasts at the last record
-    // Per slot (index Slot - 1) at the last record: the beast's id (with ids) and the index of
-    // its trail in the pool. Trails move between slots by index, not by copying 200 points.
-    std::array<std::uint64_t, MaxBeasts> Ids{};
+    int FCount = 0; // beasts at the last record
+    // Per slot (index Slot - 1) at the last record: the index of its beast's trail in the pool.
+    // Trails move between slots by index, not by copying 200 points.
     std::array<std::int16_t, MaxBeasts> TrailOf{};
     std::vector<TTrail> Pool;
     std::vector<std::int16_t> Unused;

@@ -106,7 +106,6 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent), ui(std::make_unique<Ui::TForm
     LoadFieldPicture();
     ui->Image1->ShowRaster(World().Picture.NativeData());
     LoadInformationPicture();
-    World().SetShowCount([this](int Count) { ui->Edit1->setText(QString::number(Count)); });
 
     connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -225,7 +224,8 @@ void TForm1::Button1Click() {
     // random source goes on from the last world's draws.
     if (const std::optional<std::uint32_t> Seed = FHistoryWindow->SeedForNew())
         FRun.Randomize(*Seed);
-    FRun.NewWorld(); // ends with ShowCount, and starts the history with its row at tick 0
+    FRun.NewWorld(); // starts the history with its row at tick 0
+    ui->Edit1->setText(QString::number(World().CountBeasts()));
     FFieldOverlays.Clear();
     FOverlayPaintedTick.reset();
     if (FHistoryWindow->isVisible())
@@ -236,7 +236,7 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button3Click() {
-    World().ShowCount();
+    ui->Edit1->setText(QString::number(World().CountBeasts()));
     Timer1.start();
     ui->Button3->setVisible(false); // uncovers "Pause"
     ui->Memo1->setVisible(false);
@@ -279,6 +279,7 @@ void TForm1::Timer1Timer() {
         while (Ran && !FRun.ExtinctAt() && Frame.nsecsElapsed() < FrameBudget);
     }
     ui->Image1->update();
+    ui->Edit1->setText(QString::number(World().CountBeasts())); // once a frame
     // With every beast dead the time-lapse has nothing left to show: it ends at that tick and
     // the run goes on tick by tick, food alone, as without it.
     if (FTimeLapse && FRun.ExtinctAt())
@@ -311,6 +312,7 @@ std::optional<QString> TForm1::LoadWorldFrom(const QString& Path) {
     FFieldOverlays.Clear();
     // The view wraps the raster without copying it; wrapped anew in case loading moved it.
     ShowField();
+    ui->Edit1->setText(QString::number(World().CountBeasts()));
     // Waiting for "Weiter", as after "Neu".
     ui->Button3->setVisible(true);
     ui->Button4->setVisible(true);

@@ -62,6 +62,18 @@
 
 namespace wimmelfeld {
 
+struct TConditions;
+
+// True when (X, Y) lies within the conditions' garden-radius of their garden's centre, the edge
+// included: the pixels that the garden's drops can reach, and the garden of the statistics and
+// of a lineage's births. Without conditions, the default garden's (GardenRadius of the rules'
+// centre).
+bool InGarden(int X, int Y, const TConditions& Conditions);
+bool InGarden(int X, int Y);
+inline bool InGarden(const TBeast& Beast) {
+    return InGarden(Beast.X, Beast.Y);
+}
+
 // A garden as the drop sees it: its centre and largest radius, in pixels, as doubles for the
 // rain's arithmetic. The default is the rules' garden; a run's comes from its conditions and
 // satisfies CheckConditions (radius 0..MaxGardenRadius, the disc on the field).

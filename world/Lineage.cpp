@@ -1,7 +1,6 @@
 #include "Lineage.h"
 
-#include "Statistics.h"
-
+#include "GardenDrop.h"
 #include "Rules.h"
 
 #include <algorithm>
@@ -20,17 +19,17 @@ void TLineage::Clear() {
     FNodes.clear();
 }
 
-std::uint64_t TLineage::Begin(const TBeast& Beast, std::uint64_t Ancestor,
-                              const TConditions& Conditions) {
+std::uint64_t TLineage::Begin(const TGenes& Genes, std::int32_t X, std::int32_t Y,
+                              std::uint64_t Ancestor, const TConditions& Conditions) {
     TLineageNode Node;
     Node.Id = ++FLastId;
     Node.Ancestor = Ancestor;
     Node.Origin = FTick;
     Node.Generation = Ancestor == 0 ? 1 : FNodes.at(Ancestor).Generation + 1;
-    Node.Genes = Beast.Genes;
-    Node.X = Beast.X;
-    Node.Y = Beast.Y;
-    Node.Garden = InGarden(Beast.X, Beast.Y, Conditions);
+    Node.Genes = Genes;
+    Node.X = X;
+    Node.Y = Y;
+    Node.Garden = InGarden(X, Y, Conditions);
     Node.Living = 1;
     if (Ancestor != 0) {
         TLineageNode& Parent = FNodes.at(Ancestor);
@@ -46,7 +45,8 @@ std::uint64_t TLineage::Begin(const TBeast& Beast, std::uint64_t Ancestor,
 void TLineage::Seed(const TBeastTable& Beasts, int Count, const TConditions& Conditions) {
     assert(FLastId == 0);
     for (int Slot = 1; Slot <= Count; ++Slot)
-        SlotIds[std::size_t(Slot - 1)] = Begin(Beasts[Slot], 0, Conditions);
+        SlotIds[std::size_t(Slot - 1)] =
+            Begin(Beasts[Slot].Genes, Beasts[Slot].X, Beasts[Slot].Y, 0, Conditions);
     FSeeded = Count;
 }
 
@@ -119,14 +119,31 @@ void TLineage::Kill(int Slot, int Count) {
 
 void TLineage::Divide(const TBeastTable& Beasts, int Slot, int Child,
                       const TConditions& Conditions) {
+    Divide(Slot, Child, Beasts[Slot].Genes, Beasts[Child].Genes, Beasts[Slot].X, Beasts[Slot].Y,
+           Beasts[Child].X, Beasts[Child].Y, Conditions);
+}
+
+void TLineage::Divide(int Slot, int Child, const TGenes& Genes, const TGenes& ChildGenes,
+                      std::int32_t X, std::int32_t Y, std::int32_t ChildX, std::int32_t ChildY,
+                      const TConditions& Conditions) {
+    assert(Slot >= 1 && Slot < Child && Child <= MaxBeasts);
     const std::uint64_t Divided = SlotIds[std::size_t(Slot - 1)];
     assert(SlotIds[std::size_t(Child - 1)] == 0);
     if (Divided == 0) // a beast without id (put in by hand) makes halves without ids
         return;
     // The halves first, so that the divided beast still counts them when it ends.
-    SlotIds[std::size_t(Slot - 1)] = Begin(Beasts[Slot], Divided, Conditions);
-    SlotIds[std::size_t(Child - 1)] = Begin(Beasts[Child], Divided, Conditions);
+    SlotIds[std::size_t(Slot - 1)] = Begin(Genes, X, Y, Divided, Conditions);
+    SlotIds[std::size_t(Child - 1)] = Begin(ChildGenes, ChildX, ChildY, Divided, Conditions);
     Finish(Divided);
+}
+
+void TLineage::Follow(const TTickEvents& Events, const TConditions& Conditions) {
+    for (const TTickEvent& Event : Events)
+        if (Event.Kind == TTickEventKind::Death)
+            Kill(Event.Slot, Event.Count);
+        else
+            Divide(Event.Slot, Event.Child(), Event.Genes, Event.ChildGenes, Event.X, Event.Y,
+                   Event.X, Event.Y, Conditions);
 }
 
 namespace {

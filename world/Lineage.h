@@ -1,10 +1,12 @@
 // Who descends from whom: the ids of the beasts, kept beside the table as the lottery is, and
-// the tree of their ancestry. The world tells the lineage each seeding, death and division as
-// it makes them; nothing here draws from the random source or changes the table.
+// the tree of their ancestry. The world tells the lineage each seeding; the deaths and divisions
+// of a tick the lineage reads from the world's record after the tick (Follow). Nothing here
+// draws from the random source or changes the table.
 #pragma once
 
 #include "Beast.h"
 #include "Conditions.h"
+#include "TickEvents.h"
 
 #include <array>
 #include <cstdint>
@@ -60,8 +62,13 @@ public:
     // node, and its halves get no ids.
     void Kill(int Slot, int Count);
     // The beast in Slot divided into itself and the beast appended in Child: both get new ids
-    // (Slot's first) with the divided beast as ancestor, which ends.
+    // (Slot's first) with the divided beast as ancestor, which ends. The halves' genes and
+    // squares are read from Beasts as they are now.
     void Divide(const TBeastTable& Beasts, int Slot, int Child, const TConditions& Conditions);
+    // The deaths and divisions of Events (a tick's, TWorld::Events()), in their order, each as
+    // Kill and Divide take it, the halves as they were born; Conditions are those the tick ran
+    // under (their garden marks a birth's place).
+    void Follow(const TTickEvents& Events, const TConditions& Conditions);
 
     // Puts back the tree of Saved for the table Beasts at tick Tick, refusing what the steps
     // cannot have made: an id twice, above the last id, or for an empty slot; an ancestor that
@@ -96,7 +103,11 @@ public:
     std::optional<std::uint64_t> DiedOut() const { return FDiedOut; }
 
 private:
-    std::uint64_t Begin(const TBeast& Beast, std::uint64_t Ancestor, const TConditions& Conditions);
+    std::uint64_t Begin(const TGenes& Genes, std::int32_t X, std::int32_t Y, std::uint64_t Ancestor,
+                        const TConditions& Conditions);
+    void Divide(int Slot, int Child, const TGenes& Genes, const TGenes& ChildGenes, std::int32_t X,
+                std::int32_t Y, std::int32_t ChildX, std::int32_t ChildY,
+                const TConditions& Conditions);
     // Ends the living node Id and drops what no living beast descends from any more.
     void Finish(std::uint64_t Id);
 

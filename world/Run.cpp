@@ -88,7 +88,7 @@ void TRun::NewWorld() {
         KeepLineage(FKeepLineage, FKeepAllLineage);
     if (FLineage)
         FLineage->SetTick(0);
-    FWorld.NewWorld(); // ends with ShowCount
+    FWorld.NewWorld();
     FStartConditions = FWorld.Conditions();
     FChanges.clear();
     FTicks = 0;
@@ -108,6 +108,8 @@ bool TRun::Step() {
     if (FLineage)
         FLineage->SetTick(FTicks + 1); // births and ends of this tick
     FWorld.StepWorld();
+    if (FLineage && !FWorld.Events().empty()) // the ids follow the tick's deaths and divisions
+        FLineage->Follow(FWorld.Events(), FWorld.Conditions());
     ++FTicks;
     // Outside the walk over the beasts: a mask and a compare a tick.
     if ((FTicks & (CounterHoldPeriod - 1)) == 0)

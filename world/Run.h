@@ -95,7 +95,8 @@ public:
     // become the start conditions, with no changes yet), tick 0, and a history with its row at
     // tick 0.
     void NewWorld();
-    // One tick of the world, counted, with a history row where one is due, and every
+    // One tick of the world, counted, the lineage following its deaths and divisions (the
+    // world's Events()), with a history row where one is due, and every
     // CounterHoldPeriod ticks the beasts' ages and generations held below their tops (Rules.h).
     // False, running nothing, once the run is at MaxTicks: the counter never wraps.
     bool Step();

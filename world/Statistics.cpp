@@ -1,6 +1,7 @@
 #include "Statistics.h"
 
 #include "Conditions.h"
+#include "GardenDrop.h"
 #include "Lineage.h"
 #include "Rules.h"
 #include "Turning.h"
@@ -46,18 +47,6 @@ double MeanTurningAngle(const TTurnMeans& Means) {
     for (std::size_t K = 0; K < GeneCount; ++K)
         Sum += Means[K] * Degrees[K];
     return Sum / 100;
-}
-
-bool InGarden(int X, int Y, const TConditions& Conditions) {
-    // 64-bit: a beast written by hand may stand anywhere.
-    const std::int64_t DX = std::int64_t(X) - Conditions.GardenX;
-    const std::int64_t DY = std::int64_t(Y) - Conditions.GardenY;
-    const std::int64_t R = Conditions.GardenRadius;
-    return DX * DX + DY * DY <= R * R;
-}
-
-bool InGarden(int X, int Y) {
-    return InGarden(X, Y, TConditions{});
 }
 
 TStatistics MeasureWorld(const TWorld& World) {

@@ -12,15 +12,6 @@
 namespace wimmelfeld {
 
 class TWorld;
-struct TConditions;
-
-// True when (X, Y) lies within the conditions' garden-radius of their garden's centre, the edge
-// included; without conditions, the default garden's (GardenRadius of the rules' centre).
-bool InGarden(int X, int Y, const TConditions& Conditions);
-bool InGarden(int X, int Y);
-inline bool InGarden(const TBeast& Beast) {
-    return InGarden(Beast.X, Beast.Y);
-}
 
 // Mean chance, in percent, that a beast's lottery draws turn k (Share(k) / Total * 100),
 // averaged over the beasts of one region.

@@ -45,6 +45,7 @@ void TWorld::SetConditions(const TConditions& Conditions) {
 void TWorld::ClearBeasts() {
     for (int Slot = 1; Slot <= MaxBeasts; ++Slot)
         Beasts[Slot] = TBeast{};
+    FEvents.Clear();
     if (FLineage)
         FLineage->Clear();
 }
@@ -73,7 +74,6 @@ void TWorld::SeedBeasts() {
     }
     if (FLineage)
         FLineage->Seed(Beasts, Count, FConditions);
-    ShowCount();
 }
 
 int TWorld::CountBeasts() const {
@@ -83,16 +83,14 @@ int TWorld::CountBeasts() const {
     return Count;
 }
 
-void TWorld::ShowCount() {
-    if (OnCount)
-        OnCount(CountBeasts());
-}
-
 void TWorld::RemoveSlot(int Slot) {
     const int Count = CountBeasts();
     assert(Slot >= 1 && Slot <= Count);
-    if (FLineage)
-        FLineage->Kill(Slot, Count); // its ids move down with the beasts
+    TTickEvent Death;
+    Death.Kind = TTickEventKind::Death;
+    Death.Count = std::int16_t(Count);
+    Death.Slot = std::int16_t(Slot);
+    FEvents.Add(Death);
     for (int S = Slot; S < Count; ++S) {
         Beasts[S] = Beasts[S + 1];
         TurnTables[std::size_t(S - 1)] = TurnTables[std::size_t(S)];
@@ -140,7 +138,6 @@ void TWorld::NewWorld() {
     ClearBeasts();
     SeedBeasts();
     DrawBeasts();
-    ShowCount();
 }
 
 void TWorld::DrawBeasts() {
@@ -213,6 +210,7 @@ std::int32_t Mutated(std::int32_t Gene, std::int32_t Change) {
 } // namespace
 
 void TWorld::StepWorld() {
+    FEvents.Clear();
     RainFood();
     // Read once per tick: nothing in the walk changes them, and in locals they stay in
     // registers across the calls of a death or a division.
@@ -235,21 +233,20 @@ void TWorld::StepWorld() {
         if (B.Energy > MaxEnergy)
             B.Energy = MaxEnergy;
         if (B.Energy < 1)
-            KillBeast(Slot);
+            Kill(Slot);
         const TBeast& Now = Beasts[Slot]; // afresh: after a death, the next beast
         if (Now.Age > DivisionAge && Now.Energy > DivisionEnergy)
-            DivideBeast(Slot);
+            Divide(Slot);
     }
     DrawBeasts();
 }
 
-void TWorld::KillBeast(int Slot) {
+void TWorld::Kill(int Slot) {
     MarkSquare(Picture, Beasts[Slot].OldX, Beasts[Slot].OldY, FieldColor);
     RemoveSlot(Slot);
-    ShowCount();
 }
 
-void TWorld::DivideBeast(int Slot) {
+void TWorld::Divide(int Slot) {
     const int Count = CountBeasts();
     // A full table leaves the beast as it is, without a draw; it divides on a later tick
     // when a slot has come free.
@@ -274,9 +271,29 @@ void TWorld::DivideBeast(int Slot) {
     Child.Direction = std::uint8_t(Random(6) + 1);
     const int ChildGene = int(Random(GeneCount)) + 1;
     Child.Genes[ChildGene] = Mutated(Child.Genes[ChildGene], std::int32_t(Random(Changes)) - Step);
+    TTickEvent Division;
+    Division.Kind = TTickEventKind::Division;
+    Division.Count = std::int16_t(Count);
+    Division.Slot = std::int16_t(Slot);
+    Division.X = Child.X;
+    Division.Y = Child.Y;
+    Division.Genes = Parent.Genes;
+    Division.ChildGenes = Child.Genes;
+    FEvents.Add(Division);
+}
+
+void TWorld::KillBeast(int Slot) {
+    FEvents.Clear();
+    Kill(Slot);
     if (FLineage)
-        FLineage->Divide(Beasts, Slot, Count + 1, FConditions);
-    ShowCount();
+        FLineage->Follow(FEvents, FConditions);
+}
+
+void TWorld::DivideBeast(int Slot) {
+    FEvents.Clear();
+    Divide(Slot); // on a full table nothing, and nothing recorded
+    if (FLineage)
+        FLineage->Follow(FEvents, FConditions);
 }
 
 } // namespace wimmelfeld

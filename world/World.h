@@ -1,5 +1,6 @@
 // The world: the field picture, the beast table, the last turn drawn, the random source and the
-// population callback, with the procedures that make a new world and advance it by ticks.
+// record of what the last tick did to the table, with the procedures that make a new world and
+// advance it by ticks.
 #pragma once
 
 #include "Beast.h"
@@ -8,11 +9,11 @@
 #include "GardenDrop.h"
 #include "Lineage.h"
 #include "RandomSource.h"
+#include "TickEvents.h"
 #include "Turning.h"
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -49,21 +50,23 @@ public:
     void SetConditions(const TConditions& Conditions);
     const TConditions& Conditions() const { return FConditions; }
 
-    // Called with the population after seeding, each death and each division. Without a
-    // callback ShowCount does nothing.
-    void SetShowCount(std::function<void(int)> Callback) { OnCount = std::move(Callback); }
-
-    // The lineage told of each seeding, death and division from now on, or none (nullptr, the
-    // default). It must outlive its use, and should be set before a new world: a beast seeded
-    // before it has no id.
+    // The lineage told of each seeding and of each death and division made by hand (KillBeast,
+    // DivideBeast) from now on, or none (nullptr, the default); a tick's deaths and divisions it
+    // reads from Events() after the tick (TRun::Step does). It must outlive its use, and should
+    // be set before a new world: a beast seeded before it has no id.
     void KeepLineage(TLineage* Lineage) { FLineage = Lineage; }
     const TLineage* Lineage() const { return FLineage; }
 
+    // The deaths and divisions of the last StepWorld, in the order it made them; after a
+    // KillBeast or DivideBeast by hand, that one change; empty after ClearBeasts (and so after a
+    // new world). Read it after the tick: the next tick starts it anew. The faces read the
+    // population after a tick (CountBeasts), the world tells them nothing during it.
+    const TTickEvents& Events() const { return FEvents; }
+
     // Beast table.
-    void ClearBeasts(); // empties the lineage too
+    void ClearBeasts(); // empties the lineage and the events too
     void SeedBeasts();  // only right after ClearBeasts
     int CountBeasts() const;
-    void ShowCount();
 
     // New world, food and drawing.
     void RainFood();
@@ -74,12 +77,16 @@ public:
     void ChooseTurn(int Slot);
     void MoveBeast(int Slot);
 
-    // The tick.
+    // The tick. KillBeast and DivideBeast by hand, between ticks: Events() then holds their
+    // one change, and the lineage kept by KeepLineage follows it at once.
     void StepWorld();
     void KillBeast(int Slot);
     void DivideBeast(int Slot);
 
 private:
+    // The death and the division of StepWorld's walk, which record what they did in FEvents.
+    void Kill(int Slot);
+    void Divide(int Slot);
     void RemoveSlot(int Slot);
     inline void Rain(int OpenDrops, int GardenDrops, std::uint32_t Reach, const TGarden& Disc);
     // The lottery of the beast in Slot, made anew only when its genes differ from those the
@@ -99,7 +106,6 @@ private:
 
     TMtRandom OwnRandom;
     TRandomSource* Rng = &OwnRandom;
-    std::function<void(int)> OnCount;
     // TurnTables[s - 1] beside Beasts[s], outside the beast record that the table's users
     // copy and compare: it moves down with the beasts when one dies, so that it still fits.
     std::array<TTurnTable, MaxBeasts> TurnTables;
@@ -109,6 +115,7 @@ private:
     TGarden Garden;          // FConditions' garden, as the rain's arithmetic takes it
     bool DefaultRain = true; // FConditions' rain is the rules' (drops and garden)
     TLineage* FLineage = nullptr;
+    TTickEvents FEvents;
 };
 
 } // namespace wimmelfeld

@@ -578,18 +578,5 @@ TEST(WorldFile, DecodesThePictureItWrote) {
     EXPECT_EQ(Picture.BrushColor, World.Picture.BrushColor);
 }
 
-// Loading reports the new population, as seeding does.
-TEST(WorldFile, ApplyingShowsTheCount) {
-    TRun Run(31);
-    StartRun(Run, 31);
-    const TDecodedWorld Decoded = DecodeWorldFile(EncodeWorldFile(Run));
-    ASSERT_TRUE(Decoded.World) << Decoded.Error.Message();
-    TRun Target(5);
-    TCountLog Log;
-    Log.Attach(Target.World());
-    ApplyWorldFile(*Decoded.World, Target);
-    EXPECT_EQ(Log.Counts, std::vector<int>{Run.World().CountBeasts()});
-}
-
 } // namespace
 } // namespace wimmelfeld::test

@@ -290,7 +290,9 @@ TEST(Trails, StartAnewAfterSkippedTicks) {
     EXPECT_EQ(Overlays.Trails().Of(1)->Last().X, 100 + 2 * 12);
 }
 
-// With ids and without, the beasts behind a dead one keep their trails as they move down.
+// With ids and without (a world loaded from a file written before ids), the trails follow the
+// tick's record of deaths and divisions: the beasts behind a dead one keep their trails as they
+// move down.
 class TrailsFollow : public testing::TestWithParam<bool> {};
 
 TEST_P(TrailsFollow, TheBeastsThroughADeath) {
@@ -316,11 +318,10 @@ TEST_P(TrailsFollow, TheBeastsThroughADeath) {
     EXPECT_EQ(Overlays.Trails().Of(3), nullptr);
 }
 
-// A division: with ids both halves go on from the parent's path; without, the child's starts at
-// its birth.
+// A division: both halves go on from the parent's path.
 TEST_P(TrailsFollow, TheHalvesOfADivision) {
-    const bool WithIds = GetParam();
-    TFixture Field({Beast(300, 300, 2, DivisionEnergy + 100, DivisionAge - 5, Straight)}, WithIds);
+    TFixture Field({Beast(300, 300, 2, DivisionEnergy + 100, DivisionAge - 5, Straight)},
+                   GetParam());
     TFieldOverlays Overlays;
     Overlays.Record(Field.Run, {.Trails = true});
     for (int Tick = 0; Tick < 10; ++Tick) {
@@ -334,18 +335,17 @@ TEST_P(TrailsFollow, TheHalvesOfADivision) {
     EXPECT_NE(Parent, Child);
     EXPECT_EQ(Parent->Size(), 11);
     EXPECT_EQ(Parent->At(0).X, 300);
-    // Born in tick 6 and moved in it: ticks 6 to 10 of its own.
-    EXPECT_EQ(Child->Size(), WithIds ? 11 : 5);
-    if (WithIds) {
-        EXPECT_EQ(Child->At(0).X, 300);
-    }
+    // Born in tick 6 and moved in it: the parent's first five ticks, then ticks 6 to 10 of its
+    // own.
+    EXPECT_EQ(Child->Size(), 11);
+    EXPECT_EQ(Child->At(0).X, 300);
     for (int Slot : {1, 2})
         EXPECT_EQ(Overlays.Trails().Of(Slot)->Last().X, Field.Run.World().Beasts[Slot].X);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ids, TrailsFollow, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& Info) {
-                             return Info.param ? "WithIds" : "ByPosition";
+                             return Info.param ? "WithIds" : "WithoutIds";
                          });
 
 // A run of many births and deaths: every trail ends where its beast stands, and each step along

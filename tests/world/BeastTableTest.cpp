@@ -11,7 +11,7 @@ namespace {
 
 using test::Beast;
 using test::Place;
-using test::TCountLog;
+using test::Populations;
 using test::TScriptedRandom;
 
 TBeast EmptySlot() {
@@ -58,9 +58,6 @@ TEST(BeastTable, SeedBeastsDrawsXThenYThenHeadingForEachSlot) {
     for (int Slot = 1; Slot <= 19; ++Slot)
         Script.Then({double(Slot), double(2 * Slot), double(Slot % 6)});
     Script.Then({39, 0, 5});
-    TCountLog Log;
-    Log.Attach(World);
-
     World.ClearBeasts();
     World.SeedBeasts();
 
@@ -77,7 +74,7 @@ TEST(BeastTable, SeedBeastsDrawsXThenYThenHeadingForEachSlot) {
     }
     EXPECT_EQ(World.Beasts[20], Beast(119, 80, 6, 200, 0));
     EXPECT_EQ(World.Beasts[21], EmptySlot());
-    EXPECT_EQ(Log.Counts, std::vector<int>{20}); // ShowCount once, at the end
+    EXPECT_TRUE(World.Events().empty()); // seeding is no death nor division
 }
 
 TEST(BeastTable, SeedBeastsReachesTheEndsOfItsRanges) {
@@ -101,12 +98,9 @@ class SeedBeastsSeed : public ::testing::TestWithParam<std::uint32_t> {};
 
 TEST_P(SeedBeastsSeed, GivesTwentyFreshBeastsAndOneInTheGarden) {
     TWorld World(GetParam());
-    TCountLog Log;
-    Log.Attach(World);
     World.ClearBeasts();
     World.SeedBeasts();
     EXPECT_EQ(World.CountBeasts(), 20);
-    EXPECT_EQ(Log.Counts, std::vector<int>{20});
     for (int Slot = 1; Slot <= 20; ++Slot) {
         const TBeast& B = World.Beasts[Slot];
         SCOPED_TRACE(::testing::Message() << "slot " << Slot);
@@ -176,9 +170,6 @@ TEST_P(RemoveFromFive, LaterBeastsMoveDownAndTheLastSlotEmpties) {
     TWorld World;
     for (int Slot = 1; Slot <= 5; ++Slot)
         World.Beasts[Slot] = Marked(Slot);
-    TCountLog Log;
-    Log.Attach(World);
-
     World.KillBeast(Removed);
 
     for (int Slot = 1; Slot < Removed; ++Slot)
@@ -187,7 +178,7 @@ TEST_P(RemoveFromFive, LaterBeastsMoveDownAndTheLastSlotEmpties) {
         EXPECT_EQ(World.Beasts[Slot], Marked(Slot + 1)) << "slot " << Slot;
     EXPECT_EQ(World.Beasts[5], EmptySlot());
     EXPECT_EQ(World.CountBeasts(), 4);
-    EXPECT_EQ(Log.Counts, std::vector<int>{4});
+    EXPECT_EQ(Populations(World), std::vector<int>{4});
 }
 
 // Slot 3 has beasts on both sides, which stay before it and move down after it; the first
@@ -197,12 +188,10 @@ INSTANTIATE_TEST_SUITE_P(Slots, RemoveFromFive, ::testing::Values(3, 1, 5));
 TEST(BeastTable, RemovingTheOnlyBeastLeavesAnEmptyTable) {
     TWorld World;
     World.Beasts[1] = Marked(1);
-    TCountLog Log;
-    Log.Attach(World);
     World.KillBeast(1);
     EXPECT_EQ(World.Beasts[1], EmptySlot());
     EXPECT_EQ(World.CountBeasts(), 0);
-    EXPECT_EQ(Log.Counts, std::vector<int>{0});
+    EXPECT_EQ(Populations(World), std::vector<int>{0});
 }
 
 TEST(BeastTable, RemovingFromAFullTableEmptiesSlot300) {
@@ -233,76 +222,6 @@ TEST(BeastTable, KillBeastWipesTheSquareWhereTheBeastWasLastDrawn) {
     EXPECT_EQ(World.Picture.Pixel(52, 51), FoodColor); // the new place is not touched
     EXPECT_TRUE(test::SquareIs(World.Picture, 300, 300, BeastColor));
     EXPECT_EQ(test::CountPixels(World.Picture, BeastColor), 4);
-}
-
-TEST(ShowCount, ReportsThePopulationToTheCallback) {
-    TWorld World;
-    TCountLog Log;
-    Log.Attach(World);
-    World.ShowCount();
-    for (int Slot = 1; Slot <= 3; ++Slot)
-        World.Beasts[Slot] = Marked(Slot);
-    World.ShowCount();
-    EXPECT_EQ(Log.Counts, (std::vector<int>{0, 3}));
-}
-
-TEST(ShowCount, WithoutACallbackNothingHappens) {
-    // A world without a callback runs as one with a callback does, through seeding, deaths
-    // (seeded beasts starve from tick 200 on) and divisions.
-    TWorld World(7), Watched(7);
-    TCountLog Log;
-    Log.Attach(Watched);
-    World.ShowCount();
-    Watched.ShowCount();
-    World.NewWorld();
-    Watched.NewWorld();
-    for (int Tick = 0; Tick < 1500; ++Tick) {
-        World.StepWorld();
-        Watched.StepWorld();
-    }
-    ASSERT_GT(Log.Counts.size(), 3u); // the watched world reported seeding and deaths
-    EXPECT_EQ(World.CountBeasts(), Log.Counts.back());
-    for (int Slot = 1; Slot <= MaxBeasts; ++Slot)
-        ASSERT_EQ(World.Beasts[Slot], Watched.Beasts[Slot]) << "slot " << Slot;
-    const int Before = World.CountBeasts();
-    ASSERT_GT(Before, 0);
-    World.KillBeast(1);
-    EXPECT_EQ(World.CountBeasts(), Before - 1);
-    World.ShowCount();
-
-    // A callback that is set and then taken away again is not called either.
-    int Calls = 0;
-    World.SetShowCount([&](int) { ++Calls; });
-    World.SetShowCount(nullptr);
-    World.ShowCount();
-    World.NewWorld();
-    EXPECT_EQ(Calls, 0);
-}
-
-TEST(ShowCount, FollowsSeedingDeathsAndDivisionsThroughARun) {
-    // Every reported count differs from the one before by the event that caused it: +20 for a
-    // new world's seeding (and its closing ShowCount repeats it), -1 for a death, +1 for a
-    // division; and after each tick the last report is the population.
-    TWorld World(11);
-    TCountLog Log;
-    Log.Attach(World);
-    World.NewWorld();
-    EXPECT_EQ(Log.Counts, (std::vector<int>{20, 20}));
-    int Deaths = 0, Births = 0;
-    for (int Tick = 0; Tick < 4000; ++Tick) {
-        const std::size_t Before = Log.Counts.size();
-        int Previous = World.CountBeasts();
-        World.StepWorld();
-        for (std::size_t I = Before; I < Log.Counts.size(); ++I) {
-            const int Step = Log.Counts[I] - Previous;
-            ASSERT_TRUE(Step == 1 || Step == -1) << "tick " << Tick;
-            (Step == 1 ? Births : Deaths) += 1;
-            Previous = Log.Counts[I];
-        }
-        ASSERT_EQ(Previous, World.CountBeasts()) << "tick " << Tick;
-    }
-    EXPECT_GT(Births, 0);
-    EXPECT_GT(Deaths, 0);
 }
 
 } // namespace

@@ -68,6 +68,7 @@ TEST_P(SmallLineage, IdsFollowTheBeastsThroughADeathAndADivision) {
 
     Lineage.SetTick(1);
     World.StepWorld();
+    Lineage.Follow(World.Events(), World.Conditions()); // as TRun::Step does
     // The staying half keeps slot 1 and takes the first new id; the appended half the next.
     ASSERT_EQ(World.CountBeasts(), 3);
     EXPECT_EQ(SlotIds(World, Lineage), (std::vector<std::uint64_t>{4, 3, 5}));
@@ -126,6 +127,7 @@ TEST(FullTableLineage, ADivisionMakesNoIdsUntilASlotIsFree) {
     World.DivideBeast(150); // by hand, on the full table
     Lineage.SetTick(1);
     World.StepWorld();
+    Lineage.Follow(World.Events(), World.Conditions()); // as TRun::Step does
     EXPECT_EQ(Lineage.LastId(), std::uint64_t(MaxBeasts));
     EXPECT_EQ(World.Beasts[1].Generation, 1);
     EXPECT_EQ(Lineage.IdAt(1), 1u);
@@ -135,6 +137,7 @@ TEST(FullTableLineage, ADivisionMakesNoIdsUntilASlotIsFree) {
 
     Lineage.SetTick(2);
     World.StepWorld();
+    Lineage.Follow(World.Events(), World.Conditions()); // as TRun::Step does
     ASSERT_EQ(World.CountBeasts(), MaxBeasts);
     EXPECT_EQ(Lineage.IdAt(1), std::uint64_t(MaxBeasts + 1));
     EXPECT_EQ(Lineage.IdAt(MaxBeasts), std::uint64_t(MaxBeasts + 2));
@@ -161,6 +164,7 @@ TEST(HandPlacedLineage, BeastsWithoutIdsDivideAndDieWithoutIds) {
 
     Lineage.SetTick(1);
     World.StepWorld();
+    Lineage.Follow(World.Events(), World.Conditions()); // as TRun::Step does
     ASSERT_EQ(World.CountBeasts(), 3);
     EXPECT_EQ(SlotIds(World, Lineage), (std::vector<std::uint64_t>{1, 0, 0}));
     EXPECT_EQ(Lineage.LastId(), 1u);

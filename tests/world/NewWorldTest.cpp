@@ -16,7 +16,6 @@ using test::Place;
 using test::RainRanges;
 using test::Real;
 using test::SquareIs;
-using test::TCountLog;
 using test::TRecordingRandom;
 using test::TScriptedRandom;
 
@@ -159,8 +158,6 @@ TEST(NewWorld, DrawsTheShowersThenTheSeeding) {
     TWorld World;
     TRecordingRandom Random(7);
     World.UseRandomSource(Random);
-    TCountLog Log;
-    Log.Attach(World);
     World.NewWorld();
 
     std::vector<std::uint32_t> Expected;
@@ -172,8 +169,10 @@ TEST(NewWorld, DrawsTheShowersThenTheSeeding) {
         Expected.insert(Expected.end(), {795, 595, 6});
     Expected.insert(Expected.end(), {40, 40, 6});
     EXPECT_EQ(Random.Ranges, Expected);
-    // Seeding ends with ShowCount, and so does the new world.
-    EXPECT_EQ(Log.Counts, (std::vector<int>{20, 20}));
+    // A new world is no tick: the faces read its population, its record of deaths and
+    // divisions is empty.
+    EXPECT_EQ(World.CountBeasts(), 20);
+    EXPECT_TRUE(World.Events().empty());
 }
 
 class NewWorldSeed : public ::testing::TestWithParam<std::uint32_t> {};

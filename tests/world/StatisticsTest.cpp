@@ -1,5 +1,6 @@
 // Statistics of a world by region: the garden's edge, the open field, empty regions.
 #include "Statistics.h"
+#include "GardenDrop.h"
 #include "TestWorld.h"
 
 #include <gtest/gtest.h>

@@ -143,12 +143,13 @@ inline std::vector<TBeast> FullTable() {
 // The hand-made table claims this many ticks since the new world, so that its ages fit.
 constexpr std::uint64_t FullTableTicks = 900;
 
-// Records every population that ShowCount reports.
-struct TCountLog {
+// The population after each death and division of World's record (its last tick's, or one
+// change by hand), in their order: what the population went through during the tick.
+inline std::vector<int> Populations(const TWorld& World) {
     std::vector<int> Counts;
-    void Attach(TWorld& World) {
-        World.SetShowCount([this](int Count) { Counts.push_back(Count); });
-    }
-};
+    for (const TTickEvent& Event : World.Events())
+        Counts.push_back(Event.Count + (Event.Kind == TTickEventKind::Death ? -1 : 1));
+    return Counts;
+}
 
 } // namespace wimmelfeld::test

@@ -17,10 +17,10 @@ using test::DivisionRanges;
 using test::Genes;
 using test::Join;
 using test::Place;
+using test::Populations;
 using test::RainRanges;
 using test::ScriptQuietRain;
 using test::SquareIs;
-using test::TCountLog;
 using test::TRecordingRandom;
 using test::TScriptedRandom;
 using test::ZeroGenesDraw;
@@ -28,13 +28,9 @@ using test::ZeroGenesDraw;
 constexpr double Straight = ZeroGenesDraw(6); // turn 6: keep the heading (six genes of 0)
 
 struct TTickWorld : ::testing::Test {
-    TTickWorld() {
-        World.UseRandomSource(Script);
-        Log.Attach(World);
-    }
+    TTickWorld() { World.UseRandomSource(Script); }
     TWorld World;
     TScriptedRandom Script;
-    TCountLog Log;
 };
 
 using Tick = TTickWorld;
@@ -48,27 +44,28 @@ TEST_F(Tick, DrawsTheShowerFirstThenOneTurnPerBeastInSlotOrder) {
     EXPECT_EQ(Script.Ranges, Join({RainRanges(), {98, 101, 99}}));
     for (int Slot = 1; Slot <= 3; ++Slot)
         EXPECT_EQ(World.Beasts[Slot].Age, 1);
-    EXPECT_TRUE(Log.Counts.empty());
+    EXPECT_TRUE(Populations(World).empty());
 }
 
 TEST_F(Tick, ASeededBeastWithoutFoodStarvesOnItsTwoHundredthTick) {
     // Unscripted draws are 0: the showers fall on (1, 1) and (100, 100), and turn 1 each tick
     // walks the beast round a small hexagon far from both.
     Place(World, {Beast(400, 300, 1)});
-    for (int T = 1; T <= 199; ++T)
+    for (int T = 1; T <= 199; ++T) {
         World.StepWorld();
+        ASSERT_TRUE(World.Events().empty()) << "tick " << T;
+    }
     const TBeast& B = World.Beasts[1];
     EXPECT_EQ(World.CountBeasts(), 1);
     EXPECT_EQ(B.Energy, 1);
     EXPECT_EQ(B.Age, 199);
     EXPECT_TRUE(SquareIs(World.Picture, B.X, B.Y, BeastColor));
     EXPECT_EQ(CountPixels(World.Picture, BeastColor), 4);
-    EXPECT_TRUE(Log.Counts.empty());
 
     World.StepWorld();
     EXPECT_EQ(World.CountBeasts(), 0);
     EXPECT_EQ(World.Beasts[1], TBeast{});
-    EXPECT_EQ(Log.Counts, std::vector<int>{0});
+    EXPECT_EQ(Populations(World), std::vector<int>{0});
     EXPECT_EQ(CountPixels(World.Picture, BeastColor), 0); // gone from the picture at once
     // 200 ticks: 200 showers and 200 turns, no division.
     EXPECT_EQ(Script.Ranges.size(), 200u * 13u);
@@ -153,9 +150,7 @@ TEST_P(DivisionThreshold, AgeAndEnergyAfterTheStepMustBothExceed800) {
     const TDivisionCase C = GetParam();
     TWorld World;
     TScriptedRandom Script;
-    TCountLog Log;
     World.UseRandomSource(Script);
-    Log.Attach(World);
     Place(World, {Beast(400, 300, 1, C.Energy, C.Age)});
     if (C.Food)
         World.Picture.SetPixel(400, 298, FoodColor);
@@ -173,7 +168,7 @@ TEST_P(DivisionThreshold, AgeAndEnergyAfterTheStepMustBothExceed800) {
         EXPECT_EQ(World.Beasts[1], Expected);
         EXPECT_EQ(World.CountBeasts(), 1);
         EXPECT_EQ(Script.Ranges, Join({RainRanges(), {102}}));
-        EXPECT_TRUE(Log.Counts.empty());
+        EXPECT_TRUE(Populations(World).empty());
         return;
     }
     TBeast Parent = Beast(400, 298, 1, C.Half, 1);
@@ -186,7 +181,7 @@ TEST_P(DivisionThreshold, AgeAndEnergyAfterTheStepMustBothExceed800) {
     EXPECT_EQ(World.Beasts[2], Child);
     EXPECT_EQ(World.CountBeasts(), 2);
     EXPECT_EQ(Script.Ranges, Join({RainRanges(), {102}, DivisionRanges(), {102}}));
-    EXPECT_EQ(Log.Counts, std::vector<int>{2});
+    EXPECT_EQ(Populations(World), std::vector<int>{2});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -234,7 +229,7 @@ TEST_F(Tick, DivisionDrawsSixNumbersInOrderForParentThenChild) {
     EXPECT_EQ(World.Beasts[3], Beast(500, 300, 1));
     EXPECT_EQ(World.Beasts[4], Child);
     EXPECT_EQ(World.Beasts[5], TBeast{});
-    EXPECT_EQ(Log.Counts, std::vector<int>{4});
+    EXPECT_EQ(Populations(World), std::vector<int>{4});
 }
 
 TEST_F(Tick, EachGeneAndEachChangeCanBeDrawn) {
@@ -281,7 +276,7 @@ TEST_F(Tick, TheBeastThatMovesIntoADeadBeastsSlotIsTestedForDivisionButNotMoved)
     World.StepWorld();
 
     EXPECT_EQ(Script.Ranges, Join({RainRanges(), {102}, DivisionRanges(), {102, 99}}));
-    EXPECT_EQ(Log.Counts, (std::vector<int>{2, 3}));
+    EXPECT_EQ(Populations(World), (std::vector<int>{2, 3}));
     TBeast Divided = Beast(300, 200, 3, 450, 1, Genes(0, 1, 0, 0, 0, 0)); // not moved
     Divided.Generation = 2;
     TBeast Third = Beast(400, 198, 1, 499, 1);
@@ -314,7 +309,7 @@ TEST_F(Tick, TheBeastThatMovesIntoADeadBeastsSlotAndDoesNotDivideStandsStill) {
     EXPECT_EQ(World.Beasts[1], Beast(300, 200, 2, 900, 500)); // no step, no age, no cost
     EXPECT_EQ(World.Beasts[2].Y, 198);
     EXPECT_EQ(World.CountBeasts(), 2);
-    EXPECT_EQ(Log.Counts, std::vector<int>{2});
+    EXPECT_EQ(Populations(World), std::vector<int>{2});
     EXPECT_TRUE(SquareIs(World.Picture, 300, 200, BeastColor));
 }
 
@@ -326,6 +321,7 @@ TEST_F(Tick, EachBeastDrawsFromItsOwnLotteryAfterTheTableShifts) {
                   Beast(400, 300, 1, 200, 0, Genes(-1, 0, 0, 0, 0, 0)),  // 99
                   Beast(500, 300, 1, 200, 0, Genes(0, 1, 2, 3, 4, 5))}); // 100
     World.StepWorld();
+    EXPECT_EQ(Populations(World), std::vector<int>{3});
     // The second beast moved into slot 1 and is not moved in this tick.
     EXPECT_EQ(Script.Ranges, Join({RainRanges(), {98, 99, 100}}));
     Script.Ranges.clear();
@@ -336,7 +332,7 @@ TEST_F(Tick, EachBeastDrawsFromItsOwnLotteryAfterTheTableShifts) {
     Script.Ranges.clear();
     World.StepWorld();
     EXPECT_EQ(Script.Ranges, Join({RainRanges(), {101, 102, 100}}));
-    EXPECT_EQ(Log.Counts, std::vector<int>{3});
+    EXPECT_TRUE(World.Events().empty()); // the last tick's alone
 }
 
 TEST_F(Tick, TheChildStepsInItsBirthTickAndHidesTheParentUntilTheNextDraw) {
@@ -357,7 +353,7 @@ TEST_F(Tick, TheChildStepsInItsBirthTickAndHidesTheParentUntilTheNextDraw) {
     Child.Generation = 2;
     EXPECT_EQ(World.Beasts[1], Parent);
     EXPECT_EQ(World.Beasts[2], Child);
-    EXPECT_EQ(Log.Counts, std::vector<int>{2});
+    EXPECT_EQ(Populations(World), std::vector<int>{2});
     // The parent was drawn, and the child's wipe of its old square (the parent's new one)
     // blanked it.
     EXPECT_TRUE(SquareIs(World.Picture, 200, 198, FieldColor));
@@ -383,7 +379,7 @@ TEST_F(Tick, TheChildMovesDownWhenTheBeastBeforeItDiesAndSkipsItsStep) {
 
     // No draw for the child: it moved down into slot 2 and the walk ended at slot 3.
     EXPECT_EQ(Script.Ranges, Join({RainRanges(), {102}, DivisionRanges(), {102}}));
-    EXPECT_EQ(Log.Counts, (std::vector<int>{3, 2}));
+    EXPECT_EQ(Populations(World), (std::vector<int>{3, 2}));
     TBeast Half = Beast(200, 198, 1, 450, 1);
     Half.OldY = 200;
     Half.Generation = 2;
@@ -451,16 +447,15 @@ TEST(EmptyWorld, OnlyFoodFallsAndThePopulationShowsZero) {
     TWorld World;
     TRecordingRandom Random(7);
     World.UseRandomSource(Random);
-    TCountLog Log;
-    Log.Attach(World);
     Place(World, {Beast(400, 300, 1, 1)});
     World.StepWorld(); // the last beast starves
-    EXPECT_EQ(Log.Counts, std::vector<int>{0});
+    EXPECT_EQ(Populations(World), std::vector<int>{0});
     EXPECT_EQ(World.CountBeasts(), 0);
     for (int T = 0; T < 20; ++T) {
         const TFieldPicture Before = World.Picture;
         Random.Ranges.clear();
         World.StepWorld();
+        EXPECT_TRUE(World.Events().empty()); // nothing more happens while nobody lives
         EXPECT_EQ(Random.Ranges, RainRanges());
         int NewFood = 0;
         for (int Y = 0; Y < FieldHeight; ++Y)
@@ -473,7 +468,6 @@ TEST(EmptyWorld, OnlyFoodFallsAndThePopulationShowsZero) {
         EXPECT_LE(NewFood, 6);
     }
     EXPECT_EQ(World.CountBeasts(), 0);
-    EXPECT_EQ(Log.Counts, std::vector<int>{0}); // no more reports while nobody lives
     EXPECT_EQ(CountPixels(World.Picture, BeastColor), 0);
 }
 
@@ -498,13 +492,14 @@ TEST_F(Tick, DivideBeastOnAFullTableDoesNothingAtAll) {
     const TFieldPicture Picture = World.Picture;
     World.LastTurn = 4;
 
-    for (int Slot : {1, 150, 300})
+    for (int Slot : {1, 150, 300}) {
         World.DivideBeast(Slot);
+        EXPECT_TRUE(World.Events().empty()); // nothing happened
+    }
 
     EXPECT_TRUE(Script.Ranges.empty()); // no draw
     for (int Slot = 1; Slot <= MaxBeasts; ++Slot)
         ASSERT_EQ(World.Beasts[Slot], Beasts[std::size_t(Slot - 1)]) << "slot " << Slot;
-    EXPECT_TRUE(Log.Counts.empty()); // no ShowCount
     EXPECT_EQ(World.LastTurn, 4);
     EXPECT_TRUE(std::equal(Picture.NativeData(), Picture.NativeData() + FieldWidth * FieldHeight,
                            World.Picture.NativeData()));
@@ -526,7 +521,7 @@ TEST_F(Tick, OnAFullTableABeastWaitsAndDividesWhenASlotHasComeFree) {
     EXPECT_EQ(World.Beasts[1].Energy, 899);
     EXPECT_EQ(World.Beasts[1].Generation, 1);
     EXPECT_EQ(World.CountBeasts(), 299);
-    EXPECT_EQ(Log.Counts, std::vector<int>{299});
+    EXPECT_EQ(Populations(World), std::vector<int>{299});
 
     // Tick 2: now it divides, and its child takes slot 300.
     Script.Ranges.clear();
@@ -539,7 +534,7 @@ TEST_F(Tick, OnAFullTableABeastWaitsAndDividesWhenASlotHasComeFree) {
     EXPECT_EQ(World.Beasts[1].Generation, 2);
     EXPECT_EQ(World.Beasts[300].Generation, 2);
     EXPECT_EQ(World.Beasts[1].Energy, 449); // Round(898 / 2)
-    EXPECT_EQ(Log.Counts, (std::vector<int>{299, 300}));
+    EXPECT_EQ(Populations(World), std::vector<int>{300});
 }
 
 // ---- Extreme genes over a run ----

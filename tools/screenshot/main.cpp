@@ -10,8 +10,8 @@
 //
 //   screenshot OUTPUT-DIR [TICKS]     (TICKS default 600000)
 #include "ConditionsDialog.h"
+#include "GardenDrop.h"
 #include "HistoryWindow.h"
-#include "Statistics.h"
 #include "Unit1.h"
 
 #include <QApplication>
