@@ -9,12 +9,10 @@
 #include "DescentPanel.h"
 #include "EvolutionChart.h"
 #include "FilmWriter.h"
-#include "HistoryRows.h"
 #include "PhylogenyCsv.h"
 #include "PhylogenyNewick.h"
 #include "PngWriter.h"
 #include "Quote.h"
-#include "StatisticsCsv.h"
 #include "WorldFile.h"
 #include "WorldFileRefusal.h"
 #include "ui_HistoryWindow.h"
@@ -117,8 +115,9 @@ QString TypedNameSuffix(const QString& Filter) {
     return Filter.mid(Star + 1, End - Star - 1);
 }
 
-THistoryWindow::THistoryWindow(const wimmelfeld::TRun& Run, QWidget* Parent)
-    : QWidget(Parent, Qt::Window), ui(std::make_unique<Ui::THistoryWindow>()), Run(Run) {
+THistoryWindow::THistoryWindow(const wimmelfeld::TSession& Session, QWidget* Parent)
+    : QWidget(Parent, Qt::Window), ui(std::make_unique<Ui::THistoryWindow>()), Session(Session),
+      Run(Session.Run()) {
     ui->setupUi(this);
     // A tool window of the main window: it stays above it, so that a click on the field does
     // not bury it under the maximized main window.
@@ -282,11 +281,11 @@ void THistoryWindow::hideEvent(QHideEvent* Event) {
 }
 
 std::vector<wimmelfeld::TStatisticsRow> THistoryWindow::RowsUpToNow() const {
-    return wimmelfeld::RowsUpToNow(Run);
+    return Session.Rows();
 }
 
 std::vector<std::uint64_t> THistoryWindow::ChangeTicks() const {
-    return wimmelfeld::ConditionChangeTicks(Run);
+    return Session.ChangeTicks();
 }
 
 std::vector<std::uint64_t> THistoryWindow::CoalescenceTicks() const {
@@ -294,27 +293,13 @@ std::vector<std::uint64_t> THistoryWindow::CoalescenceTicks() const {
 }
 
 std::vector<wimmelfeld::TStatisticsRow> THistoryWindow::ChartRows() const {
-    std::vector<wimmelfeld::TStatisticsRow> Rows = RowsUpToNow();
-    if (const std::optional<std::uint64_t> Extinct = Run.ExtinctAt()) {
-        const auto After = std::find_if(
-            Rows.begin(), Rows.end(),
-            [Extinct](const wimmelfeld::TStatisticsRow& Row) { return Row.Tick > *Extinct; });
-        // The first row after is as empty as the world was at the tick it died out, so that
-        // row, moved back to that tick, ends the chart there.
-        if (After != Rows.end() && (After == Rows.begin() || std::prev(After)->Tick < *Extinct)) {
-            After->Tick = *Extinct;
-            Rows.erase(std::next(After), Rows.end());
-        } else
-            Rows.erase(After, Rows.end());
-    }
-    return Rows;
+    return Session.ChartRows();
 }
 
 QStringList THistoryWindow::ChangeNames() const {
     QStringList Names;
-    for (const std::uint64_t Tick : ChangeTicks())
-        Names << QString::fromStdString(
-            wimmelfeld::ConditionChangeText(Run.ConditionsAt(Tick), Run.ConditionsAt(Tick + 1)));
+    for (const std::string& Text : Session.ChangeTexts())
+        Names << QString::fromStdString(Text);
     return Names;
 }
 
@@ -437,12 +422,7 @@ wimmelfeld::TOverlayOptions THistoryWindow::OverlayBoxes() const {
 std::optional<QString> THistoryWindow::SaveHistoryTo(const QString& Path) const {
     // The runner's columns: today's, then one for each condition that differs from its
     // default somewhere in the run, holding the value under which the row's tick ran.
-    wimmelfeld::TConditionColumns Columns;
-    Columns.Add(Run);
-    std::string Text = Columns.Header() + '\n';
-    for (const wimmelfeld::TStatisticsRow& Row : RowsUpToNow())
-        Text += Columns.Row(Row, Run.ConditionsAt(Row.Tick));
-    return Write(Path, Text);
+    return Write(Path, Session.HistoryCsv());
 }
 
 std::optional<QString> THistoryWindow::SavePictureTo(const QString& Path) const {
@@ -467,7 +447,7 @@ std::optional<QString> THistoryWindow::SaveChartTo(const QString& Path) const {
 
 std::optional<QString> THistoryWindow::SaveWorldTo(const QString& Path) const {
     try {
-        return Write(Path, wimmelfeld::EncodeWorldFile(Run));
+        return Write(Path, Session.SaveWorld());
     } catch (const wimmelfeld::TWorldTooLarge& Error) {
         return QStringLiteral("Die Welt konnte nicht gespeichert werden: %1.")
             .arg(QString::fromStdString(wimmelfeld::WorldTooLargeReason(Error)));
