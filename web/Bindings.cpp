@@ -2,33 +2,7 @@
 // lives here: numbers, strings and byte arrays in and out; what they mean is TWebRun's and the
 // session's.
 //
-// Beside the run's methods, the session's rules that the page asks for instead of restating
-// them (all times in milliseconds, as performance.now() gives them):
-//   run.lapseFrame() -> {ticks, ran, extinct}
-//       One time-lapse frame by the page's clock: plain ticks while the frame's budget lasts,
-//       then, with trails or heat on, the recorded ones (TSession::RunLapseFrame). ticks: the
-//       ticks run (a number); ran: false when the run's last tick stopped it (the world then
-//       waits, as after "Pause"); extinct: every beast has died (the time-lapse ends). The
-//       page paints once after it.
-//   Module.lapseFrameDue(sinceLast, interval) -> bool
-//       Whether an animation frame starts a time-lapse frame's ticks, sinceLast ms after the
-//       last began, with the speed bar's interval (LapseFrameDue).
-//   Module.speedInterval(position) -> number
-//       The timer's interval for the speed bar at position 1..200 (SpeedInterval).
-//   Module.pacing() -> {speedBase, startInterval, frameBudget, trailLength, lapseSlack,
-//                       historyRefresh, chartShare, filmRate, maxFilmRepeats}
-//       The session's pace (session/Pacing.h): frameBudget in ms, trailLength in ticks,
-//       filmRate in frames a second, chartShare the chart's 1 / share of the time.
-//   Module.keyTable() -> [{key, command}, ...]
-//       Every key of both faces (session/KeyTable.h): key as KeyboardEvent.code ("F2", "Space"),
-//       command one of showHistory, toggleTimeLapse, showConditions, toggleColours,
-//       toggleTrails, toggleHeat, runOrPause. Taken only without Ctrl, Alt, Meta or Shift.
-//   Module.commandForKey(code) -> string
-//       The command of the key named code, "" for a key the faces leave alone.
-//   Module.filmFramesDue(elapsed, taken, dropped) -> {add, dropped}
-//       The film's frames due elapsed ms after its start with taken frames added and dropped
-//       frames' time lost before: add frames of the picture shown now (at most
-//       maxFilmRepeats), and the frames' time lost so far (FilmFramesDue).
+// The JavaScript names of the session's rules beside the run's are listed in WebRun.h.
 #include "FilmPacing.h"
 #include "FramePlan.h"
 #include "KeyTable.h"

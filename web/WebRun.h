@@ -3,6 +3,40 @@
 // here only what the page asks of it in plain values (numbers, strings, bytes) and the page's
 // own formats (JSON for the conditions and the line of descent), so that the bindings only
 // translate. Plain C++ without emscripten, so that the native tests drive it too.
+//
+// The page's JavaScript names (web/Bindings.cpp): Module.WebRun with the methods below in
+// lower camel case (randomize, seed, newWorld, step, stepUnrecorded, ticks, ticksText,
+// population, setOverlays(colours, trails, heat), paint, heatMaximum, cursorAt, beastAt,
+// beastInfo, historyJson, historyCsv, fieldPng, saveWorld, loadWorld, conditionsJson,
+// setConditions, applyPreset, conditionsSummary, hasLineage, descentJson, phylogenyCsv,
+// phylogenyNewick), Module.gardenCentreRange(radius) and Module.treeFileTypes(); and the
+// session's rules, which the page asks for instead of restating them (all times in
+// milliseconds, as performance.now() gives them):
+//   run.lapseFrame() -> {ticks, ran, extinct}
+//       One time-lapse frame by the page's clock: plain ticks while the frame's budget lasts,
+//       then, with trails or heat on, the recorded ones (TSession::RunLapseFrame). ticks: the
+//       ticks run (a number); ran: false when the run's last tick stopped it (the world then
+//       waits, as after "Pause"); extinct: every beast has died (the time-lapse ends). The
+//       page paints once after it.
+//   Module.lapseFrameDue(sinceLast, interval) -> bool
+//       Whether an animation frame starts a time-lapse frame's ticks, sinceLast ms after the
+//       last began, with the speed bar's interval (LapseFrameDue).
+//   Module.speedInterval(position) -> number
+//       The timer's interval for the speed bar at position 1..200 (SpeedInterval).
+//   Module.pacing() -> {speedBase, startInterval, frameBudget, trailLength, lapseSlack,
+//                       historyRefresh, chartShare, filmRate, maxFilmRepeats}
+//       The session's pace (session/Pacing.h): frameBudget in ms, trailLength in ticks,
+//       filmRate in frames a second, chartShare the chart's 1 / share of the time.
+//   Module.keyTable() -> [{key, command}, ...]
+//       Every key of both faces (session/KeyTable.h): key as KeyboardEvent.code ("F2", "Space"),
+//       command one of showHistory, toggleTimeLapse, showConditions, toggleColours,
+//       toggleTrails, toggleHeat, runOrPause. Taken only without Ctrl, Alt, Meta or Shift.
+//   Module.commandForKey(code) -> string
+//       The command of the key named code, "" for a key the faces leave alone.
+//   Module.filmFramesDue(elapsed, taken, dropped) -> {add, dropped}
+//       The film's frames due elapsed ms after its start with taken frames added and dropped
+//       frames' time lost before: add frames of the picture shown now (at most
+//       maxFilmRepeats), and the frames' time lost so far (FilmFramesDue).
 #pragma once
 
 #include "Session.h"
