@@ -116,8 +116,8 @@ public:
     // time, through "Neu", loading a world and the time-lapse, until StopFilm. A frame whose
     // time has come is added even when the view was not repainted for it; when the window was
     // late, the frame is repeated for each frame due, up to MaxFilmRepeats (FilmFramesDue). The
-    // encoding runs on a worker thread. Returns the message for the user when the film cannot be begun; then
-    // nothing is left at Path.
+    // encoding runs on a worker thread. Returns the message for the user when the film cannot
+    // be begun; then nothing is left at Path.
     std::optional<QString> StartFilm(const QString& Path);
     // Finishes the film and puts it at its path. Returns the message for the user when it could
     // not be written; then nothing is left at the path.
