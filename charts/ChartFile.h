@@ -2,8 +2,8 @@
 // window's history and for wimmelfeld-plot. Needs a QApplication.
 #pragma once
 
+#include "ChartNames.h"
 #include "Statistics.h"
-#include "TurnView.h"
 
 #include <cstddef>
 #include <optional>

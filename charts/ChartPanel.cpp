@@ -8,37 +8,6 @@
 
 namespace wimmelfeld::charts {
 
-QFont PixelFont(int Pixels, bool Bold) {
-    QFont Font(FontFamily);
-    Font.setPixelSize(Pixels);
-    Font.setBold(Bold);
-    return Font;
-}
-
-QPen LinePen(const QColor& Colour, TStroke Stroke) {
-    QPen Pen(Colour, LineWidth);
-    if (Stroke == TStroke::Path)
-        Pen.setDashPattern({1e6, 1});
-    Pen.setCapStyle(Qt::FlatCap);
-    Pen.setJoinStyle(Qt::RoundJoin);
-    return Pen;
-}
-
-QCategoryAxis* MakeAxis(const QString& Title) {
-    auto* Axis = new QCategoryAxis;
-    Axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    Axis->setLabelsFont(PixelFont(LabelPixels));
-    Axis->setLabelsColor(Black);
-    Axis->setLinePen(QPen(Black, 1));
-    Axis->setGridLinePen(QPen(GridGrey, 1));
-    Axis->setMinorGridLineVisible(false);
-    Axis->setShadesVisible(false);
-    Axis->setTitleText(Title);
-    Axis->setTitleFont(PixelFont(AxisTitlePixels));
-    Axis->setTitleBrush(Black);
-    return Axis;
-}
-
 void AttachSeries(TPanelChart& Panel, QAbstractSeries* Series) {
     Panel.Chart->addSeries(Series);
     Series->attachAxis(Panel.X.Axis);
@@ -122,13 +91,13 @@ void MakeBandChart(QGraphicsScene& Scene, TPanelChart& Panel) {
 }
 
 TPanelChart MakePanel(QGraphicsScene& Scene, const QString& Title, const QString& YTitle,
-                      const std::vector<std::pair<QString, QColor>>& Lines) {
+                      const std::vector<TLineLooks>& Lines) {
     TPanelChart Panel;
     Panel.Chart = new QChart;
     QChart& Chart = *Panel.Chart;
     SetUpChart(Chart);
 
-    Panel.X.Axis = MakeAxis(QStringLiteral("Takt"));
+    Panel.X.Axis = MakeAxis(QtText(TickAxisTitle));
     Panel.Y.Axis = MakeAxis(YTitle);
     Chart.addAxis(Panel.X.Axis, Qt::AlignBottom);
     Chart.addAxis(Panel.Y.Axis, Qt::AlignLeft);
@@ -136,10 +105,10 @@ TPanelChart MakePanel(QGraphicsScene& Scene, const QString& Title, const QString
     // The figure draws its own legends (TLegend): one may serve two charts.
     Chart.legend()->setVisible(false);
 
-    for (const auto& [Name, Colour] : Lines) {
+    for (const TLineLooks& Looks : Lines) {
         TLine Line;
-        Line.Name = Name;
-        Line.Colour = Colour;
+        Line.Name = QtText(Looks.Name);
+        Line.Colour = QtColour(Looks.Colour);
         Panel.Lines.push_back(Line);
     }
     for (TLine& Line : Panel.Lines)
@@ -204,22 +173,14 @@ template <typename TEdges> TStretches StretchesOf(std::size_t Count, TEdges Edge
     return Stretches;
 }
 
-// One tick of a turn panel's stacked shares: its tick, the shares, and those that stand in
-// where the shares sum to 0.
-struct TShareTick {
-    double Tick;
-    TTurnValues Shares, Fallback;
-};
+// A turn panel's stacked shares at each tick: the tick and the tops of the first Count layers,
+// none for a gap.
+using TTops = std::vector<std::optional<std::pair<double, TTurnValues>>>;
 
-template <typename TShares>
-void ShowStacked(QGraphicsScene& Scene, TPanelChart& Panel, std::size_t Count, std::size_t Ticks,
-                 TShares Shares) {
+void ShowStacked(QGraphicsScene& Scene, TPanelChart& Panel, std::size_t Count, const TTops& Tops) {
     if (!Panel.BandChart)
         MakeBandChart(Scene, Panel);
-    std::vector<std::optional<std::pair<double, TTurnValues>>> Tops(Ticks);
-    for (std::size_t I = 0; I < Ticks; ++I)
-        if (const std::optional<TShareTick> At = Shares(I))
-            Tops[I].emplace(At->Tick, StackedShares(At->Shares, Count, At->Fallback));
+    const std::size_t Ticks = Tops.size();
     for (std::size_t K = 0; K < Panel.Lines.size(); ++K) {
         TLine& Line = Panel.Lines[K];
         ShowLine(Panel, Line, Ticks, [&Tops, K, Count](std::size_t I) -> std::optional<QPointF> {
@@ -270,104 +231,71 @@ void ShowBand(TPanelChart& Panel, TLine& Line, std::span<const TTickSummary> Tic
     ShowAreas(Panel, Line, Stretches, BandOpacity);
 }
 
-void ShowStackedRows(QGraphicsScene& Scene, TPanelChart& Panel, TRegion Region, TTurnView View,
-                     std::span<const TStatisticsRow> Rows) {
-    ShowStacked(Scene, Panel, TurnLineCount(View), Rows.size(),
-                [&Rows, Region, View](std::size_t I) -> std::optional<TShareTick> {
-                    const auto Shares = TurnValues(Rows[I], Region, View);
-                    if (!Shares)
-                        return std::nullopt;
-                    return TShareTick{double(Rows[I].Tick), *Shares, *Shares};
-                });
+void ShowStackedRows(QGraphicsScene& Scene, TPanelChart& Panel,
+                     std::span<const TStatisticsRow> Rows,
+                     const std::vector<std::vector<double>>& Values) {
+    const std::size_t Count = Values.size();
+    TTops Tops(Rows.size());
+    for (std::size_t I = 0; I < Rows.size(); ++I) {
+        if (Count == 0 || std::isnan(Values[0][I]))
+            continue; // the region empty, the habits unknown
+        TTurnValues Layers{};
+        for (std::size_t K = 0; K < Count; ++K)
+            Layers[K] = Values[K][I];
+        Tops[I].emplace(double(Rows[I].Tick), Layers);
+    }
+    ShowStacked(Scene, Panel, Count, Tops);
 }
 
 void ShowStackedSummary(QGraphicsScene& Scene, TPanelChart& Panel, TRegion Region, TTurnView View,
                         std::span<const TTickSummary> Ticks) {
     const std::size_t First = Region == TRegion::Garden ? GardenSeries : FieldSeries;
     const std::size_t Count = TurnLineCount(View);
-    ShowStacked(Scene, Panel, Count, Ticks.size(),
-                [&Ticks, First, Count](std::size_t I) -> std::optional<TShareTick> {
-                    const TTickSummary& At = Ticks[I];
-                    // The shares of a tick come from the same rows: seeds whose region holds
-                    // beasts with known habits.
-                    if (At.Series[First].Seeds == 0)
-                        return std::nullopt;
-                    TShareTick Tick{double(At.Tick), {}, {}};
-                    for (std::size_t K = 0; K < Count; ++K) {
-                        Tick.Shares[K] = At.Series[First + K].Median;
-                        Tick.Fallback[K] = At.Series[First + K].Mean;
-                    }
-                    return Tick;
-                });
+    TTops Tops(Ticks.size());
+    for (std::size_t I = 0; I < Ticks.size(); ++I) {
+        const TTickSummary& At = Ticks[I];
+        // The shares of a tick come from the same rows: seeds whose region holds beasts with
+        // known habits.
+        if (At.Series[First].Seeds == 0)
+            continue;
+        TTurnValues Medians{}, Means{};
+        for (std::size_t K = 0; K < Count; ++K) {
+            Medians[K] = At.Series[First + K].Median;
+            Means[K] = At.Series[First + K].Mean;
+        }
+        Tops[I].emplace(double(At.Tick), StackedShares(Medians, Count, Means));
+    }
+    ShowStacked(Scene, Panel, Count, Tops);
 }
 
+namespace {
+
+TPanelChart MakeFigurePanel(QGraphicsScene& Scene, TFigurePanel Panel) {
+    return MakePanel(Scene, QtText(PanelTitle(Panel, {})), QtText(PanelAxisTitle(Panel, {})),
+                     PanelLines(Panel, {}));
+}
+
+} // namespace
+
 TPanelChart MakePopulationPanel(QGraphicsScene& Scene) {
-    return MakePanel(Scene, QStringLiteral("Anzahl der Tiere"), QStringLiteral("Anzahl"),
-                     {{QStringLiteral("alle"), Black}, {QStringLiteral("im Garten"), BluishGreen}});
+    return MakeFigurePanel(Scene, TFigurePanel::Population);
 }
 
 TPanelChart MakeTurnPanel(QGraphicsScene& Scene, TRegion Region) {
-    return MakePanel(Scene, TurnTitle(Region, {}), TurnAxisTitle({}), TurnLines({}));
+    return MakeFigurePanel(Scene,
+                           Region == TRegion::Garden ? TFigurePanel::Garden : TFigurePanel::Field);
 }
 
 TPanelChart MakeAnglePanel(QGraphicsScene& Scene) {
-    return MakePanel(
-        Scene, AngleTitle(), QStringLiteral("Grad"),
-        {{QStringLiteral("im Garten"), BluishGreen}, {QStringLiteral("offenes Feld"), Blue}});
-}
-
-QString AngleTitle(const TStatisticsRow* Last) {
-    const QString Title = QStringLiteral("Mittlerer Drehwinkel");
-    if (!Last)
-        return Title;
-    const auto Degrees = [Last](TRegion Region) {
-        const std::optional<double> Angle = RegionAngle(*Last, Region);
-        return Angle ? QStringLiteral("%1 Grad").arg(std::lround(*Angle)) : QStringLiteral("–");
-    };
-    return Title + QStringLiteral(", zuletzt: im Garten %1, auf dem offenen Feld %2")
-                       .arg(Degrees(TRegion::Garden), Degrees(TRegion::Field));
-}
-
-std::vector<std::pair<QString, QColor>> TurnLines(TTurnView View) {
-    std::vector<std::pair<QString, QColor>> Lines;
-    if (View.Pooled) {
-        // PoolMirrors' order: turns 1 + 5, 2 + 4, 3, 6.
-        Lines = {{QStringLiteral("leichte Kurve"), TurnColours[0]},
-                 {QStringLiteral("scharfe Kurve"), TurnColours[1]},
-                 {QStringLiteral("Umkehr"), TurnColours[2]},
-                 {QStringLiteral("geradeaus"), TurnColours[5]}};
-        return Lines;
-    }
-    for (int K = 0; K < GeneCount; ++K)
-        Lines.emplace_back(QStringLiteral("%1 Grad").arg(60 * (K + 1)), TurnColours[K]);
-    return Lines;
-}
-
-QString TurnTitle(TRegion Region, TTurnView View, bool Medians) {
-    const bool Garden = Region == TRegion::Garden;
-    if (View.Measure == TTurnMeasure::Shares) {
-        const QString Title = Garden ? QStringLiteral("Gewohnheiten im Garten")
-                                     : QStringLiteral("Gewohnheiten auf dem offenen Feld");
-        // What a habit is, said once, over the upper panel.
-        if (Medians)
-            return Title + QStringLiteral(" (Mediane, auf 100 % gebracht)");
-        return Garden ? Title + QStringLiteral(" (wahrscheinlichste Drehung je Tier)") : Title;
-    }
-    return Garden ? QStringLiteral("Drehungen im Garten")
-                  : QStringLiteral("Drehungen auf dem offenen Feld");
-}
-
-QString TurnAxisTitle(TTurnView View) {
-    return View.Measure == TTurnMeasure::Shares ? QStringLiteral("Tiere in %")
-                                                : QStringLiteral("Chance in %");
+    return MakeFigurePanel(Scene, TFigurePanel::Angle);
 }
 
 void SetTurnView(TPanelChart& Panel, TRegion Region, TTurnView View, bool Medians) {
-    Panel.Title->setText(TurnTitle(Region, View, Medians));
-    Panel.Y.Axis->setTitleText(TurnAxisTitle(View));
-    const std::vector<std::pair<QString, QColor>> Lines = TurnLines(View);
+    Panel.Title->setText(QtText(TurnTitle(Region, View, Medians)));
+    Panel.Y.Axis->setTitleText(QtText(TurnAxisTitle(View)));
+    const std::vector<TLineLooks> Lines = TurnLines(View);
     for (std::size_t K = 0; K < Lines.size(); ++K)
-        SetLineLooks(Panel.Lines[K], Lines[K].first, Lines[K].second);
+        SetLineLooks(Panel.Lines[K], QtText(Lines[K].Name), QtColour(Lines[K].Colour));
 }
 
 QList<QList<QPointF>> ShownPieces(const TLine& Line) {

@@ -1,13 +1,13 @@
-// The pieces of the evolution chart's panels on Qt Charts: the figure's layout and looks in
-// pixels at 96 dpi, a line with its pieces, dots and bands, the numbered axes, the legends
-// beside the plots, and a panel (one chart with its title and lines). For the figures of this
-// folder (EvolutionChart.cpp, ComparisonChart.cpp) only; nothing here is part of their
-// interfaces.
+// The panels of the evolution chart on Qt Charts: a line with its pieces, dots and bands, and a
+// panel (one chart with its title, numbered axes and lines), made and filled with the figure's
+// titles, lines and values (figure/). For the figures of this folder (EvolutionChart.cpp,
+// ComparisonChart.cpp) only; nothing here is part of their interfaces.
 #pragma once
 
-#include "ChartScale.h"
-#include "OverlayColours.h"
-#include "SeedSummary.h"
+#include "ChartAxes.h"
+#include "ChartLegend.h"
+#include "ChartLooks.h"
+#include "ChartNames.h"
 #include "Statistics.h"
 
 #include <QAreaSeries>
@@ -31,81 +31,11 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace wimmelfeld::charts {
-
-// The layout in pixels at 96 dpi (the figure's own unit; Render scales it to its target).
-constexpr qreal LeftBand = 78;     // y labels and the rotated y title
-constexpr qreal RightBand = 118;   // the legends' column
-constexpr qreal TitleBand = 30;    // a panel's title above its plot
-constexpr qreal PanelGap = 14;     // below the plots whose tick labels are left to the bottom one
-constexpr qreal BottomBand = 50;   // the bottom plot's tick labels and the "Takt" title
-constexpr qreal LegendInset = 14;  // from a plot's right edge to its legend
-constexpr qreal LegendRow = 20;    // height of one legend entry
-constexpr qreal LegendSample = 22; // length of a legend's stretch of line
-constexpr qreal LeastPlotHeight = 40;
-constexpr qreal LeastPlotWidth = 80;
-constexpr qreal DotSize = 4; // a lone point between gaps, in px
-constexpr qreal LineWidth = 1.5;
-// The band of the middle half of the seeds, in its line's colour: light enough that six
-// overlapping bands of the turns leave the lines readable, dark enough to see one on white.
-constexpr qreal BandOpacity = 0.22;
-// A layer of stacked habit shares, in its line's colour: the layers do not overlap, so they
-// may be stronger than the bands, yet light enough that the layer's top line stands out.
-constexpr qreal StackOpacity = 0.5;
-
-// Ticks along x: at most this many steps, so that labels such as "1 000 000" keep apart.
-constexpr int TickSteps = 8;
-constexpr int CountSteps = 5;
-// Turn chances span nearly the whole range in a long run (a favoured turn passes 80 %), so
-// the axis is fixed at 0 to 100: the garden and the field panels compare at a glance, and a
-// live view does not jump when a line climbs.
-constexpr double PercentTop = 100;
-constexpr double PercentStep = 20;
-// The mean turning angle lies between 0 (straight on) and 180 degrees (turning back).
-constexpr double AngleTop = 180;
-constexpr double AngleStep = 30;
-
-inline const QString FontFamily = QStringLiteral("Liberation Sans");
-constexpr int TitlePixels = 15;
-constexpr int AxisTitlePixels = 13;
-constexpr int LabelPixels = 12;
-
-// Okabe-Ito: distinguishable for colour-blind readers. Yellow is left out, being too faint on
-// white; black is kept for the population of all beasts. The turns' six have their home beside
-// the field's habit colours (OverlayColours.h), so that chart and field agree.
-inline QColor QtColour(wimmelfeld::TColor Colour) {
-    return QColor(wimmelfeld::RedOf(Colour), wimmelfeld::GreenOf(Colour),
-                  wimmelfeld::BlueOf(Colour));
-}
-inline const QColor Black(0x00, 0x00, 0x00);
-inline const QColor Orange = QtColour(wimmelfeld::TurnColours[0]);
-inline const QColor SkyBlue = QtColour(wimmelfeld::TurnColours[1]);
-inline const QColor BluishGreen = QtColour(wimmelfeld::TurnColours[2]);
-inline const QColor Blue = QtColour(wimmelfeld::TurnColours[4]);
-inline const QColor Vermillion = QtColour(wimmelfeld::TurnColours[3]);
-inline const QColor ReddishPurple = QtColour(wimmelfeld::TurnColours[5]);
-inline const QColor GridGrey(0xDD, 0xDD, 0xDD);
-// A change of the run's conditions: a thin line, darker than the grid and lighter than the
-// black of the population, half transparent over the coloured lines.
-inline const QColor MarkerColour(0x00, 0x00, 0x00, 0x80);
-constexpr qreal MarkerWidth = 1;
-// The turns in order 60 to 360 degrees; neighbours differ in hue and lightness.
-inline const std::array<QColor, GeneCount> TurnColours{Orange,     SkyBlue, BluishGreen,
-                                                       Vermillion, Blue,    ReddishPurple};
-
-QFont PixelFont(int Pixels, bool Bold = false);
-
-// Qt Charts draws a solid line as one drawLine per pair of points: fast on screen (20 ms for
-// the figure of 2048 rows), but 8 000 separate lines in an SVG of 600 rows. A dashed line it
-// draws as a single path, which a vector file holds in a tenth of the bytes, but which the
-// screen strokes ten times slower. So the view draws solid lines, and Render, for a file,
-// lines that look solid but are a dash longer than any line (a million line widths).
-enum class TStroke { Segments, Path };
-
-QPen LinePen(const QColor& Colour, TStroke Stroke);
 
 // One line: pieces between gaps, kept in a pool that only grows, so that a new set of rows
 // replaces points in existing series instead of adding series to the chart. Bands, made only
@@ -116,82 +46,6 @@ struct TLine {
     QList<QLineSeries*> Pieces;
     QScatterSeries* Dots = nullptr;
     QList<QAreaSeries*> Bands;
-};
-
-// Numbered ticks on a category axis, so that their labels can be grouped in threes; the
-// ticks are rebuilt only when the range or the step changes.
-struct TTicks {
-    // More than TickSteps ever asks for; a bound for ranges whose doubles are coarser than
-    // their step.
-    static constexpr double MaxLabels = 100;
-    QCategoryAxis* Axis = nullptr;
-    double Min = 0, Max = -1, Step = 0;
-
-    void Set(double NewMin, double NewMax, double NewStep) {
-        if (NewMin == Min && NewMax == Max && NewStep == Step)
-            return;
-        Min = NewMin, Max = NewMax, Step = NewStep;
-        for (const QString& Label : Axis->categoriesLabels())
-            Axis->remove(Label);
-        // A label sits at a category's end; the first category starts one step before the
-        // range so that a tick at Min gets its label too.
-        Axis->setStartValue(std::ceil(Min / Step) * Step - Step);
-        // The labelled values are ticks, beasts and percent: whole numbers, none below 0.
-        // Counted from the first, not summed: near 2^63 a step of a few ticks is below the
-        // doubles' spacing, and Value += Step would stand still.
-        const double First = std::ceil(Min / Step) * Step;
-        for (double K = 0, Value = First; Value <= Max && K <= MaxLabels;
-             Value = First + ++K * Step)
-            Axis->append(GroupedNumber(std::uint64_t(std::round(Value))), Value); // < 2^64
-        Axis->setRange(Min, Max);
-    }
-};
-
-// Names of lines beside the plots: a short stretch of each line and its name, one below the
-// other, in the lines' order.
-struct TLegend {
-    std::vector<std::pair<QGraphicsLineItem*, QGraphicsSimpleTextItem*>> Entries;
-    std::size_t Shown = 0; // the first Shown entries; the others are hidden
-
-    static QPen SamplePen(const QColor& Colour) {
-        QPen Pen(Colour, 2 * LineWidth); // bolder than the lines, to show the colour
-        Pen.setCapStyle(Qt::FlatCap);
-        return Pen;
-    }
-    void Make(QGraphicsScene& Scene, const std::vector<TLine>& Lines) {
-        for (const TLine& Line : Lines) {
-            QGraphicsLineItem* Sample =
-                Scene.addLine(0, 0, LegendSample, 0, SamplePen(Line.Colour));
-            QGraphicsSimpleTextItem* Label = Scene.addSimpleText(Line.Name, PixelFont(LabelPixels));
-            Label->setBrush(Black);
-            Entries.emplace_back(Sample, Label);
-        }
-        Shown = Entries.size();
-    }
-    // The names and colours of the first Count of Lines (a turn panel's under another view);
-    // entries past Count hide. Count 0 hides the legend.
-    void Show(const std::vector<TLine>& Lines, std::size_t Count) {
-        Shown = Count;
-        for (std::size_t I = 0; I < Entries.size(); ++I) {
-            auto& [Sample, Label] = Entries[I];
-            if (I < Count) {
-                Sample->setPen(SamplePen(Lines[I].Colour));
-                Label->setText(Lines[I].Name);
-            }
-            Sample->setVisible(I < Count);
-            Label->setVisible(I < Count);
-        }
-    }
-    qreal Height() const { return LegendRow * qreal(Shown); }
-    void Place(QPointF TopLeft) {
-        for (auto& [Sample, Label] : Entries) {
-            const qreal Middle = TopLeft.y() + LegendRow / 2;
-            Sample->setPos(TopLeft.x(), Middle);
-            Label->setPos(TopLeft.x() + LegendSample + 6,
-                          Middle - Label->boundingRect().height() / 2);
-            TopLeft.ry() += LegendRow;
-        }
-    }
 };
 
 struct TPanelChart {
@@ -206,8 +60,6 @@ struct TPanelChart {
     QValueAxis* BandX = nullptr;
     QValueAxis* BandY = nullptr;
 };
-
-QCategoryAxis* MakeAxis(const QString& Title);
 
 // Puts Series on Panel's chart and axes. The chart stacks its series in the order they come,
 // the last on top.
@@ -231,7 +83,7 @@ void AlignBandChart(TPanelChart& Panel);
 void MakeBandChart(QGraphicsScene& Scene, TPanelChart& Panel);
 
 TPanelChart MakePanel(QGraphicsScene& Scene, const QString& Title, const QString& YTitle,
-                      const std::vector<std::pair<QString, QColor>>& Lines);
+                      const std::vector<TLineLooks>& Lines);
 
 // Shows Count points on Line, Point(I) giving the I-th in tick order or none for a gap: runs of
 // two points or more as pieces of line, lone points as dots.
@@ -286,28 +138,18 @@ TPanelChart MakeTurnPanel(QGraphicsScene& Scene, TRegion Region);
 // The mean turning angle of the garden's beasts and that of the open field's, shown with the
 // pooled turns; its title names the last values where the figure is of one seed.
 TPanelChart MakeAnglePanel(QGraphicsScene& Scene);
-// The angle panel's title; with Last, the angles of that row ("zuletzt: im Garten 87°, auf dem
-// offenen Feld 23°"), a number to read without following the line to its end.
-QString AngleTitle(const TStatisticsRow* Last = nullptr);
-
-// A turn panel's names, colours and titles under View. The six turns keep the palette's order;
-// the pooled four take the colour of their first turn (60, 120, 180 and 360 degrees), so that
-// "Umkehr" and "geradeaus" keep the colours they have among the six.
-std::vector<std::pair<QString, QColor>> TurnLines(TTurnView View);
-// Medians: the figure sums up several seeds, whose stacked shares are medians brought to 100 %.
-QString TurnTitle(TRegion Region, TTurnView View, bool Medians = false);
-QString TurnAxisTitle(TTurnView View);
 // Gives a turn panel View's title, axis title and the looks of its first lines; lines past
 // TurnLineCount(View) keep theirs and get no points.
 void SetTurnView(TPanelChart& Panel, TRegion Region, TTurnView View, bool Medians = false);
 
-// A turn panel's shares stacked to 100 % (StackedShares), of one seed's rows or of the medians
-// of several seeds: line k shows the top of layer k, and its areas, on the band chart (made
-// here when missing), fill from the top of the layer below up to it. A tick without shares
-// (the region empty, the habits unknown) is a gap. Lines and areas past TurnLineCount(View)
-// are cleared.
-void ShowStackedRows(QGraphicsScene& Scene, TPanelChart& Panel, TRegion Region, TTurnView View,
-                     std::span<const TStatisticsRow> Rows);
+// A turn panel's shares stacked to 100 % (StackedShares): line k shows the top of layer k, and
+// its areas, on the band chart (made here when missing), fill from the top of the layer below
+// up to it. A tick without shares (the region empty, the habits unknown) is a gap. Lines and
+// areas past the layers shown are cleared. Of one seed's Rows: Values, PanelValues' tops of
+// the panel; of several seeds: the medians of Ticks brought to 100 %.
+void ShowStackedRows(QGraphicsScene& Scene, TPanelChart& Panel,
+                     std::span<const TStatisticsRow> Rows,
+                     const std::vector<std::vector<double>>& Values);
 void ShowStackedSummary(QGraphicsScene& Scene, TPanelChart& Panel, TRegion Region, TTurnView View,
                         std::span<const TTickSummary> Ticks);
 

@@ -1,6 +1,9 @@
-// The numbers along the figure's axes and the history window's tick count: tick steps of 1, 2
-// or 5 times a power of ten, and whole numbers with their digits grouped in threes.
+// The figure's numbers as the Qt faces show them: the tick steps of AxisNumbers.h, and whole
+// numbers with their digits grouped in threes as a QString for the window's labels.
 #pragma once
+
+#include "AxisNumbers.h"
+#include "ChartNames.h"
 
 #include <QString>
 
@@ -8,14 +11,11 @@
 
 namespace wimmelfeld::charts {
 
-// The smallest step of 1, 2 or 5 times a power of ten, and at least 1 (ticks and beasts are
-// whole numbers), that cuts Span into at most MaxSteps steps (1 or more).
-double TickStep(double Span, int MaxSteps);
+using figure::TickStep;
 
-// Value's decimal digits grouped in threes by a narrow no-break space (U+202F) as in
-// "300 000": the grouping of SI and typesetting practice, which neither a German reader (who
-// groups with '.') nor an English one (',') can take for a decimal point, and which never
-// breaks a line. Exact over the whole range, so that a tick count up to MaxTicks shows as it is.
-QString GroupedNumber(std::uint64_t Value);
+// figure::GroupedNumber as a QString: "300 000" with a narrow no-break space (U+202F).
+inline QString GroupedNumber(std::uint64_t Value) {
+    return QString::fromStdString(figure::GroupedNumber(Value));
+}
 
 } // namespace wimmelfeld::charts

@@ -89,7 +89,8 @@ std::vector<TDescentChart::TTickLabel> TDescentChart::TickLabels() const {
     const double Last = LastTick();
     // No more labels than keep half a label's width between them, a label pushed in from
     // the plot's end included: the widest is the last one's.
-    const qreal Widest = Metrics.horizontalAdvance(GroupedNumber(std::uint64_t(Last)));
+    const qreal Widest =
+        Metrics.horizontalAdvance(wimmelfeld::charts::GroupedNumber(std::uint64_t(Last)));
     const int Most = std::clamp(int(Area.width() / (1.5 * Widest)), 1, MostTickSteps);
     const double Step = TickStep(Last - First, Most);
     std::vector<TTickLabel> Labels;
@@ -99,7 +100,7 @@ std::vector<TDescentChart::TTickLabel> TDescentChart::TickLabels() const {
     for (double K = 0, Tick = Start; Tick <= Last; Tick = Start + ++K * Step) {
         TTickLabel Label;
         Label.X = std::round(XOf(Tick)) + 0.5;
-        Label.Text = GroupedNumber(std::uint64_t(Tick));
+        Label.Text = wimmelfeld::charts::GroupedNumber(std::uint64_t(Tick));
         const qreal Width = Metrics.horizontalAdvance(Label.Text);
         Label.Box = QRectF(std::clamp(Label.X - Width / 2, 0.0, width() - Width), Area.bottom() + 4,
                            Width, Metrics.height());
@@ -147,7 +148,7 @@ void TDescentChart::paintEvent(QPaintEvent*) {
     if (const auto Shown = Marked()) {
         const QRectF Area = Plot();
         const qreal At = std::round(XOf(double(Line->Steps[*Shown].Origin))) + 0.5;
-        Painter.setPen(QPen(MarkerColour, MarkerWidth));
+        Painter.setPen(QPen(MarkerQColour, MarkerWidth));
         Painter.drawLine(QPointF(At, Area.top()), QPointF(At, Area.bottom()));
     }
 }

@@ -2,6 +2,7 @@
 
 #include "ChartPanel.h"
 #include "ChartScale.h"
+#include "EvolutionPanels.h"
 #include "SeedSummary.h"
 
 #include <QAreaSeries>
@@ -24,288 +25,9 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <tuple>
+#include <utility>
 #include <vector>
-
-using namespace wimmelfeld::charts;
-using wimmelfeld::TStatisticsRow;
-
-namespace {
-
-// The panels in their order from the top; the angle panel is shown with the pooled turns only.
-constexpr std::size_t PanelCount = 4;
-
-} // namespace
-
-struct TEvolutionChart::TPanels {
-    QGraphicsScene Scene;
-    std::array<TPanelChart, PanelCount> Charts;
-    TLegend PopulationLegend;
-    TLegend TurnLegend; // the garden's and the field's, which share their colours
-    TLegend AngleLegend;
-    TTurnView View;
-    // Over the top plot's right end, for the rows of several seeds: what the lines and the
-    // bands show and of how many seeds. Hidden for one seed.
-    QGraphicsSimpleTextItem* Note = nullptr;
-    // SetMarkers' ticks, and a pool of lines, three for each (one per plot), that only grows.
-    std::vector<std::uint64_t> MarkerTicks;
-    std::vector<QString> MarkerNames; // what changed at each, the lines' tooltips
-    std::vector<QGraphicsLineItem*> MarkerLines;
-    // SetCoalescences' ticks, their lines in the population plot (a pool that only grows) and
-    // the legend's entry for them, shown while one of the lines is.
-    std::vector<std::uint64_t> CoalescenceTicks;
-    std::vector<QGraphicsLineItem*> CoalescenceLines;
-    std::size_t CoalescencesShown = 0; // the first lines of the pool that are drawn
-    qreal PlotWidth = 0;               // the plots' width as last laid out, pixels
-    QGraphicsLineItem* CoalescenceSample = nullptr;
-    QGraphicsSimpleTextItem* CoalescenceName = nullptr;
-
-    TPanelChart& operator[](TPanel Panel) { return Charts[std::size_t(Panel)]; }
-    const TPanelChart& operator[](TPanel Panel) const { return Charts[std::size_t(Panel)]; }
-
-    // The figure's line of series S (SeedSummary.h's numbering).
-    std::pair<TPanelChart*, TLine*> SeriesLine(std::size_t S);
-
-    std::size_t ShownPanels() const { return View.Pooled ? PanelCount : PanelCount - 1; }
-    // The angle panel's lines while it is hidden: a panel more or less makes the figure anew
-    // (SetTurnView), so they need no points.
-    bool IsHidden(std::size_t S) const { return !View.Pooled && S >= GardenAngleSeries; }
-    bool IsStacked(std::size_t S) const {
-        return View.Measure == TTurnMeasure::Shares && S >= GardenSeries && S < GardenAngleSeries;
-    }
-    // The panels, legends and note, shown as View has them.
-    void Make();
-    void ApplyView(bool Medians);
-    // FitValues: the value axes' steps follow the plots' height. Only the view's: Qt Charts
-    // draws a value axis's changed labels after its next layout, which a figure rendered for a
-    // file at once would miss; a file's figure is tall enough for every label.
-    void Layout(QSizeF Size, bool FitValues = false);
-    void PlaceNote();
-    void PlaceMarkers();
-    void PlaceCoalescences();
-    void SetStroke(TStroke Stroke);
-    void SetAxes(double First, double Last, int Most);
-    // The angle panel's title, AngleText, shortened where the figure is too narrow for it:
-    // the regions' short names, then the title alone.
-    void FitAngleTitle();
-    QString AngleText = AngleTitle();
-    // The value axes for the plots' height and the largest count, MostCount.
-    void SetValueAxes();
-    int MostCount = 0;
-    qreal ShownPlotHeight = 0; // the plots' height as the view last showed them, pixels
-    // The steps of the tick axis for a range up to Last: at most TickSteps, and no more than
-    // keep the labels apart at the plots' width.
-    int TickAxisSteps(double Last) const;
-    void ShowRows(std::span<const TStatisticsRow> Rows);
-    void ShowSummary(const TSeedSummary& Summary);
-};
-
-std::pair<TPanelChart*, TLine*> TEvolutionChart::TPanels::SeriesLine(std::size_t S) {
-    using namespace wimmelfeld::charts;
-    TPanelChart& Panel = S < GardenSeries        ? (*this)[TPanel::Population]
-                         : S < FieldSeries       ? (*this)[TPanel::Garden]
-                         : S < GardenAngleSeries ? (*this)[TPanel::Field]
-                                                 : (*this)[TPanel::Angle];
-    const std::size_t Line = S < GardenSeries        ? S
-                             : S < FieldSeries       ? S - GardenSeries
-                             : S < GardenAngleSeries ? S - FieldSeries
-                                                     : S - GardenAngleSeries;
-    return {&Panel, &Panel.Lines[Line]};
-}
-
-void TEvolutionChart::TPanels::SetStroke(TStroke Stroke) {
-    for (TPanelChart& Panel : Charts)
-        for (TLine& Line : Panel.Lines)
-            for (QLineSeries* Piece : Line.Pieces)
-                Piece->setPen(LinePen(Line.Colour, Stroke));
-}
-
-// Shows the panels, titles, axes and legends of View. Medians: the rows are several seeds'.
-void TEvolutionChart::TPanels::ApplyView(bool Medians) {
-    wimmelfeld::charts::SetTurnView((*this)[TPanel::Garden], TRegion::Garden, View, Medians);
-    wimmelfeld::charts::SetTurnView((*this)[TPanel::Field], TRegion::Field, View, Medians);
-    TurnLegend.Show((*this)[TPanel::Garden].Lines, TurnLineCount(View));
-    // The tick axis is numbered under the lowest panel shown.
-    TPanelChart& Field = (*this)[TPanel::Field];
-    Field.X.Axis->setLabelsVisible(!View.Pooled);
-    Field.X.Axis->setTitleVisible(!View.Pooled);
-    TPanelChart& Angle = (*this)[TPanel::Angle];
-    if (Angle.Chart->isVisible() != View.Pooled) {
-        Angle.Chart->setVisible(View.Pooled);
-    }
-    Angle.Title->setVisible(View.Pooled);
-    if (Angle.BandChart)
-        Angle.BandChart->setVisible(View.Pooled);
-    AngleLegend.Show(Angle.Lines, View.Pooled ? Angle.Lines.size() : 0);
-}
-
-void TEvolutionChart::TPanels::Layout(QSizeF Size, bool FitValues) {
-    const std::size_t Count = ShownPanels();
-    const qreal Width = std::max(Size.width(), LeftBand + LeastPlotWidth + RightBand);
-    PlotWidth = Width - LeftBand - RightBand;
-    // Fewer tick labels in a narrow figure, so that they never run together.
-    for (TPanelChart& Panel : Charts)
-        if (Panel.X.Max > Panel.X.Min)
-            Panel.X.Set(Panel.X.Min, Panel.X.Max,
-                        TickStep(Panel.X.Max - Panel.X.Min, TickAxisSteps(Panel.X.Max)));
-    const qreal PlotHeight = std::max(
-        (Size.height() - qreal(Count) * TitleBand - qreal(Count - 1) * PanelGap - BottomBand) /
-            qreal(Count),
-        LeastPlotHeight);
-    if (FitValues) {
-        ShownPlotHeight = PlotHeight;
-        SetValueAxes();
-    }
-    FitAngleTitle();
-    const qreal Pitch = TitleBand + PlotHeight + PanelGap;
-    Scene.setSceneRect(0, 0, Width, qreal(Count) * Pitch - PanelGap + BottomBand);
-
-    for (std::size_t I = 0; I < Count; ++I) {
-        TPanelChart& Panel = Charts[I];
-        const qreal Top = qreal(I) * Pitch;
-        // Qt Charts cuts the y labels of a chart that ends a gap below its plot to "..." (in
-        // the pooled view's four panels, and in the three of a window of 1366 x 768): each
-        // chart reaches down as far as the lowest, over its neighbour's title, where it draws
-        // nothing.
-        const qreal Below = BottomBand;
-        Panel.Chart->setGeometry(QRectF(0, Top, Width, TitleBand + PlotHeight + Below));
-        Panel.Chart->setPlotArea(QRectF(LeftBand, TitleBand, PlotWidth, PlotHeight));
-        // Titles stand left-aligned over their plots, as panel titles do in a printed figure.
-        const QRectF TitleBox = Panel.Title->boundingRect();
-        Panel.Title->setPos(LeftBand, Top + TitleBand - TitleBox.height() - 6);
-    }
-
-    // The population's legend beside its plot's top; the turns' legend, shared by the garden
-    // and the field, beside the middle of the two plots.
-    const qreal LegendLeft = LeftBand + PlotWidth + LegendInset;
-    PopulationLegend.Place(QPointF(LegendLeft, TitleBand));
-    const qreal Middle = Pitch + TitleBand + PlotHeight + PanelGap / 2; // between the two plots
-    TurnLegend.Place(QPointF(LegendLeft, Middle - TurnLegend.Height() / 2));
-    AngleLegend.Place(QPointF(LegendLeft, 3 * Pitch + TitleBand)); // beside the angle's plot
-    PlaceNote();
-    PlaceMarkers();
-    PlaceCoalescences();
-
-    // Qt Charts lays out its axes when its layout gets a geometry, which a resized chart asks
-    // for by a posted event: give it now, so that a render straight after sees the new layout.
-    for (std::size_t I = 0; I < Count; ++I) {
-        TPanelChart& Panel = Charts[I];
-        Panel.Chart->layout()->setGeometry(Panel.Chart->contentsRect());
-        AlignBandChart(Panel);
-    }
-}
-
-void TEvolutionChart::TPanels::PlaceNote() {
-    // On the title's line, flush with the plot's right edge: a remark on the whole figure,
-    // read after its first title.
-    const QRectF Plot = Charts[0].Chart->plotArea();
-    const QRectF Box = Note->boundingRect();
-    Note->setPos(Plot.right() - Box.width(), TitleBand - Box.height() - 6);
-}
-
-void TEvolutionChart::TPanels::PlaceMarkers() {
-    std::size_t Used = 0;
-    for (std::size_t M = 0; M < MarkerTicks.size(); ++M) {
-        const std::uint64_t Tick = MarkerTicks[M];
-        for (std::size_t I = 0; I < ShownPanels(); ++I) {
-            TPanelChart& Panel = Charts[I];
-            const double Span = Panel.X.Max - Panel.X.Min;
-            if (double(Tick) < Panel.X.Min || double(Tick) > Panel.X.Max || Span <= 0)
-                continue;
-            if (Used == MarkerLines.size()) {
-                // Above the lines, which show through it: a change is read against the curves.
-                QPen Pen(MarkerColour, MarkerWidth);
-                Pen.setCapStyle(Qt::FlatCap);
-                MarkerLines.push_back(Scene.addLine(QLineF(), Pen));
-                MarkerLines.back()->setZValue(Panel.Chart->zValue() + 1);
-            }
-            const QRectF Plot = Panel.Chart->plotArea().translated(Panel.Chart->pos());
-            // On a pixel's middle, so that the line stays one pixel wide at 1:1.
-            const qreal X =
-                std::floor(Plot.left() + (double(Tick) - Panel.X.Min) / Span * Plot.width()) + 0.5;
-            QGraphicsLineItem* Line = MarkerLines[Used++];
-            Line->setLine(X, Plot.top(), X, Plot.bottom());
-            Line->setToolTip(M < MarkerNames.size() ? MarkerNames[M] : QString());
-            Line->setVisible(true);
-        }
-    }
-    for (; Used < MarkerLines.size(); ++Used)
-        MarkerLines[Used]->setVisible(false);
-}
-
-void TEvolutionChart::TPanels::PlaceCoalescences() {
-    TPanelChart& Panel = (*this)[TPanel::Population];
-    const double Span = Panel.X.Max - Panel.X.Min;
-    const QRectF Plot = Panel.Chart->plotArea().translated(Panel.Chart->pos());
-    // Marks closer than MarkGap pixels run together into a bar: from the newest back, a mark
-    // is drawn only where it stands that far from the last one drawn.
-    constexpr qreal MarkGap = 4;
-    std::size_t Used = 0;
-    qreal Drawn = HUGE_VAL;
-    for (auto Each = CoalescenceTicks.rbegin(); Each != CoalescenceTicks.rend(); ++Each) {
-        const std::uint64_t Tick = *Each;
-        if (double(Tick) < Panel.X.Min || double(Tick) > Panel.X.Max || Span <= 0)
-            continue;
-        const qreal X =
-            std::floor(Plot.left() + (double(Tick) - Panel.X.Min) / Span * Plot.width()) + 0.5;
-        if (Drawn - X < MarkGap)
-            continue;
-        Drawn = X;
-        if (Used == CoalescenceLines.size()) {
-            // Dashed, so as not to be taken for a change of the conditions.
-            QPen Pen(MarkerColour, MarkerWidth, Qt::CustomDashLine);
-            Pen.setDashPattern({4, 3});
-            Pen.setCapStyle(Qt::FlatCap);
-            CoalescenceLines.push_back(Scene.addLine(QLineF(), Pen));
-            CoalescenceLines.back()->setZValue(Panel.Chart->zValue() + 1);
-        }
-        QGraphicsLineItem* Line = CoalescenceLines[Used++];
-        Line->setLine(X, Plot.top(), X, Plot.bottom());
-        Line->setVisible(true);
-    }
-    CoalescencesShown = Used;
-    const bool Any = Used > 0;
-    for (; Used < CoalescenceLines.size(); ++Used)
-        CoalescenceLines[Used]->setVisible(false);
-    // Under the population's legend, in its column.
-    const QPointF Below(Plot.right() + LegendInset, Plot.top() + PopulationLegend.Height() + 6);
-    CoalescenceSample->setLine(Below.x(), Below.y() + 2, Below.x(),
-                               Below.y() + 2 + 3 * LegendRow / 2);
-    CoalescenceName->setPos(Below.x() + 8, Below.y());
-    CoalescenceSample->setVisible(Any);
-    CoalescenceName->setVisible(Any);
-}
-
-void TEvolutionChart::TPanels::Make() {
-    TPanels& P = *this;
-    P[TPanel::Population] = MakePopulationPanel(P.Scene);
-    P[TPanel::Garden] = MakeTurnPanel(P.Scene, TRegion::Garden);
-    P[TPanel::Field] = MakeTurnPanel(P.Scene, TRegion::Field);
-    P[TPanel::Angle] = MakeAnglePanel(P.Scene);
-    // One tick axis read at the bottom: the panels above keep its grid but not its numbers.
-    for (TPanel Upper : {TPanel::Population, TPanel::Garden}) {
-        P[Upper].X.Axis->setLabelsVisible(false);
-        P[Upper].X.Axis->setTitleVisible(false);
-    }
-    P.PopulationLegend.Make(P.Scene, P[TPanel::Population].Lines);
-    P.TurnLegend.Make(P.Scene, P[TPanel::Garden].Lines);
-    {
-        QPen Pen(MarkerColour, MarkerWidth, Qt::CustomDashLine);
-        Pen.setDashPattern({4, 3});
-        Pen.setCapStyle(Qt::FlatCap);
-        P.CoalescenceSample = P.Scene.addLine(QLineF(), Pen);
-        P.CoalescenceName = P.Scene.addSimpleText(QStringLiteral("neuer gemein-\nsamer Vorfahr"),
-                                                  PixelFont(LabelPixels));
-        P.CoalescenceName->setBrush(Black);
-        P.CoalescenceSample->setVisible(false);
-        P.CoalescenceName->setVisible(false);
-    }
-    P.AngleLegend.Make(P.Scene, P[TPanel::Angle].Lines);
-    P.ApplyView(false);
-    P.Note = P.Scene.addSimpleText(QString(), PixelFont(LabelPixels));
-    P.Note->setBrush(Black);
-    P.Note->setVisible(false);
-    P.Scene.setBackgroundBrush(Qt::white);
-}
 
 TEvolutionChart::TEvolutionChart(QWidget* Parent) : QGraphicsView(Parent), Panels(new TPanels) {
     Panels->Make();
@@ -363,97 +85,37 @@ TTurnView TEvolutionChart::TurnView() const {
     return Panels->View;
 }
 
-// The same tick range First..Last in every panel, so that a tick lies at one x all the way
-// down; a count axis that holds Most beasts.
-void TEvolutionChart::TPanels::FitAngleTitle() {
-    QGraphicsSimpleTextItem* Title = (*this)[TPanel::Angle].Title;
-    const QFontMetricsF Metrics(Title->font());
-    QString Short = AngleText;
-    Short.replace(QStringLiteral("im Garten "), QStringLiteral("Garten "))
-        .replace(QStringLiteral("auf dem offenen Feld "), QStringLiteral("Feld "));
-    const qreal Room = std::max(PlotWidth + RightBand, qreal(LeastPlotWidth));
-    for (const QString& Text : {AngleText, Short}) {
-        if (PlotWidth <= 0 || Metrics.horizontalAdvance(Text) <= Room) {
-            Title->setText(Text);
-            return;
-        }
-    }
-    Title->setText(AngleText.section(QLatin1Char(','), 0, 0));
-}
-
-void TEvolutionChart::TPanels::SetValueAxes() {
-    // Qt Charts cuts the labels of a value axis to "..." where they stand closer than about
-    // two lines of text: a low plot gets fewer of them.
-    constexpr qreal LeastLabelPitch = 24; // pixels
-    const int Fit =
-        ShownPlotHeight > 0 ? std::max(1, int(ShownPlotHeight / LeastLabelPitch)) : CountSteps;
-    const double CountStep = TickStep(std::max(MostCount, 10), std::min(CountSteps, Fit));
-    (*this)[TPanel::Population].Y.Set(0, std::ceil(std::max(MostCount, 1) / CountStep) * CountStep,
-                                      CountStep);
-    const double Percent =
-        Fit >= PercentTop / PercentStep ? PercentStep : TickStep(PercentTop, Fit);
-    (*this)[TPanel::Garden].Y.Set(0, PercentTop, Percent);
-    (*this)[TPanel::Field].Y.Set(0, PercentTop, Percent);
-    // Steps of 30, 60 or 90 degrees: the angles of the turns.
-    const double Angle = Fit >= AngleTop / AngleStep ? AngleStep
-                         : Fit >= 3                  ? 2 * AngleStep
-                                                     : 3 * AngleStep;
-    (*this)[TPanel::Angle].Y.Set(0, AngleTop, Angle);
-}
-
-int TEvolutionChart::TPanels::TickAxisSteps(double Last) const {
-    // Half a label's width between labels, the widest being the last tick's.
-    const QFontMetricsF Metrics(PixelFont(LabelPixels));
-    const qreal Widest =
-        Metrics.horizontalAdvance(GroupedNumber(std::uint64_t(std::max(Last, 0.0))));
-    if (PlotWidth <= 0 || Widest <= 0)
-        return TickSteps;
-    return std::clamp(int(PlotWidth / (1.5 * Widest)), 1, TickSteps);
-}
-
-void TEvolutionChart::TPanels::SetAxes(double First, double Last, int Most) {
-    // A single row, or none: a short axis rather than an empty one. Ten ticks, or, where
-    // ticks are so large that doubles step by more than a tick (from 2^49 on), 64 of those
-    // steps, so that the axis has a length and its labels distinct values.
-    if (Last <= First)
-        Last = First + std::max(10.0, 64 * (std::nextafter(First, HUGE_VAL) - First));
-    const double XStep = TickStep(Last - First, TickAxisSteps(Last));
-    for (TPanelChart& Panel : Charts)
-        Panel.X.Set(First, Last, XStep);
-
-    MostCount = Most;
-    SetValueAxes();
-    for (TPanelChart& Panel : Charts)
-        AlignBandChart(Panel);
-    PlaceMarkers();
-    PlaceCoalescences();
-}
-
 void TEvolutionChart::TPanels::ShowRows(std::span<const TStatisticsRow> Rows) {
-    int Most = 0;
-    for (const TStatisticsRow& Row : Rows)
-        Most = std::max(Most, Row.Stats.Population);
-    SetAxes(Rows.empty() ? 0 : double(Rows.front().Tick),
-            Rows.empty() ? 0 : double(Rows.back().Tick), Most);
+    const TRowsExtent Extent = RowsExtent(Rows);
+    SetAxes(Extent.FirstTick, Extent.LastTick, Extent.MostCount);
 
     ApplyView(false);
-    for (std::size_t S = 0; S < wimmelfeld::charts::SeriesCount; ++S) {
-        if (IsStacked(S) || IsHidden(S))
+    // The values the page shows too (PanelValues); the angle panel's only with pooled turns.
+    for (std::size_t P = 0; P < ShownPanels(); ++P) {
+        const auto Panel = TFigurePanel(P);
+        TPanelChart& Chart = Charts[P];
+        const std::vector<std::vector<double>> Values = PanelValues(Rows, Panel, View);
+        if (View.Measure == TTurnMeasure::Shares &&
+            (Panel == TFigurePanel::Garden || Panel == TFigurePanel::Field)) {
+            ShowStackedRows(Scene, Chart, Rows, Values);
             continue;
-        auto [Panel, Line] = SeriesLine(S);
-        ShowLine(*Panel, *Line, Rows.size(),
-                 [&Rows, S, this](std::size_t I) -> std::optional<QPointF> {
-                     if (const auto Value = wimmelfeld::charts::SeriesValue(Rows[I], S, View))
-                         return QPointF(double(Rows[I].Tick), *Value);
-                     return std::nullopt;
-                 });
-        ShowBand(*Panel, *Line, {}, S); // none of several seeds shown before
+        }
+        for (std::size_t K = 0; K < Chart.Lines.size(); ++K) {
+            TLine& Line = Chart.Lines[K];
+            ShowLine(Chart, Line, Rows.size(),
+                     [&Rows, &Values, K](std::size_t I) -> std::optional<QPointF> {
+                         if (K >= Values.size() || std::isnan(Values[K][I]))
+                             return std::nullopt;
+                         return QPointF(double(Rows[I].Tick), Values[K][I]);
+                     });
+            ShowBand(Chart, Line, {}, 0); // none of several seeds shown before
+        }
     }
-    if (View.Measure == TTurnMeasure::Shares) {
-        ShowStackedRows(Scene, (*this)[TPanel::Garden], TRegion::Garden, View, Rows);
-        ShowStackedRows(Scene, (*this)[TPanel::Field], TRegion::Field, View, Rows);
-    }
-    AngleText = AngleTitle(Rows.empty() ? nullptr : &Rows.back());
+    if (Rows.empty())
+        LastAngles.reset();
+    else
+        LastAngles.emplace(RegionAngle(Rows.back(), TRegion::Garden),
+                           RegionAngle(Rows.back(), TRegion::Field));
     FitAngleTitle();
     Note->setVisible(false);
 }
@@ -490,46 +152,11 @@ void TEvolutionChart::TPanels::ShowSummary(const TSeedSummary& Summary) {
         ShowStackedSummary(Scene, (*this)[TPanel::Garden], TRegion::Garden, View, Ticks);
         ShowStackedSummary(Scene, (*this)[TPanel::Field], TRegion::Field, View, Ticks);
     }
-    AngleText = AngleTitle();
+    LastAngles.reset();
     FitAngleTitle();
-    Note->setText(QStringLiteral("Linien: Median von %1 Läufen, Bänder: 1. bis 3. Quartil")
-                      .arg(Summary.Seeds));
+    Note->setText(QtText(wimmelfeld::figure::SummaryNote(Summary.Seeds)));
     Note->setVisible(true);
     PlaceNote();
-}
-
-void TEvolutionChart::SetMarkers(std::span<const std::uint64_t> Ticks, const QStringList& Names) {
-    Panels->MarkerTicks.assign(Ticks.begin(), Ticks.end());
-    Panels->MarkerNames.assign(Names.begin(), Names.end());
-    Panels->PlaceMarkers();
-}
-
-const std::vector<std::uint64_t>& TEvolutionChart::Markers() const {
-    return Panels->MarkerTicks;
-}
-
-void TEvolutionChart::SetCoalescences(std::span<const std::uint64_t> Ticks) {
-    Panels->CoalescenceTicks.assign(Ticks.begin(), Ticks.end());
-    Panels->PlaceCoalescences();
-}
-
-const std::vector<std::uint64_t>& TEvolutionChart::Coalescences() const {
-    return Panels->CoalescenceTicks;
-}
-
-QList<qreal> TEvolutionChart::CoalescencePlaces() const {
-    QList<qreal> Places;
-    for (std::size_t I = Panels->CoalescencesShown; I-- > 0;)
-        Places.append(Panels->CoalescenceLines[I]->line().x1());
-    return Places;
-}
-
-QStringList TEvolutionChart::MarkerToolTips() const {
-    QStringList Tips;
-    for (const QGraphicsLineItem* Line : Panels->MarkerLines)
-        if (Line->isVisible())
-            Tips << Line->toolTip();
-    return Tips;
 }
 
 QList<QRectF> TEvolutionChart::TickLabelBoxes() const {
@@ -596,17 +223,7 @@ QStringList TEvolutionChart::LegendNames(TPanel Panel) const {
 }
 
 QList<QList<QPointF>> TEvolutionChart::LinePieces(TPanel Panel, int Line) const {
-    const TLine& Shown = (*Panels)[Panel].Lines.at(std::size_t(Line));
-    // Pieces and dots merged in tick order: a dot lies in a gap between pieces.
-    QList<QList<QPointF>> Result;
-    for (const QLineSeries* Piece : Shown.Pieces)
-        if (Piece->count() > 0)
-            Result.append(Piece->points());
-    for (const QPointF& Dot : Shown.Dots->points())
-        Result.append(QList<QPointF>{Dot});
-    std::sort(Result.begin(), Result.end(),
-              [](const QList<QPointF>& A, const QList<QPointF>& B) { return A[0].x() < B[0].x(); });
-    return Result;
+    return ShownPieces((*Panels)[Panel].Lines.at(std::size_t(Line)));
 }
 
 void TEvolutionChart::showEvent(QShowEvent* Event) {

@@ -7,8 +7,8 @@
 // panels, or the pooled mirror turns with a fourth panel below, the mean turning angle.
 #pragma once
 
+#include "ChartNames.h"
 #include "Statistics.h"
-#include "TurnView.h"
 
 #include <QGraphicsView>
 #include <QList>

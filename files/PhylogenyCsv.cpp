@@ -1,7 +1,6 @@
 #include "PhylogenyCsv.h"
 
-#include <algorithm>
-#include <vector>
+#include "LineageOrder.h"
 
 namespace wimmelfeld {
 
@@ -9,16 +8,9 @@ const char PhylogenyHeader[] = "id,ancestor_list,origin_time,destruction_time,ge
                                "gene2,gene3,gene4,gene5,gene6,origin_x,origin_y,origin_region";
 
 std::string PhylogenyCsv(const TLineage& Lineage) {
-    std::vector<const TLineageNode*> Nodes;
-    Nodes.reserve(Lineage.Nodes().size());
-    for (const auto& Entry : Lineage.Nodes())
-        Nodes.push_back(&Entry.second);
-    // The map's order depends on the library; the ids' order is the births'.
-    std::sort(Nodes.begin(), Nodes.end(),
-              [](const TLineageNode* A, const TLineageNode* B) { return A->Id < B->Id; });
     std::string Csv = PhylogenyHeader;
     Csv += '\n';
-    for (const TLineageNode* Node : Nodes) {
+    for (const TLineageNode* Node : NodesById(Lineage)) {
         const auto Field = [&Csv](const std::string& Text) {
             Csv += Text;
             Csv += ',';

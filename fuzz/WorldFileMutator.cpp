@@ -3,10 +3,9 @@
 // So half the mutations change the state chunk's text alone and wrap it with a right checksum;
 // the other half change the bytes as they are, and then half of those get all checksums made
 // right again, so that changes to the header and the image data also go deeper.
+#include "PngChunks.h"
 #include "StateCompression.h"
 #include "WorldFile.h"
-
-#include <zlib.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -14,52 +13,27 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* Data, std::size_t Size, std::size_t MaxSize);
 
 namespace {
 
-struct TChunk {
-    std::string Type;
-    std::string Data;
-};
-
-std::uint32_t ReadWord(const std::uint8_t* P) {
-    return std::uint32_t(P[0]) << 24 | std::uint32_t(P[1]) << 16 | std::uint32_t(P[2]) << 8 | P[3];
-}
-
-void AppendWord(std::string& Out, std::uint32_t Value) {
-    for (int Shift = 24; Shift >= 0; Shift -= 8)
-        Out.push_back(char(Value >> Shift));
-}
+using wimmelfeld::test::TChunk;
 
 // The chunks after the signature; false when the bytes do not split into whole chunks.
 bool Split(const std::uint8_t* Data, std::size_t Size, std::vector<TChunk>& Chunks) {
-    if (Size < 8)
-        return false;
-    std::size_t Position = 8;
-    while (Position + 12 <= Size) {
-        const std::uint32_t Length = ReadWord(Data + Position);
-        if (Length > Size - Position - 12)
-            return false;
-        Chunks.push_back({std::string(reinterpret_cast<const char*>(Data + Position + 4), 4),
-                          std::string(reinterpret_cast<const char*>(Data + Position + 8), Length)});
-        Position += 12 + Length;
-    }
-    return Position == Size;
+    return wimmelfeld::test::SplitPngChunks(
+        std::string_view(reinterpret_cast<const char*>(Data), Size), Chunks);
 }
 
+// Signature's eight bytes (a mutation may have changed them: they stay as they are), then
+// Chunks, into Out; 0 when they take more than MaxSize.
 std::size_t Join(const std::uint8_t* Signature, const std::vector<TChunk>& Chunks,
                  std::uint8_t* Out, std::size_t MaxSize) {
-    std::string Bytes(reinterpret_cast<const char*>(Signature), 8);
-    for (const TChunk& Chunk : Chunks) {
-        AppendWord(Bytes, std::uint32_t(Chunk.Data.size()));
-        const std::string Body = Chunk.Type + Chunk.Data;
-        Bytes += Body;
-        AppendWord(Bytes, std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(Body.data()),
-                                              uInt(Body.size()))));
-    }
+    const std::string Bytes = wimmelfeld::test::JoinPngChunks(
+        std::string_view(reinterpret_cast<const char*>(Signature), 8), Chunks);
     if (Bytes.size() > MaxSize)
         return 0;
     std::memcpy(Out, Bytes.data(), Bytes.size());

@@ -5,6 +5,7 @@
 #include "ConditionOptions.h"
 #include "FilmWriter.h"
 #include "Quote.h"
+#include "RunFiles.h"
 #include "StatisticsCsv.h"
 #include "Sweep.h"
 #include "WorldFile.h"

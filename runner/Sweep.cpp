@@ -1,79 +1,17 @@
 #include "Sweep.h"
 
 #include "AtomicFile.h"
-#include "BeastTableCsv.h"
-#include "FieldOverlays.h"
-#include "FilmWriter.h"
-#include "PhylogenyCsv.h"
-#include "PhylogenyNewick.h"
-#include "PngWriter.h"
-#include "Quote.h"
-#include "Run.h"
+#include "RunFiles.h"
+#include "RunStart.h"
 #include "Runner.h"
-#include "StatisticsCsv.h"
 
 #include <csignal>
 #include <exception>
-#include <limits>
-#include <memory>
 #include <thread>
 
 #include <pthread.h>
-#include <sys/stat.h>
 
 namespace wimmelfeld::runner {
-
-namespace {
-
-// The first tick after Tick that is a multiple of Every; Never past the last tick a run counts.
-std::uint64_t NextMultiple(std::uint64_t Tick, std::uint64_t Every, std::uint64_t Never) {
-    const std::uint64_t Next = Tick / Every * Every;
-    return Next > Never - Every ? Never : Next + Every;
-}
-
-// The bytes of --phylogeny's Path for Run's tree: Newick or the CSV by the path's extension.
-// The tree of a population that died out holds nothing (unless it keeps every beast): a Newick
-// file is then empty, since no Newick tree is without a node, and Notes says why. First is the
-// run's first tick, a loaded world's.
-std::string PhylogenyFile(const TRun& Run, const std::string& Path, const TRunOptions& Options,
-                          std::uint64_t First, std::vector<std::string>& Notes) {
-    const TLineage& Lineage = *Run.Lineage();
-    if (Lineage.Nodes().empty()) {
-        const std::optional<std::uint64_t> Tick = Lineage.DiedOut();
-        // A world loaded with an empty tree keeps no record of its last beast's death.
-        Notes.push_back(
-            "--phylogeny: the tree in " + QuoteShortened(Path) +
-            " is empty: the population died out " +
-            (Tick ? "at tick " + std::to_string(*Tick) : "by tick " + std::to_string(First)));
-    }
-    if (!IsNewickPath(Path))
-        return PhylogenyCsv(Lineage);
-    return PhylogenyNewick(Lineage, Run.Ticks(),
-                           Options.PhylogenyUnifurcations ? TNewickChains::Kept
-                                                          : TNewickChains::Merged);
-}
-
-} // namespace
-
-TOutput::TOutput(std::FILE* Stream) : Stream(Stream) {
-    struct stat Status;
-    RegularFile = fstat(fileno(Stream), &Status) == 0 && S_ISREG(Status.st_mode);
-}
-
-void TOutput::PutWhole(const std::string& Text) {
-    if (!RegularFile) {
-        Put(Text);
-        return;
-    }
-    sigset_t Set, Old;
-    sigemptyset(&Set);
-    for (const int Signal : {SIGINT, SIGTERM, SIGHUP})
-        sigaddset(&Set, Signal);
-    pthread_sigmask(SIG_BLOCK, &Set, &Old);
-    Put(Text);
-    Flush();
-    pthread_sigmask(SIG_SETMASK, &Old, nullptr); // a signal that came meanwhile acts now
-}
 
 // Adds Rows to Slot's; the lock is held.
 void TSweep::Hold(TSeedRun& Slot, const std::string& Rows) {
@@ -119,85 +57,23 @@ void TSweep::EndFilm() {
     Changed.notify_all();
 }
 
+std::string TSweep::Row(const TRun& Run, std::uint64_t Tick, const TStatistics& Stats) const {
+    const TStatisticsRow Line{Run.Seed(), Tick, Stats};
+    return Columns.Empty() ? StatisticsRow(Line) : Columns.Row(Line, Run.ConditionsAt(Tick));
+}
+
 void TSweep::RunWorld(TSeedRun& Slot) {
-    // The history is kept only for --save, which writes it into the world file.
-    auto Run = std::make_unique<TRun>(Slot.Seed);
-    Run->KeepHistory(!Options.SavePath.empty());
-    // The lineage gives each row its mrca_tick; --phylogeny-all keeps all of it. A loaded world
-    // brings its own tree, or none.
-    Run->KeepLineage(true, Options.PhylogenyAll);
-    const TConditionPlan& Plan = Options.Conditions;
-    TConditions Start;
-    if (Loaded) {
-        ApplyWorldFile(*Loaded, *Run);
-        if (Options.Reseed) {
-            Run->Randomize(*Options.Reseed);
-            // Every row from the loaded tick on names the new seed, a history started there too.
-            Run->TakeOver(*Options.Reseed, Run->Ticks(), Loaded->Run.History, Run->Lineage());
-        }
-        // Put in force after the first row, the loaded world's own: a change after its tick.
-        Start = Plan.Start(Run->Conditions(), Slot.Combination);
-    } else {
-        Start = Plan.Start(TConditions(), Slot.Combination);
-        Run->SetConditions(Start); // the new world's conditions, the run's start conditions
-        Run->NewWorld();           // what "Neu" does
-    }
-    const std::vector<TConditionChange> Changes = Plan.ChangesFrom(Start);
-    const std::uint64_t First = Run->Ticks(), Last = First + Options.Ticks;
+    TRunStart Start = StartRun(Options, Loaded, Slot.Seed, Slot.Combination);
+    TRun& Run = *Start.Run;
+    const std::uint64_t First = Run.Ticks();
+    // The first row before the schedule: a change at the first tick comes after it.
+    std::string Rows = Row(Run, First, MeasureWorld(Run.World()));
+    Run.Schedule(std::move(Start.Schedule));
+    const std::string Combination = Options.Conditions.Name(Slot.Combination);
+    const std::string* Vary = Options.Conditions.Vary.empty() ? nullptr : &Combination;
 
-    // A row with the conditions in force at its tick, when some condition leaves its default.
-    const auto Row = [&Run, this](std::uint64_t Tick, const TStatistics& Stats) {
-        const TStatisticsRow Line{Run->Seed(), Tick, Stats};
-        return Columns.Empty() ? StatisticsRow(Line) : Columns.Row(Line, Run->ConditionsAt(Tick));
-    };
-    std::string Rows = Row(First, MeasureWorld(Run->World()));
-    // What comes after tick First comes now: a loaded world's new conditions, a change after
-    // that tick. The other changes come in the loop, each after its tick's row; without any,
-    // the loop compares the tick with one that it never reaches.
-    if (Loaded)
-        Run->SetConditions(Start);
-    auto Next = Changes.begin();
-    if (Next != Changes.end() && Next->Tick == First)
-        Run->SetConditions((Next++)->Conditions);
-    constexpr std::uint64_t Never = std::numeric_limits<std::uint64_t>::max();
-    std::uint64_t ChangeTick = Next != Changes.end() ? Next->Tick : Never;
-
-    // The film: the first tick's frame, then one after every FilmEvery-th tick. A film that
-    // fails (a full disk) ends there, and the run goes on to its rows and other files.
-    // With the overlays, each frame is painted over the world's picture; the trails are
-    // recorded only over the TTrails::Length ticks before each frame, which is all that a
-    // frame shows of them. In the loop one comparison, with RecordTick, stands for both.
     std::vector<std::string> Faults;
-    TFilmWriter Film;
-    const TOverlayOptions Overlays{Options.FilmColours, Options.FilmTrails, false};
-    TFieldOverlays Painter;
-    std::vector<std::uint32_t> Frame;
-    std::uint64_t FrameTick = Never, RecordTick = Never;
-    const auto AddFrame = [&] {
-        std::span<const std::uint32_t> Pixels(Run->World().Picture.NativeData(),
-                                              std::size_t(FieldWidth) * FieldHeight);
-        if (Overlays.Any()) {
-            Frame.resize(Pixels.size());
-            Painter.Paint(*Run, Overlays, Frame.data());
-            Pixels = Frame;
-        }
-        if (const auto Fault = Film.Add(Pixels)) {
-            Faults.push_back(Fault->Message());
-            FrameTick = RecordTick = Never;
-            return;
-        }
-        FrameTick = NextMultiple(Run->Ticks(), Options.FilmEvery, Never);
-        constexpr std::uint64_t Recorded = TTrails::Length - 1; // ticks before the frame's
-        RecordTick = !Overlays.Trails || FrameTick == Never ? FrameTick
-                     : FrameTick - Run->Ticks() > Recorded  ? FrameTick - Recorded
-                                                            : Run->Ticks() + 1;
-    };
-    const auto AtRecordTick = [&] {
-        if (Overlays.Trails)
-            Painter.Record(*Run, Overlays);
-        if (Run->Ticks() == FrameTick)
-            AddFrame();
-    };
+    TRunFilm Film(Options, Faults);
     // Ends the film's turn however the run ends (Stop, an exception).
     struct TFilmTurn {
         TSweep* Sweep = nullptr;
@@ -209,78 +85,56 @@ void TSweep::RunWorld(TSeedRun& Slot) {
     if (!Options.FilmPath.empty()) {
         BeginFilm(Slot);
         Turn.Sweep = this;
-        const std::string Combination = Plan.Name(Slot.Combination);
-        const std::string Path =
-            PathForRun(Options.FilmPath, Run->Seed(), Plan.Vary.empty() ? nullptr : &Combination);
-        if (const auto Fault = Film.Open(Path)) {
-            Faults.push_back(Fault->Message());
-        } else {
-            FrameTick = Run->Ticks();
-            AtRecordTick();
-        }
+        Film.Begin(PathForRun(Options.FilmPath, Run.Seed(), Vary), Run);
     }
+    Publish(Slot, Rows);
+    if (!StepRun(Slot, Run, Film, Rows))
+        return;
+    Film.End();
+    if (Turn.Sweep) {
+        Turn.Sweep = nullptr;
+        EndFilm();
+    }
+    FinishRun(Slot, Run, First, Vary, Rows, Faults);
+}
 
+bool TSweep::StepRun(TSeedRun& Slot, TRun& Run, TRunFilm& Film, std::string& Rows) {
     // Rows are handed over in batches, so that a run with a row every tick takes the lock
     // rarely; the first seed's rows still reach stdout within a fraction of a second.
     constexpr std::size_t Batch = 16384;      // bytes
     constexpr std::uint64_t CountEvery = 256; // ticks between updates of the shared count
-    Publish(Slot, Rows);
+    const std::uint64_t Last = Run.Ticks() + Options.Ticks;
     std::uint64_t Uncounted = 0;
     // Counted so that --ticks 18446744073709551615 cannot wrap the counter around.
     for (std::uint64_t Done = 0; Done < Options.Ticks; ++Done) {
-        if (!Run->Step()) // what one timer event does
-            break;        // at MaxTicks, after more than 2^63 ticks of a new world
-        const std::uint64_t Tick = Run->Ticks();
+        if (!Run.Step()) // what one timer event does, and the changes due after it
+            break;       // at MaxTicks, after more than 2^63 ticks of a new world
+        const std::uint64_t Tick = Run.Ticks();
         if (RowDue(Tick, Options.Every, Last)) {
-            Rows += Row(Tick, Run->Measure());
+            Rows += Row(Run, Tick, Run.Measure()); // measured before a change at Tick
             if (Rows.size() >= Batch)
                 Publish(Slot, Rows);
         }
-        if (Tick == ChangeTick) {
-            Run->SetConditions((Next++)->Conditions);
-            ChangeTick = Next != Changes.end() ? Next->Tick : Never;
-        }
-        if (Tick >= RecordTick)
-            AtRecordTick();
+        if (Tick >= Film.RecordTick())
+            Film.Record(Run);
         if (++Uncounted == CountEvery) {
             TicksDone.fetch_add(Uncounted, std::memory_order_relaxed);
             Uncounted = 0;
             if (Stop.load(std::memory_order_relaxed))
-                return;
+                return false;
         }
     }
     TicksDone.fetch_add(Uncounted, std::memory_order_relaxed);
-    if (Film.Recording())
-        if (const auto Fault = Film.Finish())
-            Faults.push_back(Fault->Message());
-    if (Turn.Sweep) {
-        Film.Abandon(); // a film that failed or was not begun holds nothing more
-        Turn.Sweep = nullptr;
-        EndFilm();
-    }
+    return true;
+}
 
+void TSweep::FinishRun(TSeedRun& Slot, const TRun& Run, std::uint64_t First,
+                       const std::string* Vary, const std::string& Rows,
+                       std::vector<std::string>& Faults) {
     std::vector<std::pair<std::string, std::string>> Files;
     std::vector<std::string> Notes;
     try {
-        for (const TTarget& Target : Targets) {
-            const std::string& Template = Options.*Target.Path;
-            if (Template.empty())
-                continue;
-            const std::string Combination = Plan.Name(Slot.Combination);
-            std::string Path =
-                PathForRun(Template, Run->Seed(), Plan.Vary.empty() ? nullptr : &Combination);
-            const TWorld& World = Run->World();
-            std::string Bytes;
-            if (Target.Path == &TRunOptions::TablePath)
-                Bytes = BeastTableCsv(World.Beasts);
-            else if (Target.Path == &TRunOptions::PicturePath)
-                Bytes = EncodePng(World.Picture);
-            else if (Target.Path == &TRunOptions::SavePath)
-                Bytes = EncodeWorldFile(*Run);
-            else
-                Bytes = PhylogenyFile(*Run, Path, Options, First, Notes);
-            Files.emplace_back(std::move(Path), std::move(Bytes));
-        }
+        AddRunFiles(Run, Options, Vary, First, Files, Notes);
     } catch (const std::exception& Error) {
         Faults.push_back(Error.what());
     }
@@ -294,6 +148,37 @@ void TSweep::RunWorld(TSeedRun& Slot) {
     }
     SeedsDone.fetch_add(1, std::memory_order_relaxed);
     Changed.notify_all();
+}
+
+void TSweep::WriteRows(const std::string& Rows, TOutput& Csv, TProgressBar& Progress) {
+    // The bar and the rows may share one terminal: clear the bar's line first and push the
+    // rows out before the bar returns.
+    Progress.Hide();
+    Csv.PutWhole(Rows);
+    if (Progress.Active())
+        Csv.Flush();
+    if (Csv.Failed())
+        Stop = true;
+}
+
+bool TSweep::WriteFiles(const TSeedRun& Done, std::FILE* Err, TProgressBar& Progress) {
+    bool Ok = true;
+    for (const std::string& Fault : Done.Faults) {
+        Progress.Hide();
+        Complain(Err, Fault);
+        Ok = false;
+    }
+    for (const auto& [Path, Bytes] : Done.Files)
+        if (const auto Fault = WriteFileAtomically(Path, Bytes)) {
+            Progress.Hide();
+            Complain(Err, Fault->Message());
+            Ok = false;
+        }
+    for (const std::string& Note : Done.Notes) {
+        Progress.Hide();
+        Complain(Err, Note);
+    }
+    return Ok;
 }
 
 void TSweep::Work() {
@@ -347,34 +232,12 @@ bool TSweep::Run(TOutput& Csv, std::FILE* Err, TProgressBar& Progress) {
         Guard.unlock();
         if (Rows.size() > RowsPerWorker)
             Changed.notify_all(); // the front slot's worker may wait for these to be taken
-        if (!Rows.empty()) {
-            // The bar and the rows may share one terminal: clear the bar's line first and
-            // push the rows out before the bar returns.
-            Progress.Hide();
-            Csv.PutWhole(Rows);
-            if (Progress.Active())
-                Csv.Flush();
-            if (Csv.Failed())
-                Stop = true;
-        }
+        if (!Rows.empty())
+            WriteRows(Rows, Csv, Progress);
         if (Done && !Stop) {
             // The rows reach stdout before the files: a file may be stdout itself.
             Csv.Flush();
-            for (const std::string& Fault : Front->Faults) {
-                Progress.Hide();
-                Complain(Err, Fault);
-                FilesOk = false;
-            }
-            for (const auto& [Path, Bytes] : Front->Files)
-                if (const auto Fault = WriteFileAtomically(Path, Bytes)) {
-                    Progress.Hide();
-                    Complain(Err, Fault->Message());
-                    FilesOk = false;
-                }
-            for (const std::string& Note : Front->Notes) {
-                Progress.Hide();
-                Complain(Err, Note);
-            }
+            FilesOk = WriteFiles(*Front, Err, Progress) && FilesOk;
         }
         Progress.Update(TicksDone.load(std::memory_order_relaxed),
                         SeedsDone.load(std::memory_order_relaxed));

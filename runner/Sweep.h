@@ -3,13 +3,14 @@
 #pragma once
 
 #include "Arguments.h"
+#include "Output.h"
 #include "Progress.h"
+#include "RunFilm.h"
 #include "StatisticsCsv.h"
 #include "WorldFile.h"
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
@@ -20,51 +21,6 @@
 #include <vector>
 
 namespace wimmelfeld::runner {
-
-// Writes to a stream and remembers the first failure with its errno, so that a full disk or
-// a closed pipe on stdout becomes exit status 1 instead of a silently short CSV.
-class TOutput {
-public:
-    explicit TOutput(std::FILE* Stream);
-
-    // Text, whole lines, written whole: to a regular file (a run appended with >> to one) the
-    // signals that stop a run (SIGINT, SIGTERM, SIGHUP) wait while it is written and flushed,
-    // so that a stopped run ends after a whole row, never in the middle of one. A pipe or a
-    // terminal is written as by Put: a reader that stalls must not hold a signal off.
-    void PutWhole(const std::string& Text);
-    void Put(const std::string& Text) {
-        if (Fault == 0 && std::fwrite(Text.data(), 1, Text.size(), Stream) != Text.size())
-            Fault = errno != 0 ? errno : EIO;
-    }
-    void Flush() {
-        if (Fault == 0 && std::fflush(Stream) != 0)
-            Fault = errno != 0 ? errno : EIO;
-    }
-    bool Failed() const { return Fault != 0; }
-    int Error() const { return Fault; }
-
-private:
-    std::FILE* Stream;
-    int Fault = 0;
-    bool RegularFile = false;
-};
-
-// One message line on Err, after the program's name.
-inline void Complain(std::FILE* Err, const std::string& Message) {
-    std::fprintf(Err, "wimmelfeld-run: %s\n", Message.c_str());
-}
-
-// The files a run writes after its last tick, in this order.
-struct TTarget {
-    const char* Option;
-    const std::string TRunOptions::*Path;
-};
-inline constexpr TTarget Targets[] = {
-    {"--table", &TRunOptions::TablePath},
-    {"--picture", &TRunOptions::PicturePath},
-    {"--save", &TRunOptions::SavePath},
-    {"--phylogeny", &TRunOptions::PhylogenyPath},
-};
 
 // One run as the writer sees it (a seed, and with --vary a combination): the rows it has
 // produced and not yet written, its finished files, its faults.
@@ -106,7 +62,23 @@ private:
         return FirstSeed;
     }
     void Work();
+    // One run: made or loaded, stepped with its schedule of changes, its rows handed over as
+    // they come, its film and files made.
     void RunWorld(TSeedRun& Slot);
+    // The run's ticks: their rows into Rows, handed over in batches, the film's frames and the
+    // shared count of ticks. False when the sweep stops (stdout failed).
+    bool StepRun(TSeedRun& Slot, TRun& Run, TRunFilm& Film, std::string& Rows);
+    // After the last tick: the files, and the slot handed over whole.
+    void FinishRun(TSeedRun& Slot, const TRun& Run, std::uint64_t First, const std::string* Vary,
+                   const std::string& Rows, std::vector<std::string>& Faults);
+    // The row of Run's tick Tick: with the conditions in force at it, when some condition
+    // leaves its default.
+    std::string Row(const TRun& Run, std::uint64_t Tick, const TStatistics& Stats) const;
+    // Writes rows of the front slot to Csv; a failure stops the sweep.
+    void WriteRows(const std::string& Rows, TOutput& Csv, TProgressBar& Progress);
+    // Writes what the front slot left after its rows, Done: its faults, its files, its notes.
+    // False when a file was not written.
+    bool WriteFiles(const TSeedRun& Done, std::FILE* Err, TProgressBar& Progress);
     void Publish(TSeedRun& Slot, std::string& Rows);
     void Hold(TSeedRun& Slot, const std::string& Rows);
     bool Full(const TSeedRun& Slot) const;

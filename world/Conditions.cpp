@@ -2,7 +2,6 @@
 
 #include "Beast.h"
 #include "FieldPicture.h"
-#include "ValidWorld.h"
 
 #include <algorithm>
 #include <utility>
@@ -143,6 +142,11 @@ std::optional<TConditionFault> FindConditionFault(const TConditions& Conditions)
             return TConditionFault{Info, Value, Range.Min, Range.Max, Radius};
     }
     return std::nullopt;
+}
+
+std::string RangeText(std::int64_t Value, std::int64_t Min, std::int64_t Max) {
+    return std::to_string(Value) + ", allowed " + std::to_string(Min) + " to " +
+           std::to_string(Max);
 }
 
 bool CheckConditions(const TConditions& Conditions, std::string& Why) {

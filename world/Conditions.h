@@ -66,6 +66,10 @@ const TConditionInfo* FindCondition(std::string_view Name);
 // unknown name's message suggests.
 std::string_view NearestConditionName(std::string_view Name);
 
+// "Value, allowed Min to Max": how CheckConditions words a number outside its range, and the
+// checks of a valid world and the world file's reader theirs, so that every range reads alike.
+std::string RangeText(std::int64_t Value, std::int64_t Min, std::int64_t Max);
+
 // True when the conditions make a world a user may run; else false with Why, one line in plain
 // words ("garden-radius 300, allowed 0 to 299", "the garden ... lies outside the field").
 bool CheckConditions(const TConditions& Conditions, std::string& Why);

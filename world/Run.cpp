@@ -3,6 +3,7 @@
 #include "Rules.h"
 #include "ValidWorld.h"
 
+#include <algorithm>
 #include <cassert>
 #include <string>
 
@@ -21,8 +22,41 @@ void TRun::Randomize(std::uint32_t Seed) {
 void TRun::SetConditions(const TConditions& Conditions) {
     if (Conditions == FWorld.Conditions())
         return;
+    // The tick ran under the conditions in force so far (the garden decides who counts as
+    // in it): measured under them, as the history's row at it is, whenever Measure is asked.
+    const auto& Rows = FHistory.Rows();
+    const bool Measured = (!Rows.empty() && Rows.back().Tick == FTicks) ||
+                          (FBeforeChange && FBeforeChange->Tick == FTicks);
+    if (!Measured)
+        FBeforeChange = TStatisticsRow{FSeed, FTicks, MeasureWorld(FWorld)};
     FWorld.SetConditions(Conditions);
     FChanges.push_back({FTicks, Conditions});
+}
+
+void TRun::Schedule(std::vector<TConditionChange> Changes) {
+    assert(std::is_sorted(
+        Changes.begin(), Changes.end(),
+        [](const TConditionChange& A, const TConditionChange& B) { return A.Tick < B.Tick; }));
+    assert(Changes.empty() || Changes.front().Tick >= FTicks);
+    FSchedule = std::move(Changes);
+    FScheduleDone = 0;
+    FScheduledTick = FSchedule.empty() ? NoneScheduled : FSchedule.front().Tick;
+    if (FScheduledTick == FTicks)
+        MakeScheduledChanges();
+}
+
+void TRun::MakeScheduledChanges() {
+    while (FScheduleDone < FSchedule.size() && FSchedule[FScheduleDone].Tick == FTicks)
+        SetConditions(FSchedule[FScheduleDone++].Conditions);
+    FScheduledTick =
+        FScheduleDone < FSchedule.size() ? FSchedule[FScheduleDone].Tick : NoneScheduled;
+}
+
+void TRun::DropSchedule() {
+    FSchedule.clear();
+    FScheduleDone = 0;
+    FScheduledTick = NoneScheduled;
+    FBeforeChange.reset();
 }
 
 const TConditions& TRun::ConditionsAt(std::uint64_t Tick) const {
@@ -62,6 +96,7 @@ void TRun::NewWorld() {
     FExtinctAt.reset();
     if (!FWorld.Beasts.Occupied(1))
         FExtinctAt = 0;
+    DropSchedule();
     FHistory.Clear();
     if (FKeepHistory)
         FHistory.Add({FSeed, 0, MeasureWorld(FWorld)});
@@ -83,6 +118,8 @@ bool TRun::Step() {
         FExtinctAt = Alive ? std::nullopt : std::optional<std::uint64_t>(FTicks);
     if (FKeepHistory && FHistory.Due(FTicks))
         FHistory.Add({FSeed, FTicks, MeasureWorld(FWorld)});
+    if (FTicks == FScheduledTick) // after the row: the change is made after its tick
+        MakeScheduledChanges();
     return true;
 }
 
@@ -90,6 +127,8 @@ TStatistics TRun::Measure() const {
     const auto& Rows = FHistory.Rows();
     if (!Rows.empty() && Rows.back().Tick == FTicks)
         return Rows.back().Stats;
+    if (FBeforeChange && FBeforeChange->Tick == FTicks)
+        return FBeforeChange->Stats;
     return MeasureWorld(FWorld);
 }
 
@@ -121,6 +160,7 @@ void TRun::TakeOver(std::uint32_t Seed, std::uint64_t Ticks, const THistory& His
     FSeed = Seed;
     FTicks = Ticks;
     FNewWorldsSinceSeed = 0;
+    DropSchedule();
     FExtinctAt.reset();
     if (!FWorld.Beasts.Occupied(1)) {
         FExtinctAt = Ticks;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace wimmelfeld {
@@ -77,6 +78,17 @@ public:
     // force from tick T + 1 on).
     const TConditions& ConditionsAt(std::uint64_t Tick) const;
 
+    // The changes to come, in the order of their ticks, each made as SetConditions makes it
+    // once the run stands at its tick: by Step after the tick (its history row taken first),
+    // or at once for the tick the run stands at. Schedule replaces the changes to come;
+    // several at one tick are made in the order given. None may lie before Ticks() nor out of
+    // order (assertions). A new world and a run taken over drop them: their ticks were those
+    // of the world before.
+    void Schedule(std::vector<TConditionChange> Changes);
+    std::span<const TConditionChange> Scheduled() const {
+        return std::span(FSchedule).subspan(FScheduleDone);
+    }
+
     // Reseeds the world's random source and records Seed as the run's.
     void Randomize(std::uint32_t Seed);
     // What "Neu" does: a new world on this random source and the conditions in force (they
@@ -88,7 +100,8 @@ public:
     // False, running nothing, once the run is at MaxTicks: the counter never wraps.
     bool Step();
     // The world's statistics now: the history's row when it took one at this tick (a run
-    // measures a tick once), else measured.
+    // measures a tick once), else those measured before a change made at this tick (the tick
+    // ran under the conditions before it), else measured.
     TStatistics Measure() const;
 
     // Takes over a run whose world (table, picture, last turn, random state) was put into
@@ -119,6 +132,17 @@ private:
     bool FKeepHistory = true;
     TConditions FStartConditions;
     std::vector<TConditionChange> FChanges;
+    // The changes to come: FSchedule from FScheduleDone on, the next at FScheduledTick (none:
+    // NoneScheduled, past every tick a run counts).
+    static constexpr std::uint64_t NoneScheduled = UINT64_MAX;
+    std::vector<TConditionChange> FSchedule;
+    std::size_t FScheduleDone = 0;
+    std::uint64_t FScheduledTick = NoneScheduled;
+    // The statistics of the tick of a change, measured before it when the history took no row
+    // at that tick.
+    std::optional<TStatisticsRow> FBeforeChange;
+    void MakeScheduledChanges();
+    void DropSchedule();
     bool FKeepLineage = true;
     bool FKeepAllLineage = false;
     std::optional<TLineage> FLineage;

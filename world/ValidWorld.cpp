@@ -37,11 +37,6 @@ bool InRange(std::int64_t Value, std::int64_t Min, std::int64_t Max, std::string
 
 } // namespace
 
-std::string RangeText(std::int64_t Value, std::int64_t Min, std::int64_t Max) {
-    return std::to_string(Value) + ", allowed " + std::to_string(Min) + " to " +
-           std::to_string(Max);
-}
-
 // ---- The conditions ----
 
 bool CheckConditionRecord(const TConditions& Start, const std::vector<TConditionChange>& Changes,

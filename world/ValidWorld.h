@@ -26,10 +26,6 @@ constexpr int MaxHeading = int(StepX.size()) - 1;
 // A turn chance is a percentage.
 constexpr double MaxTurnChance = 100;
 
-// "Value, allowed Min to Max": how a check words a number outside its range, for the readers'
-// own ranges to read alike.
-std::string RangeText(std::int64_t Value, std::int64_t Min, std::int64_t Max);
-
 // ---- The conditions ----
 
 // A run's record of conditions as TRun keeps it, for a world Ticks ticks after its new world:

@@ -2,15 +2,14 @@
 // on some file systems (NFS, a quota counted late) the close is where a write fails, and a
 // rename before it would put a possibly incomplete file in the target's place.
 //
-// This executable has a close() of its own, which every close in the process calls in place
-// of the C library's: while FailTemporaryClose is set, closing the writer's temporary file
-// closes it and then reports EIO.
+// The executable links a close() that fails on request (FailingClose.h): while
+// FailTemporaryClose is set, closing the writer's temporary file closes it and then reports EIO.
 #include "AtomicFile.h"
+#include "FailingClose.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -18,37 +17,7 @@
 #include <string>
 #include <vector>
 
-#include <sys/syscall.h>
 #include <unistd.h>
-
-namespace {
-
-bool FailTemporaryClose = false;
-
-// The path an open descriptor stands for ("" when none).
-std::string PathOf(int Descriptor) {
-    char Link[64];
-    std::snprintf(Link, sizeof Link, "/proc/self/fd/%d", Descriptor);
-    char Target[PATH_MAX];
-    const ssize_t Length = readlink(Link, Target, sizeof Target - 1);
-    return Length > 0 ? std::string(Target, std::size_t(Length)) : std::string();
-}
-
-bool IsTemporary(const std::string& Path) {
-    return std::filesystem::path(Path).filename().string().starts_with(".wimmelfeld-");
-}
-
-} // namespace
-
-extern "C" int close(int Descriptor) {
-    const bool Fail = FailTemporaryClose && IsTemporary(PathOf(Descriptor));
-    const long Result = syscall(SYS_close, Descriptor);
-    if (Fail) {
-        errno = EIO;
-        return -1;
-    }
-    return int(Result);
-}
 
 namespace wimmelfeld::test {
 namespace {

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <csetjmp>
@@ -16,20 +15,6 @@ namespace wimmelfeld::test {
 
 namespace {
 
-constexpr char Signature[] = "\x89PNG\r\n\x1a\n";
-
-std::uint32_t ReadWord(const std::string& Bytes, std::size_t At) {
-    std::uint32_t Value = 0;
-    for (std::size_t I = 0; I < 4; ++I)
-        Value = Value << 8 | std::uint8_t(Bytes[At + I]);
-    return Value;
-}
-
-void AppendWord(std::string& Out, std::uint32_t Value) {
-    for (int Shift = 24; Shift >= 0; Shift -= 8)
-        Out.push_back(char(Value >> Shift));
-}
-
 void Append(png_structp Png, png_bytep Data, png_size_t Length) {
     static_cast<std::string*>(png_get_io_ptr(Png))->append(reinterpret_cast<char*>(Data), Length);
 }
@@ -38,31 +23,14 @@ void Append(png_structp Png, png_bytep Data, png_size_t Length) {
 
 std::vector<TChunk> SplitPng(const std::string& Png) {
     std::vector<TChunk> Chunks;
-    EXPECT_EQ(Png.substr(0, 8), std::string(Signature, 8));
-    std::size_t At = 8;
-    while (At + 12 <= Png.size()) {
-        const std::uint32_t Length = ReadWord(Png, At);
-        if (Length > Png.size() - At - 12) {
-            ADD_FAILURE() << "chunk at " << At << " runs past the end";
-            break;
-        }
-        Chunks.push_back({Png.substr(At + 4, 4), Png.substr(At + 8, Length)});
-        At += 12 + Length;
-    }
-    EXPECT_EQ(At, Png.size());
+    EXPECT_EQ(Png.substr(0, 8), PngSignature);
+    EXPECT_TRUE(SplitPngChunks(Png, Chunks))
+        << "the bytes after chunk " << Chunks.size() << " are no whole chunk";
     return Chunks;
 }
 
 std::string JoinPng(const std::vector<TChunk>& Chunks) {
-    std::string Bytes(Signature, 8);
-    for (const TChunk& Chunk : Chunks) {
-        AppendWord(Bytes, std::uint32_t(Chunk.Data.size()));
-        const std::string Body = Chunk.Type + Chunk.Data;
-        Bytes += Body;
-        AppendWord(Bytes, std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(Body.data()),
-                                              uInt(Body.size()))));
-    }
-    return Bytes;
+    return JoinPngChunks(PngSignature, Chunks);
 }
 
 std::string StateData(const std::string& File) {

@@ -2,6 +2,7 @@
 // right checksums, the state chunk's JSON read and replaced, and the worlds the tests save.
 #pragma once
 
+#include "PngChunks.h"
 #include "Run.h"
 #include "WorldFile.h"
 
@@ -17,14 +18,9 @@ using TJson = nlohmann::json;
 
 inline constexpr char StateChunk[] = "wfST";
 
-struct TChunk {
-    std::string Type; // four letters
-    std::string Data;
-};
-
 // The chunks after the signature of a well-formed PNG (the test fails for anything else).
 std::vector<TChunk> SplitPng(const std::string& Png);
-// Signature, then each chunk with its length and a right CRC.
+// The signature, then each chunk with its length and a right CRC.
 std::string JoinPng(const std::vector<TChunk>& Chunks);
 
 // The state chunk's data as it stands, and its JSON text (inflated from version 4 on).

@@ -2,64 +2,23 @@
 // file systems (NFS, a quota counted late) the close is where a write fails, and a film
 // renamed after a failed close may be cut short.
 //
-// This executable has a close() of its own, which every close in the process calls in place
-// of the C library's (libavformat's too, through the executable's exported symbol): while
-// FailTemporaryClose is set, closing a temporary file open for writing closes it and then
-// reports EIO.
+// The executable links a close() that fails on request (tests/files/FailingClose.h), which
+// libavformat's closes call too: while FailTemporaryClose is set, closing a temporary file open
+// for writing closes it and then reports EIO.
 #include "FilmWriter.h"
 
+#include "FailingClose.h"
 #include "FieldPicture.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/syscall.h>
 #include <unistd.h>
-
-namespace {
-
-bool FailTemporaryClose = false;
-int TemporaryCloses = 0; // of temporary files while FailTemporaryClose was set
-
-std::string PathOf(int Descriptor) {
-    char Link[64];
-    std::snprintf(Link, sizeof Link, "/proc/self/fd/%d", Descriptor);
-    char Target[PATH_MAX];
-    const ssize_t Length = readlink(Link, Target, sizeof Target - 1);
-    return Length > 0 ? std::string(Target, std::size_t(Length)) : std::string();
-}
-
-bool IsTemporary(const std::string& Path) {
-    return std::filesystem::path(Path).filename().string().starts_with(".wimmelfeld-");
-}
-
-} // namespace
-
-// Open for writing: the close where a late write fails. A descriptor that only reads (the
-// MP4 muxer's own, as it moves the index to the front, or the fsync before the rename) closes
-// as usual, so that the close that fails is the film's own.
-bool Writes(int Descriptor) {
-    const int Flags = fcntl(Descriptor, F_GETFL);
-    return Flags >= 0 && (Flags & O_ACCMODE) != O_RDONLY;
-}
-
-extern "C" int close(int Descriptor) {
-    const bool Fail = FailTemporaryClose && IsTemporary(PathOf(Descriptor)) && Writes(Descriptor);
-    const long Result = syscall(SYS_close, Descriptor);
-    if (Fail) {
-        ++TemporaryCloses;
-        errno = EIO;
-        return -1;
-    }
-    return int(Result);
-}
 
 namespace wimmelfeld::test {
 namespace {

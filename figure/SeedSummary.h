@@ -13,7 +13,7 @@
 #include <span>
 #include <vector>
 
-namespace wimmelfeld::charts {
+namespace wimmelfeld::figure {
 
 // The figure's lines in the panels' order: the population of all beasts, of those in the
 // garden, then the garden's turns of 60 to 360 degrees, then those of the open field, then the
@@ -69,4 +69,4 @@ bool SeveralSeeds(std::span<const TStatisticsRow> Rows);
 // present at each. The turn lines are those of View.
 TSeedSummary SummariseSeeds(std::span<const TStatisticsRow> Rows, TTurnView View = {});
 
-} // namespace wimmelfeld::charts
+} // namespace wimmelfeld::figure

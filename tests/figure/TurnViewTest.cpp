@@ -2,8 +2,8 @@
 // shares, six turns or the pooled four, the gaps of empty regions and unknown habits, and the
 // shares stacked to 100 % (medians scaled, a stand-in where they sum to 0).
 #include "TurnView.h"
-#include "PlotTestSupport.h"
 #include "SeedSummary.h"
+#include "StatisticsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +11,16 @@
 #include <ostream>
 #include <vector>
 
-namespace wimmelfeld::plot::test {
+namespace wimmelfeld::figure::test {
 namespace {
 
-using charts::TRegion;
-using charts::TTurnMeasure;
-using charts::TTurnValues;
-using charts::TTurnView;
+using wimmelfeld::test::MakeRow;
+using wimmelfeld::test::WithSeed;
+
+using figure::TRegion;
+using figure::TTurnMeasure;
+using figure::TTurnValues;
+using figure::TTurnView;
 
 constexpr TTurnView Means{TTurnMeasure::Means, false};
 constexpr TTurnView Shares{TTurnMeasure::Shares, false};
@@ -56,7 +59,7 @@ class TurnValues : public testing::TestWithParam<TValuesCase> {};
 
 TEST_P(TurnValues, AreTheRegionsMeansOrSharesSixOrPooled) {
     const TValuesCase& Case = GetParam();
-    const auto Values = charts::TurnValues(Case.Row, Case.Region, Case.View);
+    const auto Values = figure::TurnValues(Case.Row, Case.Region, Case.View);
     ASSERT_EQ(Values.has_value(), Case.Expected.has_value());
     if (!Values)
         return;
@@ -114,7 +117,7 @@ TEST(StackedShares, RunUpToOneHundredFromTheBottomLayer) {
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
-        const TTurnValues Tops = charts::StackedShares(Case.Shares, Case.Count, Case.Fallback);
+        const TTurnValues Tops = figure::StackedShares(Case.Shares, Case.Count, Case.Fallback);
         for (std::size_t K = 0; K < Case.Count; ++K)
             EXPECT_NEAR(Tops[K], Case.Tops[K], 1e-9) << "layer " << K;
     }
@@ -122,17 +125,17 @@ TEST(StackedShares, RunUpToOneHundredFromTheBottomLayer) {
 
 TEST(SeriesValue, GivesTheAngleOfEachRegionAndTheViewsTurns) {
     const TStatisticsRow Row = HabitRow();
-    EXPECT_DOUBLE_EQ(*charts::SeriesValue(Row, charts::GardenAngleSeries),
+    EXPECT_DOUBLE_EQ(*figure::SeriesValue(Row, figure::GardenAngleSeries),
                      MeanTurningAngle(Row.Stats.GardenTurnMean));
-    EXPECT_DOUBLE_EQ(*charts::SeriesValue(Row, charts::FieldAngleSeries),
+    EXPECT_DOUBLE_EQ(*figure::SeriesValue(Row, figure::FieldAngleSeries),
                      MeanTurningAngle(Row.Stats.FieldTurnMean));
-    EXPECT_FALSE(charts::SeriesValue(HabitRow(0), charts::GardenAngleSeries));
-    EXPECT_TRUE(charts::SeriesValue(HabitRow(0), charts::FieldAngleSeries));
-    EXPECT_DOUBLE_EQ(*charts::SeriesValue(Row, charts::GardenSeries + 2, Shares), 25);
-    EXPECT_DOUBLE_EQ(*charts::SeriesValue(Row, charts::FieldSeries + 3, PooledShares), 100);
+    EXPECT_FALSE(figure::SeriesValue(HabitRow(0), figure::GardenAngleSeries));
+    EXPECT_TRUE(figure::SeriesValue(HabitRow(0), figure::FieldAngleSeries));
+    EXPECT_DOUBLE_EQ(*figure::SeriesValue(Row, figure::GardenSeries + 2, Shares), 25);
+    EXPECT_DOUBLE_EQ(*figure::SeriesValue(Row, figure::FieldSeries + 3, PooledShares), 100);
     // the pooled view's lines 4 and 5 hold nothing
-    EXPECT_FALSE(charts::SeriesValue(Row, charts::GardenSeries + 4, PooledMeans));
-    EXPECT_FALSE(charts::SeriesValue(Row, charts::FieldSeries + 5, PooledShares));
+    EXPECT_FALSE(figure::SeriesValue(Row, figure::GardenSeries + 4, PooledMeans));
+    EXPECT_FALSE(figure::SeriesValue(Row, figure::FieldSeries + 5, PooledShares));
 }
 
 TEST(SummariseSeeds, SumsUpTheViewsValuesWithTheirMeans) {
@@ -146,21 +149,21 @@ TEST(SummariseSeeds, SumsUpTheViewsValuesWithTheirMeans) {
         Rows.push_back(Row);
     }
     Rows.push_back(WithSeed(Unknown(HabitRow()), 4)); // no shares: no seed of theirs
-    const charts::TSeedSummary Summary = charts::SummariseSeeds(Rows, PooledShares);
+    const figure::TSeedSummary Summary = figure::SummariseSeeds(Rows, PooledShares);
     ASSERT_EQ(Summary.Ticks.size(), 1u);
     const auto& Series = Summary.Ticks[0].Series;
     // pooled: leichte Kurve 100, 0, 100; scharfe Kurve 0, 100, 0
-    EXPECT_EQ(Series[charts::GardenSeries].Seeds, 3);
-    EXPECT_DOUBLE_EQ(Series[charts::GardenSeries].Median, 100);
-    EXPECT_DOUBLE_EQ(Series[charts::GardenSeries].Mean, 200.0 / 3);
-    EXPECT_DOUBLE_EQ(Series[charts::GardenSeries + 1].Median, 0);
-    EXPECT_DOUBLE_EQ(Series[charts::GardenSeries + 1].Mean, 100.0 / 3);
-    EXPECT_EQ(Series[charts::GardenSeries + 4].Seeds, 0);
+    EXPECT_EQ(Series[figure::GardenSeries].Seeds, 3);
+    EXPECT_DOUBLE_EQ(Series[figure::GardenSeries].Median, 100);
+    EXPECT_DOUBLE_EQ(Series[figure::GardenSeries].Mean, 200.0 / 3);
+    EXPECT_DOUBLE_EQ(Series[figure::GardenSeries + 1].Median, 0);
+    EXPECT_DOUBLE_EQ(Series[figure::GardenSeries + 1].Mean, 100.0 / 3);
+    EXPECT_EQ(Series[figure::GardenSeries + 4].Seeds, 0);
     // the angle comes from the means, which the fourth seed has
-    EXPECT_EQ(Series[charts::GardenAngleSeries].Seeds, 4);
-    EXPECT_DOUBLE_EQ(Series[charts::GardenAngleSeries].Median,
+    EXPECT_EQ(Series[figure::GardenAngleSeries].Seeds, 4);
+    EXPECT_DOUBLE_EQ(Series[figure::GardenAngleSeries].Median,
                      MeanTurningAngle(HabitRow().Stats.GardenTurnMean));
 }
 
 } // namespace
-} // namespace wimmelfeld::plot::test
+} // namespace wimmelfeld::figure::test

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numeric>
 
-namespace wimmelfeld::charts {
+namespace wimmelfeld::figure {
 
 std::optional<double> SeriesValue(const TStatisticsRow& Row, std::size_t Series, TTurnView View) {
     assert(Series < SeriesCount);
@@ -91,4 +91,4 @@ TSeedSummary SummariseSeeds(std::span<const TStatisticsRow> Rows, TTurnView View
     return Summary;
 }
 
-} // namespace wimmelfeld::charts
+} // namespace wimmelfeld::figure

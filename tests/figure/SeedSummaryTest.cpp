@@ -2,23 +2,26 @@
 // order statistics, seeds that leave a gap, ticks that differ between seeds, rows in any
 // order of seeds.
 #include "SeedSummary.h"
-#include "PlotTestSupport.h"
+#include "StatisticsTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
-namespace wimmelfeld::plot::test {
+namespace wimmelfeld::figure::test {
 namespace {
 
-using charts::FieldSeries;
-using charts::GardenSeries;
-using charts::InGardenSeries;
-using charts::PopulationSeries;
-using charts::SummariseSeeds;
-using charts::TSeedSummary;
-using charts::TSpread;
+using wimmelfeld::test::MakeRow;
+using wimmelfeld::test::WithSeed;
+
+using figure::FieldSeries;
+using figure::GardenSeries;
+using figure::InGardenSeries;
+using figure::PopulationSeries;
+using figure::SummariseSeeds;
+using figure::TSeedSummary;
+using figure::TSpread;
 
 TEST(Quantile, InterpolatesLinearlyBetweenOrderStatistics) {
     struct TCase {
@@ -42,17 +45,17 @@ TEST(Quantile, InterpolatesLinearlyBetweenOrderStatistics) {
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(testing::Message() << "n " << Case.Sorted.size() << ", p " << Case.P);
-        EXPECT_DOUBLE_EQ(charts::Quantile(Case.Sorted, Case.P), Case.Expected);
+        EXPECT_DOUBLE_EQ(figure::Quantile(Case.Sorted, Case.P), Case.Expected);
     }
 }
 
 TEST(SeveralSeeds, IsTrueFromTheSecondSeedOn) {
-    EXPECT_FALSE(charts::SeveralSeeds({}));
+    EXPECT_FALSE(figure::SeveralSeeds({}));
     const std::vector<TStatisticsRow> One{MakeRow(0, 5, 1), MakeRow(10, 5, 1)};
-    EXPECT_FALSE(charts::SeveralSeeds(One));
+    EXPECT_FALSE(figure::SeveralSeeds(One));
     const std::vector<TStatisticsRow> Two{MakeRow(0, 5, 1), MakeRow(10, 5, 1),
                                           WithSeed(MakeRow(0, 5, 1), 8)};
-    EXPECT_TRUE(charts::SeveralSeeds(Two));
+    EXPECT_TRUE(figure::SeveralSeeds(Two));
 }
 
 // A row of Seed whose garden turn k is Garden + k and whose field turn k is Field + k.
@@ -144,4 +147,4 @@ TEST(SummariseSeeds, NoRowsGiveNoTicks) {
 }
 
 } // namespace
-} // namespace wimmelfeld::plot::test
+} // namespace wimmelfeld::figure::test

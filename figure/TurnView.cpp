@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-namespace wimmelfeld::charts {
+namespace wimmelfeld::figure {
 
 std::size_t TurnLineCount(TTurnView View) {
     return View.Pooled ? std::size_t(PooledCount) : std::size_t(GeneCount);
@@ -57,4 +57,4 @@ TTurnValues StackedShares(const TTurnValues& Shares, std::size_t Count,
     return Tops;
 }
 
-} // namespace wimmelfeld::charts
+} // namespace wimmelfeld::figure

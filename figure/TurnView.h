@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <optional>
 
-namespace wimmelfeld::charts {
+namespace wimmelfeld::figure {
 
 enum class TTurnMeasure {
     Means,  // the region's mean chance of each turn, in percent (the default)
@@ -47,4 +47,4 @@ std::optional<double> RegionAngle(const TStatisticsRow& Row, TRegion Region);
 TTurnValues StackedShares(const TTurnValues& Shares, std::size_t Count,
                           const TTurnValues& Fallback);
 
-} // namespace wimmelfeld::charts
+} // namespace wimmelfeld::figure
