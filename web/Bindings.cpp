@@ -1,5 +1,12 @@
-// The page's JavaScript names for TWebRun (embind). Only translation lives here: numbers,
-// strings and byte arrays in and out; what they mean is TWebRun's.
+// The page's JavaScript names for TWebRun and the session's rules (embind). Only translation
+// lives here: numbers, strings and byte arrays in and out; what they mean is TWebRun's and the
+// session's.
+//
+// The JavaScript names of the session's rules beside the run's are listed in WebRun.h.
+#include "FilmPacing.h"
+#include "FramePlan.h"
+#include "KeyTable.h"
+#include "Pacing.h"
 #include "PhylogenyNewick.h"
 #include "WebRun.h"
 #include "WorldFileRefusal.h"
@@ -97,6 +104,63 @@ emscripten::val TreeFileTypes() {
     return Object;
 }
 
+emscripten::val LapseFrame(TWebRun& Run) {
+    const wimmelfeld::TLapseFrame Frame = Run.RunLapseFrame();
+    emscripten::val Object = emscripten::val::object();
+    Object.set("ticks", double(Frame.Ticks));
+    Object.set("ran", Frame.Ran);
+    Object.set("extinct", Frame.Extinct);
+    return Object;
+}
+
+bool LapseFrameDue(double SinceLast, int Interval) {
+    return wimmelfeld::LapseFrameDue(SinceLast, Interval);
+}
+
+int SpeedInterval(int Position) {
+    return wimmelfeld::SpeedInterval(Position);
+}
+
+emscripten::val Pacing() {
+    emscripten::val Object = emscripten::val::object();
+    Object.set("speedBase", wimmelfeld::SpeedBase);
+    Object.set("startInterval", wimmelfeld::StartInterval);
+    Object.set("frameBudget", double(wimmelfeld::FrameBudget) / 1e6);
+    Object.set("trailLength", wimmelfeld::TrailLength);
+    Object.set("lapseSlack", wimmelfeld::LapseSlack);
+    Object.set("historyRefresh", wimmelfeld::HistoryRefreshInterval);
+    Object.set("chartShare", wimmelfeld::ChartShare);
+    Object.set("filmRate", wimmelfeld::FilmRate);
+    Object.set("maxFilmRepeats", double(wimmelfeld::MaxFilmRepeats));
+    return Object;
+}
+
+emscripten::val KeyTable() {
+    emscripten::val List = emscripten::val::array();
+    for (const wimmelfeld::TKeyBinding& Binding : wimmelfeld::KeyTable) {
+        emscripten::val Entry = emscripten::val::object();
+        Entry.set("key", std::string(Binding.Key));
+        Entry.set("command", std::string(Binding.Name));
+        List.call<void>("push", Entry);
+    }
+    return List;
+}
+
+std::string CommandForKey(const std::string& Code) {
+    const wimmelfeld::TKeyBinding* Binding = wimmelfeld::FindKey(Code);
+    return Binding ? std::string(Binding->Name) : std::string();
+}
+
+// Frame counts are whole numbers below 2^53 as JavaScript numbers.
+emscripten::val FilmFramesDue(double Elapsed, double Taken, double Dropped) {
+    const wimmelfeld::TFilmDue Due = wimmelfeld::FilmFramesDue(
+        std::uint64_t(Elapsed), std::uint64_t(Taken), std::uint64_t(Dropped));
+    emscripten::val Object = emscripten::val::object();
+    Object.set("add", double(Due.Add));
+    Object.set("dropped", double(Due.Dropped));
+    return Object;
+}
+
 } // namespace
 
 EMSCRIPTEN_BINDINGS(wimmelfeld) {
@@ -108,6 +172,7 @@ EMSCRIPTEN_BINDINGS(wimmelfeld) {
         .function("newWorld", &TWebRun::NewWorld)
         .function("step", &TWebRun::Step)
         .function("stepUnrecorded", &TWebRun::StepUnrecorded)
+        .function("lapseFrame", &LapseFrame)
         .function("ticks", &Ticks)
         .function("ticksText", &TicksText)
         .function("population", &TWebRun::Population)
@@ -132,4 +197,10 @@ EMSCRIPTEN_BINDINGS(wimmelfeld) {
         .function("phylogenyNewick", &TWebRun::PhylogenyNewick);
     emscripten::function("gardenCentreRange", &GardenCentreRange);
     emscripten::function("treeFileTypes", &TreeFileTypes);
+    emscripten::function("lapseFrameDue", &LapseFrameDue);
+    emscripten::function("speedInterval", &SpeedInterval);
+    emscripten::function("pacing", &Pacing);
+    emscripten::function("keyTable", &KeyTable);
+    emscripten::function("commandForKey", &CommandForKey);
+    emscripten::function("filmFramesDue", &FilmFramesDue);
 }

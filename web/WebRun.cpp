@@ -1,17 +1,14 @@
 #include "WebRun.h"
 
 #include "ConditionPresets.h"
-#include "ConditionsRefusal.h"
 #include "ConditionsSummary.h"
 #include "Descent.h"
 #include "FieldPicture.h"
-#include "FieldPointing.h"
 #include "HistoryRows.h"
 #include "PhylogenyCsv.h"
 #include "PhylogenyNewick.h"
 #include "PngWriter.h"
 #include "StatisticsCsv.h"
-#include "Turning.h"
 #include "WorldFile.h"
 #include "WorldFileRefusal.h"
 
@@ -19,8 +16,6 @@
 
 #include <bit>
 #include <cassert>
-#include <charconv>
-#include <cstring>
 
 namespace wimmelfeld {
 
@@ -39,53 +34,12 @@ std::vector<std::string_view> Split(std::string_view Text, char Separator) {
     }
 }
 
-// "„Text“", as the window quotes a name.
-std::string Quoted(std::string_view Text) {
-    return "„" + std::string(Text) + "“";
-}
-
 } // namespace
 
-TWebRun::TWebRun() : FNative(PixelCount), FRgba(PixelCount) {}
-
-void TWebRun::NewWorld() {
-    FRun.NewWorld();
-    FFieldOverlays.Clear();
-}
-
-std::uint32_t TWebRun::Step(std::uint32_t Count) {
-    const TOverlayOptions Recorded{.Trails = FOverlays.Trails, .Heat = FOverlays.Heat};
-    std::uint32_t Ran = 0;
-    while (Ran < Count && FRun.Step()) {
-        ++Ran;
-        if (Recorded.Any())
-            FFieldOverlays.Record(FRun, Recorded);
-    }
-    return Ran;
-}
-
-std::uint32_t TWebRun::StepUnrecorded(std::uint32_t Count) {
-    std::uint32_t Ran = 0;
-    while (Ran < Count && FRun.Step())
-        ++Ran;
-    return Ran;
-}
-
-void TWebRun::SetOverlays(TOverlayOptions On) {
-    // Trails and heat map start when turned on, not where an earlier showing left them.
-    if (On.Trails && !FOverlays.Trails)
-        FFieldOverlays.ClearTrails();
-    if (On.Heat && !FOverlays.Heat)
-        FFieldOverlays.ClearHeat();
-    FOverlays = On;
-}
+TWebRun::TWebRun() : FRgba(PixelCount) {}
 
 const std::uint8_t* TWebRun::Paint() {
-    const std::uint32_t* Native = FRun.World().Picture.NativeData();
-    if (FOverlays.Any()) {
-        FFieldOverlays.Paint(FRun, FOverlays, FNative.data());
-        Native = FNative.data();
-    }
+    const std::uint32_t* Native = FSession.Paint();
     // 0xFFRRGGBB words to the bytes R, G, B, 255: on a little-endian machine the word
     // 0xFFBBGGRR, red and blue swapped in place.
     static_assert(std::endian::native == std::endian::little);
@@ -96,50 +50,12 @@ const std::uint8_t* TWebRun::Paint() {
     return reinterpret_cast<const std::uint8_t*>(FRgba.data());
 }
 
-bool TWebRun::CursorAt(int X, int Y) const {
-    return ShowsBeast(FRun.World(), X, Y);
-}
-
-int TWebRun::BeastAt(int X, int Y) const {
-    // The window shows several matches in turn, and the last stays.
-    const TBeastTable& Beasts = FRun.World().Beasts;
-    int Shown = 0;
-    for (int Slot = 1; Beasts.Occupied(Slot); ++Slot)
-        if (AnswersClick(Beasts[Slot], X, Y))
-            Shown = Slot;
-    return Shown;
-}
-
-TBeastInfo TWebRun::BeastInfo(int Slot) const {
-    assert(FRun.World().Beasts.Occupied(Slot));
-    const TBeast& Beast = FRun.World().Beasts[Slot];
-    return {Beast.Generation, Beast.Age, Beast.Energy, TurnPercentages(Beast.Genes)};
-}
-
-namespace {
-
-// The runner's CSV of Rows of Run, with a column for each condition that differs from its
-// default somewhere in the run, holding the value under which the row's tick ran.
-std::string CsvOf(const TRun& Run, const std::vector<TStatisticsRow>& Rows) {
-    TConditionColumns Columns;
-    Columns.Add(Run);
-    std::string Text = Columns.Header() + '\n';
-    for (const TStatisticsRow& Row : Rows)
-        Text += Columns.Row(Row, Run.ConditionsAt(Row.Tick));
-    return Text;
-}
-
-} // namespace
-
-std::string TWebRun::HistoryCsv() const {
-    return CsvOf(FRun, RowsUpToNow(FRun));
-}
-
 std::string TWebRun::HistoryJson() const {
     // The CSV's own fields, so that the chart shows the very numbers that a saved history holds;
     // each is a JSON number as written (digits, a point, perhaps a sign) or empty.
-    const std::vector<TStatisticsRow> Rows = RowsUpToNow(FRun);
-    const std::string Csv = CsvOf(FRun, Rows);
+    const TRun& Current = Run();
+    const std::vector<TStatisticsRow> Rows = FSession.Rows();
+    const std::string Csv = FSession.HistoryCsv(Rows);
     const std::vector<std::string_view> Lines = Split(Csv, '\n');
     const std::vector<std::string_view> Names = Split(Lines.front(), ',');
     std::string Json = "{\"rows\":[";
@@ -170,37 +86,31 @@ std::string TWebRun::HistoryJson() const {
         }
         return Text + ']';
     };
-    Json += "],\"changes\":" + Ticks(ConditionChangeTicks(FRun));
+    Json += "],\"changes\":" + Ticks(FSession.ChangeTicks());
     Json += ",\"coalescences\":" + Ticks(MrcaJumps(Rows));
     // The last row is the run's now (RowsUpToNow): its ancestor is the one shown beside the chart.
     const std::optional<std::uint64_t> Mrca =
-        Rows.empty() ? FRun.Measure().MrcaTick : Rows.back().Stats.MrcaTick;
+        Rows.empty() ? Current.Measure().MrcaTick : Rows.back().Stats.MrcaTick;
     Json += ",\"mrcaTick\":" + (Mrca ? std::to_string(*Mrca) : std::string("null")) + '}';
     return Json;
 }
 
 std::string TWebRun::FieldPng() const {
-    return EncodePng(FRun.World().Picture);
-}
-
-std::string TWebRun::SaveWorld() const {
-    return EncodeWorldFile(FRun);
+    return EncodePng(Run().World().Picture);
 }
 
 std::string TWebRun::LoadWorld(std::string_view Bytes, std::string_view FileName) {
-    const TDecodedWorld Decoded = DecodeWorldFile(Bytes);
-    if (!Decoded.World)
-        return WorldFileRefusal(FileName, Decoded.Error);
-    ApplyWorldFile(*Decoded.World, FRun);
-    FFieldOverlays.Clear();
+    if (const std::optional<TWorldFileError> Fault = FSession.LoadWorld(Bytes))
+        return WorldFileRefusal(FileName, *Fault);
     return {};
 }
 
 std::string TWebRun::ConditionsJson() const {
     static const TConditions Defaults;
+    const TRun& Current = Run();
     nlohmann::json Fields = nlohmann::json::array();
     for (const TConditionInfo& Info : ConditionTable) {
-        const int Now = FRun.Conditions().*Info.Field;
+        const int Now = Current.Conditions().*Info.Field;
         nlohmann::json Field = {
             {"name", Info.Name},
             {"label", Info.Label},
@@ -213,7 +123,7 @@ std::string TWebRun::ConditionsJson() const {
             {"value", Now},
             {"newWorld", Info.NewWorld},
             // A new world's condition shaped this world with the value it had at the last "Neu".
-            {"shaped", Info.NewWorld ? FRun.StartConditions().*Info.Field : Now},
+            {"shaped", Info.NewWorld ? Current.StartConditions().*Info.Field : Now},
         };
         Fields.push_back(std::move(Field));
     }
@@ -231,48 +141,14 @@ std::string TWebRun::ConditionsJson() const {
     return nlohmann::json{{"fields", Fields}, {"presets", Presets}}.dump();
 }
 
-std::string TWebRun::SetConditions(std::string_view Text) {
-    TConditions Conditions = FRun.Conditions();
-    if (!Text.empty())
-        for (std::string_view Part : Split(Text, '&')) {
-            const std::size_t Equals = Part.find('=');
-            if (Equals == std::string_view::npos)
-                return Quoted(Part) + " ist keine Angabe der Form Name=Wert.";
-            const std::string_view Name = Part.substr(0, Equals), Value = Part.substr(Equals + 1);
-            const TConditionInfo* Info = FindCondition(Name);
-            if (Info == nullptr)
-                return "Eine Bedingung " + Quoted(Name) +
-                       " gibt es nicht (gemeint: " + Quoted(NearestConditionName(Name)) + "?).";
-            int Number = 0;
-            const auto [End, Error] =
-                std::from_chars(Value.data(), Value.data() + Value.size(), Number);
-            if (Error != std::errc() || End != Value.data() + Value.size())
-                return Quoted(Value) + " ist für " + std::string(Info->Label) +
-                       " keine ganze Zahl.";
-            Conditions.*Info->Field = Number;
-        }
-    // CheckConditions's reason is the runner's, in English: the page words it in German.
-    if (const std::optional<TConditionFault> Fault = FindConditionFault(Conditions))
-        return ConditionsRefusalReason(*Fault) + '.';
-    FRun.SetConditions(Conditions);
-    return {};
-}
-
-bool TWebRun::ApplyPreset(int Index) {
-    const std::vector<TConditionPreset>& Presets = ConditionPresets();
-    if (Index < 0 || std::size_t(Index) >= Presets.size())
-        return false;
-    FRun.SetConditions(WithPreset(Presets[std::size_t(Index)], FRun.Conditions()));
-    return true;
-}
-
 std::string TWebRun::ConditionsSummary() const {
-    return wimmelfeld::ConditionsSummary(FRun);
+    return wimmelfeld::ConditionsSummary(Run());
 }
 
 std::string TWebRun::DescentJson(int Slot) const {
-    const TLineage* Lineage = FRun.Lineage();
-    if (Lineage == nullptr || !FRun.World().Beasts.Occupied(Slot))
+    const TRun& Current = Run();
+    const TLineage* Lineage = Current.Lineage();
+    if (Lineage == nullptr || !Current.World().Beasts.Occupied(Slot))
         return "{}";
     const std::optional<TDescent> Line = DescentOf(*Lineage, Lineage->IdAt(Slot));
     if (!Line)
@@ -289,13 +165,13 @@ std::string TWebRun::DescentJson(int Slot) const {
 }
 
 std::string TWebRun::PhylogenyCsv() const {
-    const TLineage* Lineage = FRun.Lineage();
+    const TLineage* Lineage = Run().Lineage();
     return Lineage ? wimmelfeld::PhylogenyCsv(*Lineage) : std::string();
 }
 
 std::string TWebRun::PhylogenyNewick() const {
-    const TLineage* Lineage = FRun.Lineage();
-    return Lineage ? wimmelfeld::PhylogenyNewick(*Lineage, FRun.Ticks()) : std::string();
+    const TLineage* Lineage = Run().Lineage();
+    return Lineage ? wimmelfeld::PhylogenyNewick(*Lineage, Run().Ticks()) : std::string();
 }
 
 } // namespace wimmelfeld

@@ -1,10 +1,45 @@
-// The run behind the browser page: one TRun with the overlays the field view paints over it,
-// and what the page asks of it in plain values (numbers, strings, bytes), so that the bindings
-// only translate. Plain C++ without emscripten, so that the native tests drive it too.
+// The run behind the browser page: the page's adapter over the session (TSession), which
+// decides what a command, a key, a tap and a time-lapse frame do, as it does for the window;
+// here only what the page asks of it in plain values (numbers, strings, bytes) and the page's
+// own formats (JSON for the conditions and the line of descent), so that the bindings only
+// translate. Plain C++ without emscripten, so that the native tests drive it too.
+//
+// The page's JavaScript names (web/Bindings.cpp): Module.WebRun with the methods below in
+// lower camel case (randomize, seed, newWorld, step, stepUnrecorded, ticks, ticksText,
+// population, setOverlays(colours, trails, heat), paint, heatMaximum, cursorAt, beastAt,
+// beastInfo, historyJson, historyCsv, fieldPng, saveWorld, loadWorld, conditionsJson,
+// setConditions, applyPreset, conditionsSummary, hasLineage, descentJson, phylogenyCsv,
+// phylogenyNewick), Module.gardenCentreRange(radius) and Module.treeFileTypes(); and the
+// session's rules, which the page asks for instead of restating them (all times in
+// milliseconds, as performance.now() gives them):
+//   run.lapseFrame() -> {ticks, ran, extinct}
+//       One time-lapse frame by the page's clock: plain ticks while the frame's budget lasts,
+//       then, with trails or heat on, the recorded ones (TSession::RunLapseFrame). ticks: the
+//       ticks run (a number); ran: false when the run's last tick stopped it (the world then
+//       waits, as after "Pause"); extinct: every beast has died (the time-lapse ends). The
+//       page paints once after it.
+//   Module.lapseFrameDue(sinceLast, interval) -> bool
+//       Whether an animation frame starts a time-lapse frame's ticks, sinceLast ms after the
+//       last began, with the speed bar's interval (LapseFrameDue).
+//   Module.speedInterval(position) -> number
+//       The timer's interval for the speed bar at position 1..200 (SpeedInterval).
+//   Module.pacing() -> {speedBase, startInterval, frameBudget, trailLength, lapseSlack,
+//                       historyRefresh, chartShare, filmRate, maxFilmRepeats}
+//       The session's pace (session/Pacing.h): frameBudget in ms, trailLength in ticks,
+//       filmRate in frames a second, chartShare the chart's 1 / share of the time.
+//   Module.keyTable() -> [{key, command}, ...]
+//       Every key of both faces (session/KeyTable.h): key as KeyboardEvent.code ("F2", "Space"),
+//       command one of showHistory, toggleTimeLapse, showConditions, toggleColours,
+//       toggleTrails, toggleHeat, runOrPause. Taken only without Ctrl, Alt, Meta or Shift.
+//   Module.commandForKey(code) -> string
+//       The command of the key named code, "" for a key the faces leave alone.
+//   Module.filmFramesDue(elapsed, taken, dropped) -> {add, dropped}
+//       The film's frames due elapsed ms after its start with taken frames added and dropped
+//       frames' time lost before: add frames of the picture shown now (at most
+//       maxFilmRepeats), and the frames' time lost so far (FilmFramesDue).
 #pragma once
 
-#include "FieldOverlays.h"
-#include "Run.h"
+#include "Session.h"
 
 #include <array>
 #include <cstdint>
@@ -14,14 +49,6 @@
 
 namespace wimmelfeld {
 
-// What the window's panel shows of a clicked beast.
-struct TBeastInfo {
-    int Generation = 0;
-    int Age = 0;
-    int Energy = 0;
-    std::array<int, GeneCount> Chances{}; // whole percents of turns 1..6, as TurnPercentages
-};
-
 class TWebRun {
 public:
     // An empty world, as the window before its first "Neu"; the random source seeded with the
@@ -30,40 +57,36 @@ public:
     TWebRun(const TWebRun&) = delete;
     TWebRun& operator=(const TWebRun&) = delete;
 
-    const TRun& Run() const { return FRun; }
+    const TRun& Run() const { return FSession.Run(); }
+    TSession& Session() { return FSession; }
 
-    void Randomize(std::uint32_t Seed) { FRun.Randomize(Seed); }
-    std::uint32_t Seed() const { return FRun.Seed(); }
-    // What "Neu" does, with the overlays' records cleared.
-    void NewWorld();
-    // Up to Count ticks, each followed by the record of the overlays that are on (trails and
-    // heat map), as the window's timer does; fewer only at the last tick a run counts. Returns
-    // the ticks run.
-    std::uint32_t Step(std::uint32_t Count);
-    // The same ticks without recording: the time-lapse's plain ticks.
-    std::uint32_t StepUnrecorded(std::uint32_t Count);
-    std::uint64_t Ticks() const { return FRun.Ticks(); }
-    int Population() const { return FRun.World().CountBeasts(); }
+    void Randomize(std::uint32_t Seed) { FSession.Run().Randomize(Seed); }
+    std::uint32_t Seed() const { return Run().Seed(); }
+    // What "Neu" does (TSession::NewWorld), going on from the random source's draws.
+    void NewWorld() { FSession.NewWorld(); }
+    // TSession::Step and StepUnrecorded: up to Count ticks, recorded or not.
+    std::uint32_t Step(std::uint32_t Count) { return FSession.Step(Count); }
+    std::uint32_t StepUnrecorded(std::uint32_t Count) { return FSession.StepUnrecorded(Count); }
+    // One time-lapse frame by the page's clock (TSession::RunLapseFrame).
+    TLapseFrame RunLapseFrame() { return FSession.RunLapseFrame(); }
+    std::uint64_t Ticks() const { return Run().Ticks(); }
+    int Population() const { return FSession.Population(); }
 
     // As the window's F5, F6, F7: trails and heat map start afresh when turned on.
-    void SetOverlays(TOverlayOptions On);
-    TOverlayOptions Overlays() const { return FOverlays; }
+    void SetOverlays(TOverlayOptions On) { FSession.SetOverlays(On); }
+    TOverlayOptions Overlays() const { return FSession.Overlays(); }
     // What the field view shows, FieldWidth x FieldHeight pixels row by row as the bytes R, G,
     // B, 255 (a canvas's ImageData): the world's picture with the overlays that are on. The
     // buffer lives as long as this run and is rewritten by each call.
     const std::uint8_t* Paint();
     // The heat map's largest count, 0 while it is empty.
-    std::uint32_t HeatMaximum() const { return FFieldOverlays.Heat().Max(); }
+    std::uint32_t HeatMaximum() const { return FSession.FieldOverlays().Heat().Max(); }
 
-    // The window's crosshair rule: (X, Y) lies in the field and its pixel of the world's
-    // picture is a beast's.
-    bool CursorAt(int X, int Y) const;
-    // The slot that the window's click at field pixel (X, Y) shows: the last beast whose square
-    // or its one-pixel margin on the right and below holds the point; 0 for none.
-    int BeastAt(int X, int Y) const;
-
-    // The panel's figures of the beast in Slot (1..MaxBeasts, occupied).
-    TBeastInfo BeastInfo(int Slot) const;
+    // TSession::CursorAt, BeastAt and BeastInfo: the crosshair, the beast a click or tap shows
+    // (0 for none) and its panel's figures.
+    bool CursorAt(int X, int Y) const { return FSession.CursorAt(X, Y); }
+    int BeastAt(int X, int Y) const { return FSession.BeastAt(X, Y); }
+    TBeastInfo BeastInfo(int Slot) const { return FSession.BeastInfo(Slot); }
 
     // The history as the page's chart reads it: {"rows":[{column: value, ...}], "changes":
     // [ticks], "coalescences":[ticks], "mrcaTick": tick or null}. Each row holds the columns of
@@ -72,12 +95,12 @@ public:
     std::string HistoryJson() const;
     // "Verlauf speichern": the runner's CSV of RowsUpToNow, with a column for each condition
     // that differs from its default somewhere in the run.
-    std::string HistoryCsv() const;
+    std::string HistoryCsv() const { return FSession.HistoryCsv(); }
     // "Bild speichern": the world's picture as the runner's PNG.
     std::string FieldPng() const;
     // "Welt speichern": the world file's bytes, as the desktop's. Throws TWorldTooLarge for a
     // world whose file the reader would refuse.
-    std::string SaveWorld() const;
+    std::string SaveWorld() const { return FSession.SaveWorld(); }
     // "Welt laden": an empty string when Bytes were loaded (the overlays' records cleared), else
     // the window's German message naming the file as FileName; then nothing changed.
     std::string LoadWorld(std::string_view Bytes, std::string_view FileName);
@@ -92,17 +115,17 @@ public:
     // others kept, in force from the next tick on (a new world's at the next "Neu"). An empty
     // string when in force, else the German sentence that says what was refused (the caller
     // says whose conditions were not taken) and nothing changed.
-    std::string SetConditions(std::string_view Text);
+    std::string SetConditions(std::string_view Text) { return FSession.SetConditionsText(Text); }
     // A preset's button: the preset at Index of ConditionPresets in force from the next tick on,
     // as the window's: the values it names changed, the others kept (WithPreset). False, and
     // nothing changed, for an index that names no preset.
-    bool ApplyPreset(int Index);
+    bool ApplyPreset(int Index) { return FSession.ApplyPreset(Index); }
     // The history's line of the conditions that differ from the defaults, as the window's
     // history shows it; empty at the defaults.
     std::string ConditionsSummary() const;
 
     // Whether the run keeps a lineage (not after loading a world without one, until "Neu").
-    bool HasLineage() const { return FRun.Lineage() != nullptr; }
+    bool HasLineage() const { return Run().Lineage() != nullptr; }
     // The line of descent of the beast in Slot as JSON: {"living", "steps":[{"id", "origin",
     // "generation", "chances":[6], "garden", "descendants"}]}, the seeded ancestor first; "{}"
     // when the run keeps no lineage or the slot has no line.
@@ -114,11 +137,8 @@ public:
     std::string PhylogenyNewick() const;
 
 private:
-    TRun FRun;
-    TFieldOverlays FFieldOverlays;
-    TOverlayOptions FOverlays;
-    std::vector<std::uint32_t> FNative; // the overlays' painting in the raster's form
-    std::vector<std::uint32_t> FRgba;   // the field view's pixels as the canvas takes their bytes
+    TSession FSession;
+    std::vector<std::uint32_t> FRgba; // the field view's pixels as the canvas takes their bytes
 };
 
 } // namespace wimmelfeld

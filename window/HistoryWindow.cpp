@@ -1,7 +1,5 @@
 #include "HistoryWindow.h"
 
-#include "AtomicFile.h"
-#include "ChartFile.h"
 #include "ChartScale.h"
 #include "ConditionsSummary.h"
 #include "ConditionsText.h"
@@ -9,71 +7,18 @@
 #include "DescentPanel.h"
 #include "EvolutionChart.h"
 #include "FilmWriter.h"
-#include "HistoryRows.h"
-#include "PhylogenyCsv.h"
-#include "PhylogenyNewick.h"
-#include "PngWriter.h"
-#include "Quote.h"
-#include "StatisticsCsv.h"
-#include "WorldFile.h"
-#include "WorldFileRefusal.h"
+#include "WindowSettings.h"
 #include "ui_HistoryWindow.h"
 #include "widgets/FlowLayout.h"
 
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QHideEvent>
-#include <QMessageBox>
 #include <QScreen>
-#include <QSettings>
 #include <QValidator>
 
 #include <algorithm>
 #include <limits>
 
-#include <cerrno>
-#include <cstring>
-
-#include <exception>
-#include <sys/stat.h>
-
 namespace {
-
-QString CannotWrite(const wimmelfeld::TFileError& Fault) {
-    return QStringLiteral("Die Datei „%1“ konnte nicht geschrieben werden: %2")
-        .arg(QString::fromStdString(wimmelfeld::Shortened(Fault.Path)),
-             QString::fromStdString(wimmelfeld::SystemErrorReason(Fault.Errno)) + QLatin1Char('.'));
-}
-
-// A named pipe that no program reads is refused at once rather than waited on: the window
-// would stand still until a reader came.
-std::optional<QString> Write(const QString& Path, const std::string& Bytes) {
-    if (const auto Fault = wimmelfeld::WriteFileAtomically(Path.toStdString(), Bytes,
-                                                           wimmelfeld::TPipeReader::Required)) {
-        struct stat Status;
-        if (Fault->Errno == ENXIO && stat(Fault->Path.c_str(), &Status) == 0 &&
-            S_ISFIFO(Status.st_mode))
-            return QStringLiteral("Die Datei „%1“ konnte nicht geschrieben werden: sie ist eine "
-                                  "benannte Pipe, aus der kein Programm liest.")
-                .arg(QString::fromStdString(wimmelfeld::Shortened(Fault->Path)));
-        return CannotWrite(*Fault);
-    }
-    return std::nullopt;
-}
-
-// What "Welt speichern" and "Welt laden" offer in the file dialog: a world file is a PNG that
-// any image viewer shows.
-const QString WorldFilter = QStringLiteral("Gespeicherte Welten (*.png);;Alle Dateien (*)");
-
-// The user's settings of the window: the history window's place and size and the last folder
-// of each kind of file. ~/.config/wimmelfeld/wimmelfeld.conf on Linux.
-class TSettings : public QSettings {
-public:
-    TSettings() : QSettings(QStringLiteral("wimmelfeld"), QStringLiteral("wimmelfeld")) {}
-};
-const QString GeometryKey = QStringLiteral("Verlauf/Geometrie");
-const QString FolderKey = QStringLiteral("Ordner/");
 
 // A seed: empty, or a whole number from 0 to 2^32 - 1; typing more is refused as it is typed.
 class TSeedValidator : public QValidator {
@@ -102,23 +47,9 @@ void FlowRow(QWidget* Row, const char* RightFrom) {
 
 } // namespace
 
-QString ShownPath(const QString& Path) {
-    return QString::fromStdString(wimmelfeld::Shortened(Path.toStdString()));
-}
-
-QString TypedNameSuffix(const QString& Filter) {
-    const qsizetype Star = Filter.indexOf(QStringLiteral("*."));
-    if (Star < 0)
-        return {};
-    qsizetype End = Star + 1;
-    while (End < Filter.size() && Filter[End] != QLatin1Char(' ') &&
-           Filter[End] != QLatin1Char(')'))
-        ++End;
-    return Filter.mid(Star + 1, End - Star - 1);
-}
-
-THistoryWindow::THistoryWindow(const wimmelfeld::TRun& Run, QWidget* Parent)
-    : QWidget(Parent, Qt::Window), ui(std::make_unique<Ui::THistoryWindow>()), Run(Run) {
+THistoryWindow::THistoryWindow(const wimmelfeld::TSession& Session, QWidget* Parent)
+    : QWidget(Parent, Qt::Window), ui(std::make_unique<Ui::THistoryWindow>()), Session(Session),
+      Run(Session.Run()) {
     ui->setupUi(this);
     // A tool window of the main window: it stays above it, so that a click on the field does
     // not bury it under the maximized main window.
@@ -282,11 +213,11 @@ void THistoryWindow::hideEvent(QHideEvent* Event) {
 }
 
 std::vector<wimmelfeld::TStatisticsRow> THistoryWindow::RowsUpToNow() const {
-    return wimmelfeld::RowsUpToNow(Run);
+    return Session.Rows();
 }
 
 std::vector<std::uint64_t> THistoryWindow::ChangeTicks() const {
-    return wimmelfeld::ConditionChangeTicks(Run);
+    return Session.ChangeTicks();
 }
 
 std::vector<std::uint64_t> THistoryWindow::CoalescenceTicks() const {
@@ -294,27 +225,13 @@ std::vector<std::uint64_t> THistoryWindow::CoalescenceTicks() const {
 }
 
 std::vector<wimmelfeld::TStatisticsRow> THistoryWindow::ChartRows() const {
-    std::vector<wimmelfeld::TStatisticsRow> Rows = RowsUpToNow();
-    if (const std::optional<std::uint64_t> Extinct = Run.ExtinctAt()) {
-        const auto After = std::find_if(
-            Rows.begin(), Rows.end(),
-            [Extinct](const wimmelfeld::TStatisticsRow& Row) { return Row.Tick > *Extinct; });
-        // The first row after is as empty as the world was at the tick it died out, so that
-        // row, moved back to that tick, ends the chart there.
-        if (After != Rows.end() && (After == Rows.begin() || std::prev(After)->Tick < *Extinct)) {
-            After->Tick = *Extinct;
-            Rows.erase(std::next(After), Rows.end());
-        } else
-            Rows.erase(After, Rows.end());
-    }
-    return Rows;
+    return Session.ChartRows();
 }
 
 QStringList THistoryWindow::ChangeNames() const {
     QStringList Names;
-    for (const std::uint64_t Tick : ChangeTicks())
-        Names << QString::fromStdString(
-            wimmelfeld::ConditionChangeText(Run.ConditionsAt(Tick), Run.ConditionsAt(Tick + 1)));
+    for (const std::string& Text : Session.ChangeTexts())
+        Names << QString::fromStdString(Text);
     return Names;
 }
 
@@ -434,156 +351,12 @@ wimmelfeld::TOverlayOptions THistoryWindow::OverlayBoxes() const {
             .Heat = ui->HeatBox->isChecked()};
 }
 
-std::optional<QString> THistoryWindow::SaveHistoryTo(const QString& Path) const {
-    // The runner's columns: today's, then one for each condition that differs from its
-    // default somewhere in the run, holding the value under which the row's tick ran.
-    wimmelfeld::TConditionColumns Columns;
-    Columns.Add(Run);
-    std::string Text = Columns.Header() + '\n';
-    for (const wimmelfeld::TStatisticsRow& Row : RowsUpToNow())
-        Text += Columns.Row(Row, Run.ConditionsAt(Row.Tick));
-    return Write(Path, Text);
-}
-
-std::optional<QString> THistoryWindow::SavePictureTo(const QString& Path) const {
-    try {
-        return Write(Path, wimmelfeld::EncodePng(Run.World().Picture));
-    } catch (const std::exception& Error) {
-        return QStringLiteral("Das Bild konnte nicht erzeugt werden: %1")
-            .arg(QString::fromLocal8Bit(Error.what()));
-    }
-}
-
-std::optional<QString> THistoryWindow::SaveChartTo(const QString& Path) const {
-    const auto Format = ChartFormatForPath(Path.toStdString());
-    if (!Format)
-        return QStringLiteral("Die Datei „%1“ hat keine bekannte Endung: das Diagramm wird als "
-                              ".svg, .png oder .pdf gespeichert.")
-            .arg(ShownPath(Path));
-    const std::vector<wimmelfeld::TStatisticsRow> Rows = ChartRows();
-    return Write(Path, ChartFileBytes(Rows, ChangeTicks(), *Format, wimmelfeld::MrcaJumps(Rows),
-                                      ui->Chart->TurnView()));
-}
-
-std::optional<QString> THistoryWindow::SaveWorldTo(const QString& Path) const {
-    try {
-        return Write(Path, wimmelfeld::EncodeWorldFile(Run));
-    } catch (const wimmelfeld::TWorldTooLarge& Error) {
-        return QStringLiteral("Die Welt konnte nicht gespeichert werden: %1.")
-            .arg(QString::fromStdString(wimmelfeld::WorldTooLargeReason(Error)));
-    } catch (const std::exception& Error) {
-        return QStringLiteral("Die Welt konnte nicht gespeichert werden: %1")
-            .arg(QString::fromLocal8Bit(Error.what()));
-    }
-}
-
-std::optional<QString> THistoryWindow::SaveTreeTo(const QString& Path) const {
-    const wimmelfeld::TLineage* Lineage = Run.Lineage();
-    if (Lineage == nullptr)
-        return NoLineageNote();
-    return Write(Path, wimmelfeld::IsNewickPath(Path.toStdString())
-                           ? wimmelfeld::PhylogenyNewick(*Lineage, Run.Ticks())
-                           : wimmelfeld::PhylogenyCsv(*Lineage));
-}
-
-QString THistoryWindow::LastFolder(const QString& Kind) const {
-    return TSettings().value(FolderKey + Kind).toString();
-}
-
-void THistoryWindow::RememberFolder(const QString& Kind, const QString& Path) {
-    TSettings().setValue(FolderKey + Kind, QFileInfo(Path).absolutePath());
-}
-
-QString THistoryWindow::AskPath(const QString& Caption, const QString& Name, const QString& Filter,
-                                const QString& Kind) {
-    QString Selected;
-    const QString Folder = LastFolder(Kind);
-    QString Path = QFileDialog::getSaveFileName(
-        this, Caption, Folder.isEmpty() ? Name : QDir(Folder).filePath(Name), Filter, &Selected);
-    // A name typed without an extension takes the one of the chosen filter, "(*.png)".
-    if (!Path.isEmpty() && QFileInfo(Path).suffix().isEmpty())
-        Path += TypedNameSuffix(Selected);
-    if (!Path.isEmpty())
-        RememberFolder(Kind, Path);
-    return Path;
-}
-
-void THistoryWindow::Report(const std::optional<QString>& Fault) {
-    if (Fault)
-        QMessageBox::warning(this, windowTitle(), *Fault);
-}
-
-void THistoryWindow::SaveHistoryClick() {
-    const QString Path = AskPath(QStringLiteral("Verlauf speichern"), QStringLiteral("verlauf.csv"),
-                                 QStringLiteral("CSV-Tabellen (*.csv);;Alle Dateien (*)"),
-                                 QStringLiteral("verlauf"));
-    if (!Path.isEmpty())
-        Report(SaveHistoryTo(Path));
-}
-
-void THistoryWindow::SavePictureClick() {
-    const QString Path =
-        AskPath(QStringLiteral("Bild speichern"), QStringLiteral("feld.png"),
-                QStringLiteral("PNG-Bilder (*.png);;Alle Dateien (*)"), QStringLiteral("bild"));
-    if (!Path.isEmpty())
-        Report(SavePictureTo(Path));
-}
-
-void THistoryWindow::SaveChartClick() {
-    const QString Path =
-        AskPath(QStringLiteral("Diagramm speichern"), QStringLiteral("verlauf.svg"),
-                QStringLiteral("SVG-Grafiken (*.svg);;PNG-Bilder (*.png);;PDF-Dokumente (*.pdf)"),
-                QStringLiteral("diagramm"));
-    if (!Path.isEmpty())
-        Report(SaveChartTo(Path));
-}
-
-void THistoryWindow::SaveWorldClick() {
-    const QString Path = AskPath(QStringLiteral("Welt speichern"), QStringLiteral("welt.png"),
-                                 WorldFilter, QStringLiteral("welt"));
-    if (!Path.isEmpty())
-        Report(SaveWorldTo(Path));
-}
-
-void THistoryWindow::SaveTreeClick() {
-    const QString Path = AskPath(
-        QStringLiteral("Stammbaum speichern"), QStringLiteral("stammbaum.csv"),
-        QString::fromUtf8(wimmelfeld::PhylogenyCsvFileType) + QStringLiteral(";;") +
-            QString::fromUtf8(wimmelfeld::NewickFileType) + QStringLiteral(";;Alle Dateien (*)"),
-        QStringLiteral("stammbaum"));
-    if (!Path.isEmpty())
-        Report(SaveTreeTo(Path));
-}
-
 void THistoryWindow::TurnViewClick() {
     using wimmelfeld::charts::TTurnMeasure;
     ui->Chart->SetTurnView(
         {ui->SharesButton->isChecked() ? TTurnMeasure::Shares : TTurnMeasure::Means,
          ui->PooledBox->isChecked()});
     Refresh();
-}
-
-void THistoryWindow::LoadWorldClick() {
-    // Saving and loading worlds share their folder.
-    const QString Path = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Welt laden"), LastFolder(QStringLiteral("welt")), WorldFilter);
-    if (!Path.isEmpty()) {
-        RememberFolder(QStringLiteral("welt"), Path);
-        emit WorldLoadRequested(Path);
-    }
-}
-
-void THistoryWindow::FilmClick() {
-    if (FilmShown) {
-        emit FilmStopRequested();
-        return;
-    }
-    const QString Path =
-        AskPath(QStringLiteral("Film aufnehmen"), QStringLiteral("film.mp4"),
-                QStringLiteral("MP4-Filme (*.mp4);;WebM-Filme (*.webm);;Alle Dateien (*)"),
-                QStringLiteral("film"));
-    if (!Path.isEmpty())
-        emit FilmStartRequested(Path);
 }
 
 void THistoryWindow::ShowFilm(bool Recording, std::uint64_t Frames) {

@@ -5,12 +5,13 @@
 // time-lapse toggle; the way to the conditions; the living's common ancestor and the line of
 // descent of a beast clicked in the field; saving the history, the field, the chart, the tree
 // of descent and the whole world; starting and stopping a film of the field. It only
-// shows what the main window's run holds and never changes the world: "Welt laden" asks the
-// main window, which owns the world, to load the file chosen here.
+// shows what the main window's session holds and never changes the world: "Welt laden" asks
+// the main window, which owns the session, to load the file chosen here.
 #pragma once
 
 #include "FieldOverlays.h"
-#include "Run.h"
+#include "Pacing.h"
+#include "Session.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -41,9 +42,9 @@ class THistoryWindow : public QWidget {
     Q_OBJECT
 
 public:
-    // Shows Run: its history, its ticks since the new world and its world's population. Run
-    // must outlive the window.
-    explicit THistoryWindow(const wimmelfeld::TRun& Run, QWidget* Parent = nullptr);
+    // Shows Session's run: its history, its ticks since the new world and its world's
+    // population. Session must outlive the window.
+    explicit THistoryWindow(const wimmelfeld::TSession& Session, QWidget* Parent = nullptr);
     ~THistoryWindow() override;
 
     // Brings labels and chart up to date now (the window also does so on its own timer). The
@@ -133,8 +134,8 @@ public:
     // How often the shown window brings its labels up to date. The chart follows as often,
     // but no more often than lets it take ChartShare of the time: a chart of thousands of
     // points costs tens of milliseconds, which the run should not lose.
-    static constexpr int RefreshInterval = 250; // milliseconds
-    static constexpr int ChartShare = 20;       // 1 / 20: at most 5 % of the time
+    static constexpr int RefreshInterval = wimmelfeld::HistoryRefreshInterval; // milliseconds
+    static constexpr int ChartShare = wimmelfeld::ChartShare; // 1 / 20: at most 5 % of the time
 
 signals:
     void TimeLapseToggled(bool On);
@@ -187,7 +188,8 @@ private:
     void ArrangeChart();
 
     std::unique_ptr<Ui::THistoryWindow> ui;
-    const wimmelfeld::TRun& Run;
+    const wimmelfeld::TSession& Session;
+    const wimmelfeld::TRun& Run; // the session's
     QTimer RefreshTimer{this};
     // What the chart last showed, so that an unchanged run is not redrawn.
     std::uint64_t ShownVersion = ~std::uint64_t(0);

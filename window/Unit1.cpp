@@ -1,7 +1,7 @@
 #include "Unit1.h"
 
 #include "ConditionsDialog.h"
-#include "FieldPointing.h"
+#include "FilmPacing.h"
 #include "HistoryWindow.h"
 #include "WindowLooks.h"
 #include "WorldFile.h"
@@ -38,11 +38,8 @@ namespace {
 // here, at the one that iconmaker draws around (WindowLooks.h).
 constexpr int CrossCursor = 1;
 
-// The speed bar's position p gives SpeedBase - p milliseconds between ticks: 200 ms at the left
-// end (p = 1) to 1 ms at the right end (p = 200).
-constexpr int SpeedBase = 201;
-// Until the bar is first moved the timer keeps the interval it starts with, not SpeedBase - 180.
-constexpr int StartInterval = 20; // milliseconds
+// The session's and the films' frames are the same.
+static_assert(wimmelfeld::FilmRate == wimmelfeld::FilmFramesPerSecond);
 
 // What a refusal of a world file closes with: loading is all or nothing.
 const QString NothingChanged = QString::fromUtf8(wimmelfeld::WorldFileUnchanged);
@@ -101,7 +98,7 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent), ui(std::make_unique<Ui::TForm
     // QTimer never queues timeouts: a tick that outlasts the interval delays the next one.
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setTimerType(Qt::PreciseTimer);
-    Timer1.setInterval(StartInterval);
+    Timer1.setInterval(wimmelfeld::StartInterval);
 
     LoadFieldPicture();
     ui->Image1->ShowRaster(World().Picture.NativeData());
@@ -125,30 +122,20 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent), ui(std::make_unique<Ui::TForm
 
     // The history window is made once and lives as long as this window; closing it only hides
     // it, so reopening shows what was collected meanwhile.
-    FHistoryWindow = std::make_unique<THistoryWindow>(FRun, this);
+    FHistoryWindow = std::make_unique<THistoryWindow>(FSession, this);
     connect(FHistoryWindow.get(), &THistoryWindow::TimeLapseToggled, this, &TForm1::SetTimeLapse);
     connect(FHistoryWindow.get(), &THistoryWindow::WorldLoadRequested, this,
             &TForm1::LoadWorldClick);
     connect(FHistoryWindow.get(), &THistoryWindow::ConditionsRequested, this,
             &TForm1::ShowConditionsClick);
-    // Keys for the whole main window, the information page included.
-    auto* HistoryKey = new QShortcut(QKeySequence(Qt::Key_F2), this);
-    connect(HistoryKey, &QShortcut::activated, this, &TForm1::Button8Click);
-    auto* TimeLapseKey = new QShortcut(QKeySequence(Qt::Key_F3), this);
-    connect(TimeLapseKey, &QShortcut::activated, this, [this] { SetTimeLapse(!FTimeLapse); });
-    auto* ConditionsKey = new QShortcut(QKeySequence(Qt::Key_F4), this);
-    connect(ConditionsKey, &QShortcut::activated, this, &TForm1::ShowConditionsClick);
-    // The space bar as "Weiter" or "Pause", whichever is seen: before the first "Neu" there is
-    // neither, and under the information page none is seen.
-    auto* RunKey = new QShortcut(QKeySequence(Qt::Key_Space), this);
-    connect(RunKey, &QShortcut::activated, this, [this] {
-        if (ui->Panel3->isVisible())
-            return;
-        if (ui->Button3->isVisible())
-            Button3Click();
-        else if (ui->Button4->isVisible())
-            Button4Click();
-    });
+    // Keys for the whole main window, the information page included: the session's table.
+    for (const wimmelfeld::TKeyBinding& Binding : wimmelfeld::KeyTable) {
+        auto* Key = new QShortcut(
+            QKeySequence::fromString(QString::fromLatin1(Binding.Key.data(), Binding.Key.size())),
+            this);
+        connect(Key, &QShortcut::activated, this,
+                [this, Command = Binding.Command] { RunCommand(Command); });
+    }
     connect(FHistoryWindow.get(), &THistoryWindow::OverlaysToggled, this, &TForm1::SetOverlays);
     connect(FHistoryWindow.get(), &THistoryWindow::FilmStartRequested, this,
             [this](const QString& Path) { FHistoryWindow->Report(StartFilm(Path)); });
@@ -157,15 +144,35 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent), ui(std::make_unique<Ui::TForm
     FilmTimer.setTimerType(Qt::PreciseTimer);
     FilmTimer.setInterval(FilmCheckInterval);
     connect(&FilmTimer, &QTimer::timeout, this, &TForm1::FilmTick);
-    for (const auto& [Key, Field] : {std::pair{Qt::Key_F5, &wimmelfeld::TOverlayOptions::Colours},
-                                     std::pair{Qt::Key_F6, &wimmelfeld::TOverlayOptions::Trails},
-                                     std::pair{Qt::Key_F7, &wimmelfeld::TOverlayOptions::Heat}}) {
-        auto* OverlayKey = new QShortcut(QKeySequence(Key), this);
-        connect(OverlayKey, &QShortcut::activated, this, [this, Field = Field] {
-            wimmelfeld::TOverlayOptions On = FOverlays;
-            On.*Field = !(On.*Field);
-            SetOverlays(On);
-        });
+}
+
+void TForm1::RunCommand(wimmelfeld::TCommand Command) {
+    using wimmelfeld::TCommand;
+    switch (Command) {
+    case TCommand::ShowHistory:
+        Button8Click();
+        return;
+    case TCommand::ToggleTimeLapse:
+        SetTimeLapse(!FTimeLapse);
+        return;
+    case TCommand::ShowConditions:
+        ShowConditionsClick();
+        return;
+    case TCommand::RunOrPause:
+        // "Weiter" or "Pause", whichever is seen: before the first "Neu" there is neither, and
+        // under the information page none is seen.
+        if (ui->Panel3->isVisible())
+            return;
+        if (ui->Button3->isVisible())
+            Button3Click();
+        else if (ui->Button4->isVisible())
+            Button4Click();
+        return;
+    case TCommand::ToggleColours:
+    case TCommand::ToggleTrails:
+    case TCommand::ToggleHeat:
+        SetOverlays(wimmelfeld::Toggled(Overlays(), Command));
+        return;
     }
 }
 
@@ -209,7 +216,7 @@ void TForm1::LoadInformationPicture() {
 }
 
 void TForm1::FormCreate() {
-    FRun.Randomize(wimmelfeld::ClockSeed()); // once for the whole run
+    FSession.Run().Randomize(wimmelfeld::ClockSeed()); // once for the whole run
 
     const QPixmap Cross(QStringLiteral(":/cursor_15.png"));
     FScreenCursors.Register(CrossCursor,
@@ -218,16 +225,16 @@ void TForm1::FormCreate() {
 
 // ---- Commands ----
 
+void TForm1::ShowCount() {
+    ui->Edit1->setText(QString::number(FSession.Population()));
+}
+
 void TForm1::Button1Click() {
     Timer1.stop();
     // A seed typed in the history window makes this world again at each "Neu"; without, the
     // random source goes on from the last world's draws.
-    if (const std::optional<std::uint32_t> Seed = FHistoryWindow->SeedForNew())
-        FRun.Randomize(*Seed);
-    FRun.NewWorld(); // starts the history with its row at tick 0
-    ui->Edit1->setText(QString::number(World().CountBeasts()));
-    FFieldOverlays.Clear();
-    FOverlayPaintedTick.reset();
+    FSession.NewWorld(FHistoryWindow->SeedForNew());
+    ShowCount();
     if (FHistoryWindow->isVisible())
         FHistoryWindow->Refresh();
     ui->Image1->update();
@@ -236,7 +243,7 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button3Click() {
-    ui->Edit1->setText(QString::number(World().CountBeasts()));
+    ShowCount();
     Timer1.start();
     ui->Button3->setVisible(false); // uncovers "Pause"
     ui->Memo1->setVisible(false);
@@ -250,40 +257,18 @@ void TForm1::Button4Click() {
 
 void TForm1::Timer1Timer() {
     bool Ran = true;
-    const wimmelfeld::TOverlayOptions Recorded{.Trails = FOverlays.Trails, .Heat = FOverlays.Heat};
     if (!FTimeLapse) {
-        Ran = FRun.Step();
-        if (Ran && Recorded.Any())
-            FFieldOverlays.Record(FRun, Recorded);
-    } else if (Recorded.Any()) {
-        // The frame's plain ticks, then the last TTrails::Length recorded: what the trails
-        // show, and the heat map's sample of the frame.
-        QElapsedTimer Frame;
-        Frame.start();
-        do
-            Ran = FRun.Step();
-        while (Ran && !FRun.ExtinctAt() && Frame.nsecsElapsed() < FrameBudget - FRecordedTime);
-        QElapsedTimer Recording;
-        Recording.start();
-        for (int Tick = 0; Ran && !FRun.ExtinctAt() && Tick < wimmelfeld::TTrails::Length; ++Tick)
-            if ((Ran = FRun.Step()))
-                FFieldOverlays.Record(FRun, Recorded);
-        FRecordedTime = Recording.nsecsElapsed();
+        Ran = FSession.Step(1) == 1;
     } else {
-        // As many ticks as fit into one frame; the clock is read after each tick, which costs
-        // about 1 % of a settled world's tick.
-        QElapsedTimer Frame;
-        Frame.start();
-        do
-            Ran = FRun.Step();
-        while (Ran && !FRun.ExtinctAt() && Frame.nsecsElapsed() < FrameBudget);
+        const wimmelfeld::TLapseFrame Frame = FSession.RunLapseFrame();
+        Ran = Frame.Ran;
+        // With every beast dead the time-lapse has nothing left to show: it ends at that tick
+        // and the run goes on tick by tick, food alone, as without it.
+        if (Frame.Extinct)
+            SetTimeLapse(false);
     }
     ui->Image1->update();
-    ui->Edit1->setText(QString::number(World().CountBeasts())); // once a frame
-    // With every beast dead the time-lapse has nothing left to show: it ends at that tick and
-    // the run goes on tick by tick, food alone, as without it.
-    if (FTimeLapse && FRun.ExtinctAt())
-        SetTimeLapse(false);
+    ShowCount(); // once for each painted frame
     // Both windows' "Anzahl" and "Takt" from the tick that ran last.
     if (FHistoryWindow->isVisible())
         FHistoryWindow->ShowState();
@@ -302,17 +287,13 @@ std::optional<QString> TForm1::LoadWorldFrom(const QString& Path) {
     std::string Bytes;
     if (auto Fault = ReadWorldFile(Path, Bytes))
         return Fault;
-    const wimmelfeld::TDecodedWorld Decoded = wimmelfeld::DecodeWorldFile(Bytes);
-    if (!Decoded.World)
-        return WorldFileRefusal(Path, Decoded.Error);
-
-    // Checked whole before anything changed; from here on the loaded run replaces this one.
+    // Checked whole before anything changed; then the loaded run replaces this one.
+    if (const auto Fault = FSession.LoadWorld(Bytes))
+        return WorldFileRefusal(Path, *Fault);
     Timer1.stop();
-    wimmelfeld::ApplyWorldFile(*Decoded.World, FRun);
-    FFieldOverlays.Clear();
     // The view wraps the raster without copying it; wrapped anew in case loading moved it.
     ShowField();
-    ui->Edit1->setText(QString::number(World().CountBeasts()));
+    ShowCount();
     // Waiting for "Weiter", as after "Neu".
     ui->Button3->setVisible(true);
     ui->Button4->setVisible(true);
@@ -330,42 +311,20 @@ void TForm1::SetTimeLapse(bool On) {
 }
 
 void TForm1::SetOverlays(wimmelfeld::TOverlayOptions On) {
-    // Trails and heat map start when turned on, not where an earlier showing left them.
-    if (On.Trails && !FOverlays.Trails)
-        FFieldOverlays.ClearTrails();
-    if (On.Heat && !FOverlays.Heat)
-        FFieldOverlays.ClearHeat();
-    FOverlays = On;
+    FSession.SetOverlays(On);
     ShowField();
-    FHistoryWindow->ShowOverlays(On, FFieldOverlays);
+    FHistoryWindow->ShowOverlays(On, FSession.FieldOverlays());
 }
 
 void TForm1::ShowField() {
-    if (!FOverlays.Any()) {
+    if (!Overlays().Any()) {
         // Exactly today's view: the world's raster itself, without a second copy.
         ui->Image1->SetBeforePaint(nullptr);
-        FOverlayPixels = {};
         ui->Image1->ShowRaster(World().Picture.NativeData());
         return;
     }
-    FOverlayPixels.resize(std::size_t(wimmelfeld::FieldWidth) * wimmelfeld::FieldHeight);
-    FOverlayPaintedTick.reset();
-    ui->Image1->SetBeforePaint([this] {
-        FFieldOverlays.Paint(FRun, FOverlays, FOverlayPixels.data());
-        FOverlayPaintedTick = FRun.Ticks();
-    });
-    ui->Image1->ShowRaster(FOverlayPixels.data());
-}
-
-const wimmelfeld::TNativePixel* TForm1::ShownRaster() {
-    if (!FOverlays.Any())
-        return World().Picture.NativeData();
-    // Painted at most once a tick: in the time-lapse the view's repaint has mostly done it.
-    if (FOverlayPaintedTick != FRun.Ticks()) {
-        FFieldOverlays.Paint(FRun, FOverlays, FOverlayPixels.data());
-        FOverlayPaintedTick = FRun.Ticks();
-    }
-    return FOverlayPixels.data();
+    ui->Image1->SetBeforePaint([this] { FSession.Paint(); });
+    ui->Image1->ShowRaster(FSession.Raster());
 }
 
 // ---- Films ----
@@ -412,20 +371,14 @@ void TForm1::FilmTick() {
 }
 
 std::optional<QString> TForm1::AddDueFrames() {
-    // Frame N's time is N / 30 s after the start, frame 0's at once: so many are due now.
-    const std::uint64_t Due =
-        std::uint64_t(FFilmClock.elapsed()) * wimmelfeld::FilmFramesPerSecond / 1000 + 1 -
-        FFilmDropped;
-    if (Due <= FFilm.Frames())
+    const wimmelfeld::TFilmDue Due = wimmelfeld::FilmFramesDue(std::uint64_t(FFilmClock.elapsed()),
+                                                               FFilm.Frames(), FFilmDropped);
+    FFilmDropped = Due.Dropped;
+    if (Due.Add == 0)
         return std::nullopt;
-    std::uint64_t Missing = Due - FFilm.Frames();
-    if (Missing > MaxFilmRepeats) {
-        FFilmDropped += Missing - MaxFilmRepeats;
-        Missing = MaxFilmRepeats;
-    }
-    const std::span<const std::uint32_t> Frame(ShownRaster(), std::size_t(wimmelfeld::FieldWidth) *
-                                                                  wimmelfeld::FieldHeight);
-    if (const auto Fault = FFilm.Add(Frame, Missing))
+    const std::span<const std::uint32_t> Frame(
+        FSession.ShownRaster(), std::size_t(wimmelfeld::FieldWidth) * wimmelfeld::FieldHeight);
+    if (const auto Fault = FFilm.Add(Frame, Due.Add))
         return FilmFailed(*Fault);
     FHistoryWindow->ShowFilm(true, FFilm.Frames());
     return std::nullopt;
@@ -447,7 +400,7 @@ void TForm1::closeEvent(QCloseEvent* Event) {
 }
 
 void TForm1::ScrollBar1Change() {
-    Timer1.setInterval(SpeedBase - ui->ScrollBar1->value());
+    Timer1.setInterval(wimmelfeld::SpeedInterval(ui->ScrollBar1->value()));
 }
 
 void TForm1::Button2Click() {
@@ -468,9 +421,9 @@ void TForm1::Button8Click() {
 TConditionsDialog& TForm1::ConditionsDialog() {
     if (!FConditionsDialog) {
         // A window of its own beside the other two, and like the history window made once.
-        FConditionsDialog = std::make_unique<TConditionsDialog>(FRun, this);
+        FConditionsDialog = std::make_unique<TConditionsDialog>(FSession.Run(), this);
         connect(FConditionsDialog.get(), &TConditionsDialog::ConditionsChosen, this,
-                &TForm1::ConditionsChosen);
+                &TForm1::ApplyConditions);
     }
     return *FConditionsDialog;
 }
@@ -485,8 +438,8 @@ void TForm1::ShowConditionsClick() {
     Dialog.activateWindow();
 }
 
-void TForm1::ConditionsChosen(const wimmelfeld::TConditions& Conditions) {
-    FRun.SetConditions(Conditions); // records nothing when nothing changed
+void TForm1::ApplyConditions(const wimmelfeld::TConditions& Conditions) {
+    FSession.SetConditions(Conditions); // records nothing when nothing changed
     if (FConditionsDialog)
         FConditionsDialog->ShowConditions();
     if (FHistoryWindow->isVisible())
@@ -502,34 +455,33 @@ void TForm1::Button6Click() {
 void TForm1::Image1MouseMove(int X, int Y) {
     // While a button is held the mouse stays with Image1 even outside it: ShowsBeast reads the
     // picture only inside its bounds.
-    const bool OverBeast = wimmelfeld::ShowsBeast(World(), X, Y);
+    const bool OverBeast = FSession.CursorAt(X, Y);
     ui->Image1->setCursor(OverBeast ? FScreenCursors[CrossCursor]
                                     : QCursor(Qt::PointingHandCursor));
 }
 
 void TForm1::Image1MouseDown(Qt::MouseButton, int X, int Y) {
     ui->Memo1->setVisible(false);
-    // Several matches are shown in turn; the last stays.
-    int Shown = 0;
-    for (int Slot = 1; World().Beasts.Occupied(Slot); ++Slot)
-        if (wimmelfeld::AnswersClick(World().Beasts[Slot], X, Y))
-            ShowBeastInfo(Shown = Slot);
+    // Where several beasts answer, the last in slot order is shown.
+    const int Shown = FSession.BeastAt(X, Y);
+    if (Shown == 0)
+        return;
+    ShowBeastInfo(Shown);
     // The open history window shows the line of the beast shown here.
-    if (Shown != 0 && FHistoryWindow->isVisible())
+    if (FHistoryWindow->isVisible())
         FHistoryWindow->ShowDescent(Shown);
 }
 
 void TForm1::ShowBeastInfo(int Slot) {
-    const wimmelfeld::TBeast& Beast = World().Beasts[Slot];
-    const auto Percent = wimmelfeld::TurnPercentages(Beast.Genes);
+    const wimmelfeld::TBeastInfo Info = FSession.BeastInfo(Slot);
     ui->Panel1->setVisible(true);
-    ui->Label3->setText(QString::number(Beast.Generation));
-    ui->Label5->setText(QString::number(Beast.Age));
-    ui->Label7->setText(QString::number(Beast.Energy));
+    ui->Label3->setText(QString::number(Info.Generation));
+    ui->Label5->setText(QString::number(Info.Age));
+    ui->Label7->setText(QString::number(Info.Energy));
     QLabel* const Chances[wimmelfeld::GeneCount] = {ui->Label12, ui->Label14, ui->Label16,
                                                     ui->Label18, ui->Label20, ui->Label22};
     for (int K = 0; K < wimmelfeld::GeneCount; ++K)
-        Chances[K]->setText(QString::number(Percent[std::size_t(K)]) + QStringLiteral(" %"));
+        Chances[K]->setText(QString::number(Info.Chances[std::size_t(K)]) + QStringLiteral(" %"));
 }
 
 void TForm1::Button5Click() {

@@ -1,13 +1,16 @@
 // The main window: the field picture in its frame, the column of commands, the characteristics
-// panel of one beast, the hint and the information page. The window owns the world and drives
-// it: "Neu" makes a new world, each event of Timer1 runs one tick, a world file chosen in the
-// history window takes the place of the world, conditions chosen in the conditions dialog
-// come into force after the current tick, and a film records what the field view shows.
+// panel of one beast, the hint and the information page. The window owns the session and
+// drives it: "Neu" makes a new world, each event of Timer1 runs one tick (in the time-lapse
+// one frame of ticks), a world file chosen in the history window takes the place of the world,
+// conditions chosen in the conditions dialog come into force after the current tick, and a
+// film records what the field view shows. What a command does is the session's; the window
+// shows and wires.
 #pragma once
 
-#include "FieldOverlays.h"
 #include "FilmRecorder.h"
-#include "Run.h"
+#include "KeyTable.h"
+#include "Pacing.h"
+#include "Session.h"
 #include "widgets/CursorTable.h"
 
 #include <QElapsedTimer>
@@ -43,19 +46,21 @@ public:
     ~TForm1() override;
 
     // The world the window shows and drives. Tests place beasts through it.
-    wimmelfeld::TWorld& World() { return FRun.World(); }
+    wimmelfeld::TWorld& World() { return FSession.World(); }
     const TCursorTable& ScreenCursors() const { return FScreenCursors; }
     // The run: its seed, the ticks since the last "Neu" and the statistics collected over them.
-    const wimmelfeld::TRun& Run() const { return FRun; }
-    std::uint64_t Ticks() const { return FRun.Ticks(); }
-    const wimmelfeld::THistory& History() const { return FRun.History(); }
+    const wimmelfeld::TRun& Run() const { return FSession.Run(); }
+    const wimmelfeld::TSession& Session() const { return FSession; }
+    std::uint64_t Ticks() const { return FSession.Ticks(); }
+    const wimmelfeld::THistory& History() const { return Run().History(); }
     THistoryWindow& HistoryWindow() { return *FHistoryWindow; }
     // Made when first asked for: most runs never change their conditions.
     TConditionsDialog& ConditionsDialog();
 
-    // Time-lapse: while on, each timer event runs as many ticks as fit into FrameBudget, then
-    // the field is repainted once; while off, each timer event runs one tick.
-    static constexpr std::int64_t FrameBudget = 15'000'000; // nanoseconds
+    // Time-lapse: while on, each timer event runs as many ticks as fit into FrameBudget
+    // (TSession::RunLapseFrame), then the field is repainted once; while off, each timer event
+    // runs one tick.
+    static constexpr std::int64_t FrameBudget = wimmelfeld::FrameBudget; // nanoseconds
     bool TimeLapse() const { return FTimeLapse; }
     void SetTimeLapse(bool On);
 
@@ -65,9 +70,12 @@ public:
     // trails or the heat map on starts them afresh, as "Neu" and loading a world do. In the
     // time-lapse only the last TTrails::Length ticks of each frame are recorded, for the
     // trails and the heat map alike: recording every tick would cost as much as the tick.
-    wimmelfeld::TOverlayOptions Overlays() const { return FOverlays; }
+    wimmelfeld::TOverlayOptions Overlays() const { return FSession.Overlays(); }
     void SetOverlays(wimmelfeld::TOverlayOptions On);
-    const wimmelfeld::TFieldOverlays& FieldOverlays() const { return FFieldOverlays; }
+    const wimmelfeld::TFieldOverlays& FieldOverlays() const { return FSession.FieldOverlays(); }
+    // What a key of the session's table does here (KeyTable): the keys hold for the whole main
+    // window, the information page included, and for its tool window, the history.
+    void RunCommand(wimmelfeld::TCommand Command);
 
     // Event handlers, connected explicitly in the constructor. Their names keep them out of
     // reach of name-based auto-connection.
@@ -83,9 +91,10 @@ public:
     // "Bedingungen …" in the history window, and F4 in both windows: shows the conditions
     // dialog with the conditions in force.
     void ShowConditionsClick();
-    // The dialog's choice: in force after the tick that ran last, recorded with it, the run's
-    // views brought up to date. Between timer events, so no tick is cut in two.
-    void ConditionsChosen(const wimmelfeld::TConditions& Conditions);
+    // The dialog's choice (its signal ConditionsChosen): in force after the tick that ran last,
+    // recorded with it, the run's views brought up to date. Between timer events, so no tick is
+    // cut in two.
+    void ApplyConditions(const wimmelfeld::TConditions& Conditions);
     void Timer1Timer();
     void ScrollBar1Change();
     void Image1MouseMove(int X, int Y);
@@ -106,9 +115,9 @@ public:
     // film at Path, MP4 or WebM by its extension, 30 frames to a second of the window's own
     // time, through "Neu", loading a world and the time-lapse, until StopFilm. A frame whose
     // time has come is added even when the view was not repainted for it; when the window was
-    // late, the frame is repeated for each frame due, up to MaxFilmRepeats. The encoding runs
-    // on a worker thread. Returns the message for the user when the film cannot be begun; then
-    // nothing is left at Path.
+    // late, the frame is repeated for each frame due, up to MaxFilmRepeats (FilmFramesDue). The
+    // encoding runs on a worker thread. Returns the message for the user when the film cannot
+    // be begun; then nothing is left at Path.
     std::optional<QString> StartFilm(const QString& Path);
     // Finishes the film and puts it at its path. Returns the message for the user when it could
     // not be written; then nothing is left at the path.
@@ -117,7 +126,7 @@ public:
     std::uint64_t FilmFrames() const { return FFilm.Frames(); }
     // A window held up longer than this (one second of film) loses the time beyond from the
     // film rather than showing one picture for long.
-    static constexpr std::uint64_t MaxFilmRepeats = wimmelfeld::FilmFramesPerSecond;
+    static constexpr std::uint64_t MaxFilmRepeats = wimmelfeld::MaxFilmRepeats;
     // How often the film looks whether a frame is due, milliseconds: a third of a frame's time,
     // so that a frame is taken at most 10 ms late.
     static constexpr int FilmCheckInterval = 10;
@@ -132,9 +141,9 @@ private:
     void ShowField();
     void LoadFieldPicture();
     void LoadInformationPicture();
-    // The raster the field view shows, painted now if the overlays' painting is older than the
-    // world: the film's frame.
-    const wimmelfeld::TNativePixel* ShownRaster();
+    // The population box "Anzahl" from the session: once for each painted frame, after "Neu",
+    // "Weiter" and loading a world.
+    void ShowCount();
     // The film's timer: adds the frames whose time has come, and reports a failure.
     void FilmTick();
     // Adds the frames whose time has come; on a failure ends the recording and returns the
@@ -145,17 +154,9 @@ private:
 
     std::unique_ptr<Ui::TForm1> ui;
     QTimer Timer1{this};
-    wimmelfeld::TRun FRun;
+    wimmelfeld::TSession FSession;
     TCursorTable FScreenCursors;
     bool FTimeLapse = false;
-    wimmelfeld::TOverlayOptions FOverlays;
-    wimmelfeld::TFieldOverlays FFieldOverlays;
-    std::vector<std::uint32_t> FOverlayPixels; // what the field view shows with an overlay on
-    // The tick at which FOverlayPixels was last painted; none after a change of what it shows.
-    std::optional<std::uint64_t> FOverlayPaintedTick;
-    // How long the recorded ticks at the end of the last time-lapse frame took, nanoseconds:
-    // the frame's plain ticks stop that much earlier, so that the frame keeps its length.
-    std::int64_t FRecordedTime = 0;
     std::unique_ptr<THistoryWindow> FHistoryWindow;
     std::unique_ptr<TConditionsDialog> FConditionsDialog;
     wimmelfeld::TFilmRecorder FFilm;

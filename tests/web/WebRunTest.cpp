@@ -87,66 +87,6 @@ TEST(WebRun, PaintsTheWorldsPixelsAsCanvasBytesWhileNoOverlayIsOn) {
     EXPECT_EQ(std::vector<int>(At, At + 4), (std::vector<int>{255, 255, 0, 255}));
 }
 
-TEST(WebRun, RecordsTheOverlaysThatAreOnOnlyInRecordedTicks) {
-    TWebRun Run;
-    Start(Run, 3, 100);
-    Run.SetOverlays({.Heat = true});
-    EXPECT_EQ(Run.HeatMaximum(), 0u);
-    Run.StepUnrecorded(50);
-    EXPECT_EQ(Run.HeatMaximum(), 0u); // the time-lapse's plain ticks count nothing
-    Run.Step(50);
-    EXPECT_GT(Run.HeatMaximum(), 0u);
-    EXPECT_FALSE(PaintEquals(Run, WorldRgba(Run)));
-    // Turned off and on again, the heat map starts afresh; "Neu" clears it too.
-    Run.SetOverlays({});
-    EXPECT_TRUE(PaintEquals(Run, WorldRgba(Run)));
-    Run.SetOverlays({.Heat = true});
-    EXPECT_EQ(Run.HeatMaximum(), 0u);
-    Run.Step(10);
-    EXPECT_GT(Run.HeatMaximum(), 0u);
-    Run.NewWorld();
-    EXPECT_EQ(Run.HeatMaximum(), 0u);
-
-    // Trails show only when recorded up to the tick shown.
-    TWebRun Trails;
-    Start(Trails, 3, 100);
-    Trails.SetOverlays({.Trails = true});
-    Trails.Step(20);
-    EXPECT_FALSE(PaintEquals(Trails, WorldRgba(Trails)));
-    Trails.StepUnrecorded(1);
-    EXPECT_TRUE(PaintEquals(Trails, WorldRgba(Trails)));
-}
-
-TEST(WebRun, FindsTheBeastsAsTheWindowsCursorAndClick) {
-    TWebRun Run;
-    Start(Run, 5, 200);
-    const TBeastTable& Beasts = Run.Run().World().Beasts;
-    const TBeast& Beast = Beasts[1];
-    // The square's four pixels show the crosshair; the world outside the field shows none.
-    EXPECT_TRUE(Run.CursorAt(Beast.X, Beast.Y));
-    EXPECT_TRUE(Run.CursorAt(Beast.X - 1, Beast.Y - 1));
-    EXPECT_FALSE(Run.CursorAt(-1, 10));
-    EXPECT_FALSE(Run.CursorAt(FieldWidth, 10));
-    // A click one pixel right of and below the square still answers; the last match wins.
-    for (const auto& [Dx, Dy] : {std::pair{-1, -1}, {0, 0}, {1, 1}}) {
-        const int Slot = Run.BeastAt(Beast.X + Dx, Beast.Y + Dy);
-        ASSERT_GE(Slot, 1);
-        const TBeast& Found = Beasts[Slot];
-        EXPECT_LE(std::abs(Found.X - Beast.X - Dx), 1);
-        EXPECT_LE(std::abs(Found.Y - Beast.Y - Dy), 1);
-        for (int Later = Slot + 1; Beasts.Occupied(Later); ++Later)
-            EXPECT_FALSE(std::abs(Beasts[Later].X - Beast.X - Dx) <= 1 &&
-                         std::abs(Beasts[Later].Y - Beast.Y - Dy) <= 1);
-    }
-    EXPECT_EQ(Run.BeastAt(-5, -5), 0);
-
-    const TBeastInfo Info = Run.BeastInfo(1);
-    EXPECT_EQ(Info.Generation, Beast.Generation);
-    EXPECT_EQ(Info.Age, Beast.Age);
-    EXPECT_EQ(Info.Energy, Beast.Energy);
-    EXPECT_EQ(Info.Chances, TurnPercentages(Beast.Genes));
-}
-
 TEST(WebRun, SavesTheHistoryAsTheRunnersCsvAndTheChartsJson) {
     TWebRun Run;
     EXPECT_EQ(Run.HistoryCsv(), std::string(StatisticsHeader) + '\n'); // before "Neu"
@@ -176,73 +116,6 @@ TEST(WebRun, SavesTheHistoryAsTheRunnersCsvAndTheChartsJson) {
     EXPECT_EQ(Changed["rows"].front()["garden-radius"], 49);
     EXPECT_EQ(Changed["rows"].back()["garden-radius"], 30);
     EXPECT_NE(Run.HistoryCsv().find(",garden-radius\n"), std::string::npos);
-}
-
-struct TSetCase {
-    const char* Text;
-    const char* Message; // "" when in force; else the start of the message
-    int GardenRadius;    // in force afterwards
-};
-
-const TSetCase SetCases[] = {
-    {"", "", 49},
-    {"garden-radius=20", "", 20},
-    {"garden-radius=20&mutation-step=0", "", 20},
-    {"garden-radus=20", "Eine Bedingung „garden-radus“ gibt es nicht (gemeint: „garden-radius“?)",
-     49},
-    {"garden-radius", "„garden-radius“ ist keine Angabe der Form Name=Wert", 49},
-    {"garden-radius=2x", "„2x“ ist für Gartenradius keine ganze Zahl", 49},
-    {"garden-radius=", "„“ ist für Gartenradius keine ganze Zahl", 49},
-    // The run's checks in German words (the runner's are English): a condition's own range,
-    // and the range that the radius leaves the garden's centre.
-    {"garden-radius=20&step-cost=-1", "Schrittkosten nimmt ganze Zahlen von 0 bis 1500, nicht -1.",
-     49},
-    {"garden-radius=300", "Gartenradius nimmt ganze Zahlen von 0 bis 299, nicht 300.", 49},
-    {"garden-x=751",
-     "Garten X nimmt ganze Zahlen von 49 bis 750 bei Radius 49, nicht 751; Garten und Startfeld "
-     "des letzten Tiers müssen ins Feld passen.",
-     49},
-    {"garden-radius=200&garden-x=300&garden-y=100",
-     "Garten Y nimmt ganze Zahlen von 200 bis 399 bei Radius 200, nicht 100; Garten und Startfeld "
-     "des letzten Tiers müssen ins Feld passen.",
-     49},
-};
-
-class WebRunSetConditions : public testing::TestWithParam<TSetCase> {};
-
-TEST_P(WebRunSetConditions, PutsAllInForceOrNone) {
-    const TSetCase& Case = GetParam();
-    TWebRun Run;
-    const std::string Message = Run.SetConditions(Case.Text);
-    if (Case.Message[0] == '\0') {
-        EXPECT_EQ(Message, "");
-    } else {
-        EXPECT_EQ(Message.rfind(Case.Message, 0), 0u) << Message;
-    }
-    EXPECT_EQ(Run.Run().Conditions().GardenRadius, Case.GardenRadius);
-    if (Message.empty() && std::string(Case.Text).find("mutation-step=0") != std::string::npos) {
-        EXPECT_EQ(Run.Run().Conditions().MutationStep, 0);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Texts, WebRunSetConditions, testing::ValuesIn(SetCases));
-
-TEST(WebRun, MakesTheRunnersNewWorldUnderTheConditionsOfItsAddress) {
-    // ?seed=7&garden-radius=20, then "Neu": the world of --seed 7 --set garden-radius=20.
-    TWebRun Run;
-    Run.Randomize(7);
-    ASSERT_EQ(Run.SetConditions("garden-radius=20"), "");
-    Run.NewWorld();
-    Run.Step(300);
-    TRun Plain(7);
-    TConditions Conditions;
-    Conditions.GardenRadius = 20;
-    Plain.SetConditions(Conditions);
-    Plain.NewWorld();
-    for (int I = 0; I < 300; ++I)
-        Plain.Step();
-    EXPECT_TRUE(SameTable(Plain.World().Beasts, Run.Run().World().Beasts));
-    EXPECT_EQ(Run.Run().StartConditions(), Conditions);
 }
 
 TEST(WebRun, DescribesTheConditionsAndPresetsInGerman) {
@@ -275,29 +148,6 @@ TEST(WebRun, DescribesTheConditionsAndPresetsInGerman) {
     EXPECT_EQ(NoGarden["values"].size(), 2u);
     EXPECT_EQ(NoGarden["toolTip"], PresetToolTip(ConditionPresets()[1]));
     EXPECT_EQ(Conditions["presets"][0]["values"].size(), std::size_t(ConditionCount));
-}
-
-// A preset's button changes only what the preset names, as the window's; the garden's centre
-// moves only as far as a named radius needs.
-TEST(WebRun, PresetsChangeOnlyWhatTheyName) {
-    TWebRun Run;
-    Start(Run, 5, 100);
-    ASSERT_EQ(Run.SetConditions("food-energy=30&garden-radius=0&garden-x=30"), "");
-    ASSERT_EQ(ConditionPresets()[2].Name, "Großer Garten");
-    ASSERT_TRUE(Run.ApplyPreset(2));
-    TConditions Expected;
-    Expected.FoodEnergy = 30;
-    Expected.GardenRadius = 80;
-    Expected.GardenX = 80;
-    EXPECT_EQ(Run.Run().Conditions(), Expected);
-    EXPECT_EQ(Run.Run().Conditions(), WithPreset(ConditionPresets()[2], Expected));
-    // No preset at either side of the table: nothing changes.
-    EXPECT_FALSE(Run.ApplyPreset(-1));
-    EXPECT_FALSE(Run.ApplyPreset(int(ConditionPresets().size())));
-    EXPECT_EQ(Run.Run().Conditions(), Expected);
-    // The control puts every value back.
-    ASSERT_TRUE(Run.ApplyPreset(0));
-    EXPECT_EQ(Run.Run().Conditions(), TConditions());
 }
 
 TEST(WebRun, SavesAndLoadsTheDesktopsWorldFile) {

@@ -138,7 +138,7 @@ void ConditionsTest::opensFromBothWindows() {
     // Conditions chosen while the dialog was closed show when it opens.
     TConditions Chosen;
     Chosen.FoodEnergy = 33;
-    Form.ConditionsChosen(Chosen);
+    Form.ApplyConditions(Chosen);
     TConditionsDialog& Dialog = Form.ConditionsDialog();
     QVERIFY(!Dialog.isVisible());
     THistoryWindow& History = Form.HistoryWindow();
@@ -283,7 +283,7 @@ void ConditionsTest::presetsChangeOnlyWhatTheyName() {
     InForce.GardenRadius = 0;
     InForce.GardenX = 30;
     InForce.OpenDrops = 4;
-    Form.ConditionsChosen(InForce);
+    Form.ApplyConditions(InForce);
     // Typed, not applied.
     Type(Field(Form, "food-energy"), QStringLiteral("25"));
     QPushButton* Large = PresetButton(Form, QStringLiteral("Großer Garten"));
@@ -651,15 +651,15 @@ void ConditionsTest::historyWindowMarksEachChange() {
     TConditions Chosen;
     Run(Form, 40);
     Chosen.StepCost = 2;
-    Form.ConditionsChosen(Chosen);
+    Form.ApplyConditions(Chosen);
     Chosen.StepCost = 3;
-    Form.ConditionsChosen(Chosen); // the same tick: one line
+    Form.ApplyConditions(Chosen); // the same tick: one line
     Run(Form, 60);
     Chosen.Showers = 5; // a new world's alone: this world runs on as before, no line
-    Form.ConditionsChosen(Chosen);
+    Form.ApplyConditions(Chosen);
     Run(Form, 10);
     Chosen.StepCost = 1;
-    Form.ConditionsChosen(Chosen);
+    Form.ApplyConditions(Chosen);
     Run(Form, 5);
     Form.HistoryWindow().Refresh();
     const std::vector<std::uint64_t> Expected{40, 110};
@@ -710,12 +710,12 @@ void ConditionsTest::historyNamesTheConditionsThatDiffer() {
     auto* Label = Control<QLabel>(History, "ConditionsLabel");
     QVERIFY(Label->isVisible());
     QCOMPARE(Label->text(), Defaults);
-    Form.ConditionsChosen(Chosen);
+    Form.ApplyConditions(Chosen);
     if (Neu)
         Form.Button1Click();
     QVERIFY(Label->isVisible());
     QCOMPARE(Label->text(), Shown.isEmpty() ? Defaults : Shown);
-    Form.ConditionsChosen(TConditions());
+    Form.ApplyConditions(TConditions());
     Form.Button1Click();
     QCOMPARE(Label->text(), Defaults);
 }
@@ -729,7 +729,7 @@ void ConditionsTest::savedHistoryCarriesTheConditionColumns() {
     TConditions Chosen;
     Chosen.GardenRadius = 20;
     Chosen.MutationStep = 0;
-    Form.ConditionsChosen(Chosen);
+    Form.ApplyConditions(Chosen);
     Run(Form, 2 * Stride);
     QTemporaryDir Dir;
     const QString Path = Dir.filePath(QStringLiteral("verlauf.csv"));
@@ -765,7 +765,7 @@ void ConditionsTest::savedHistoryIsTheRunnersCsv() {
     TConditions Chosen;
     Chosen.GardenRadius = 20;
     Chosen.MutationStep = 0;
-    Form.ConditionsChosen(Chosen);
+    Form.ApplyConditions(Chosen);
     Run(Form, Last - Changed);
     QTemporaryDir Dir;
     const QString Path = Dir.filePath(QStringLiteral("verlauf.csv"));
@@ -803,7 +803,7 @@ void ConditionsTest::savedWorldRunsOnInTheRunner() {
     Chosen.FoodEnergy = 30;
     Chosen.GardenRadius = 20;
     Chosen.DivisionAge = 400;
-    Form.ConditionsChosen(Chosen);
+    Form.ApplyConditions(Chosen);
     Run(Form, 100);
     QTemporaryDir Dir;
     const QString Path = Dir.filePath(QStringLiteral("welt.png"));

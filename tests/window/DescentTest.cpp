@@ -182,12 +182,13 @@ void DescentTest::noLineWithTheHistoryWindowClosedOrAfterNeu() {
 }
 
 void DescentTest::aRunWithoutLineageShowsANote() {
-    wimmelfeld::TRun Run(7);
+    wimmelfeld::TSession Session;
+    wimmelfeld::TRun& Run = Session.Run();
     Run.KeepLineage(false);
-    Run.NewWorld();
+    Session.NewWorld(7);
     for (int Tick = 0; Tick < 500; ++Tick)
         Run.Step();
-    THistoryWindow History(Run);
+    THistoryWindow History(Session);
     History.show();
     QVERIFY(QTest::qWaitForWindowExposed(&History));
     History.ShowDescent(1);
@@ -221,7 +222,7 @@ void DescentTest::commonAncestorLabelAndMarks() {
     // Three seeded beasts coalesce within a few thousand ticks.
     wimmelfeld::TConditions Few = Form.Run().Conditions();
     Few.SeedBeasts = 3;
-    Form.ConditionsChosen(Few);
+    Form.ApplyConditions(Few);
     RunTo(Form, 0);
     Form.Button8Click();
     THistoryWindow& History = Form.HistoryWindow();

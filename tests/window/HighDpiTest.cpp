@@ -1,9 +1,11 @@
-// At a device pixel ratio of 2 (QT_SCALE_FACTOR=2 on the offscreen platform) the information
-// page comes from the picture drawn at twice the pixels and keeps its logical size.
+// At a device pixel ratio of 2 (QT_SCALE_FACTOR=2 on the offscreen platform, which the test
+// sets itself) the information page comes from the picture drawn at twice the pixels and keeps
+// its logical size.
 #include "WindowTest.h"
 
 #include "widgets/JpegDecoder.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QResource>
 #include <QtTest>
@@ -53,5 +55,14 @@ void HighDpiTest::windowShowsTheSharpPictureAtItsLogicalSize() {
     QCOMPARE(Image2->size(), QSize(840, 1011));
 }
 
-QTEST_MAIN(HighDpiTest)
+// QTEST_MAIN's, with the screen's scale set before the application reads it: the test is about
+// that screen, whatever the environment it is started in says.
+int main(int argc, char** argv) {
+    qputenv("QT_SCALE_FACTOR", "2");
+    QApplication App(argc, argv);
+    App.setAttribute(Qt::AA_Use96Dpi, true);
+    HighDpiTest Test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&Test, argc, argv);
+}
 #include "HighDpiTest.moc"

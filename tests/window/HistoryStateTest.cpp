@@ -152,7 +152,7 @@ void HistoryStateTest::extinctionEndsTheTimeLapseAndTheChart() {
     // Without energy from food every beast starves within its 1 500 energy.
     wimmelfeld::TConditions Starving;
     Starving.FoodEnergy = 0;
-    Form.ConditionsChosen(Starving);
+    Form.ApplyConditions(Starving);
     Form.Button8Click();
     THistoryWindow& History = Form.HistoryWindow();
     QVERIFY(QTest::qWaitForWindowExposed(&History));
@@ -186,7 +186,7 @@ void HistoryStateTest::extinctionEndsTheTimeLapseAndTheChart() {
     QVERIFY(Rows[Rows.size() - 2].Stats.Population > 0);
 
     // "Neu" brings beasts back, and the label its common ancestor.
-    Form.ConditionsChosen(wimmelfeld::TConditions{});
+    Form.ApplyConditions(wimmelfeld::TConditions{});
     Form.Button1Click();
     QCOMPARE(Form.Run().ExtinctAt(), std::nullopt);
     History.Refresh();
@@ -211,12 +211,12 @@ void HistoryStateTest::changeLinesAreNamedAndTheConditionsLineStays() {
     wimmelfeld::TConditions Changed;
     Changed.FoodEnergy = 30;
     Changed.GardenRadius = 20;
-    Form.ConditionsChosen(Changed);
+    Form.ApplyConditions(Changed);
     for (int Tick = 0; Tick < 300; ++Tick)
         Form.Timer1Timer();
     // A new world's condition waits for "Neu" and draws no line.
     Changed.SeedBeasts = 40;
-    Form.ConditionsChosen(Changed);
+    Form.ApplyConditions(Changed);
     for (int Tick = 0; Tick < 300; ++Tick)
         Form.Timer1Timer();
     History.Refresh();
@@ -229,7 +229,7 @@ void HistoryStateTest::changeLinesAreNamedAndTheConditionsLineStays() {
     QVERIFY2(Line->text().endsWith(QStringLiteral("; bei „Neu“: Starttiere 40")),
              qPrintable(Line->text()));
     // Back to the defaults the line stays where it was.
-    Form.ConditionsChosen(wimmelfeld::TConditions{});
+    Form.ApplyConditions(wimmelfeld::TConditions{});
     History.Refresh();
     QCoreApplication::processEvents();
     QCOMPARE(Line->text(), QStringLiteral("Bedingungen: Grundeinstellung"));

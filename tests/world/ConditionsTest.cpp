@@ -3,7 +3,6 @@
 // CheckConditions and the lookup by name. That the defaults are today's bytes is the golden
 // test's and the reference model's to show.
 #include "Conditions.h"
-#include "ConditionsSummary.h"
 #include "Digest.h"
 #include "Run.h"
 #include "Statistics.h"
@@ -522,17 +521,6 @@ TEST(RunSeed, CountsTheNewWorldsSinceTheSeed) {
     EXPECT_EQ(Run.NewWorldsSinceSeed(), 0);
     Run.NewWorld();
     EXPECT_EQ(Run.NewWorldsSinceSeed(), 1);
-}
-
-// A change line names what changed for the running world, a new world's conditions left out.
-TEST(ConditionChangeText, NamesTheRunningWorldsChanges) {
-    TConditions Before, After;
-    EXPECT_EQ(ConditionChangeText(Before, After), "");
-    After.FoodEnergy = 30;
-    After.SeedBeasts = 40;
-    EXPECT_EQ(ConditionChangeText(Before, After), "Futterenergie 40 → 30");
-    After.GardenRadius = 20;
-    EXPECT_EQ(ConditionChangeText(Before, After), "Gartenradius 49 → 20, Futterenergie 40 → 30");
 }
 
 } // namespace
