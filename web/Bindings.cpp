@@ -182,7 +182,6 @@ EMSCRIPTEN_BINDINGS(wimmelfeld) {
         .function("cursorAt", &TWebRun::CursorAt)
         .function("beastAt", &TWebRun::BeastAt)
         .function("beastInfo", &BeastInfo)
-        .function("historyJson", &TWebRun::HistoryJson)
         .function("historyCsv", &TWebRun::HistoryCsv)
         .function("fieldPng", &FieldPng)
         .function("saveWorld", &SaveWorld)

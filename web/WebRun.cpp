@@ -23,17 +23,6 @@ namespace {
 
 constexpr std::size_t PixelCount = std::size_t(FieldWidth) * FieldHeight;
 
-std::vector<std::string_view> Split(std::string_view Text, char Separator) {
-    std::vector<std::string_view> Parts;
-    for (;;) {
-        const std::size_t At = Text.find(Separator);
-        Parts.push_back(Text.substr(0, At));
-        if (At == std::string_view::npos)
-            return Parts;
-        Text.remove_prefix(At + 1);
-    }
-}
-
 } // namespace
 
 TWebRun::TWebRun() : FRgba(PixelCount) {}
@@ -48,51 +37,6 @@ const std::uint8_t* TWebRun::Paint() {
         FRgba[I] = 0xFF000000u | (P & 0x0000FF00u) | (P >> 16 & 0xFFu) | (P & 0xFFu) << 16;
     }
     return reinterpret_cast<const std::uint8_t*>(FRgba.data());
-}
-
-std::string TWebRun::HistoryJson() const {
-    // The CSV's own fields, so that the chart shows the very numbers that a saved history holds;
-    // each is a JSON number as written (digits, a point, perhaps a sign) or empty.
-    const TRun& Current = Run();
-    const std::vector<TStatisticsRow> Rows = FSession.Rows();
-    const std::string Csv = FSession.HistoryCsv(Rows);
-    const std::vector<std::string_view> Lines = Split(Csv, '\n');
-    const std::vector<std::string_view> Names = Split(Lines.front(), ',');
-    std::string Json = "{\"rows\":[";
-    for (std::size_t L = 1; L < Lines.size(); ++L) {
-        if (Lines[L].empty())
-            continue;
-        if (L > 1)
-            Json += ',';
-        const std::vector<std::string_view> Fields = Split(Lines[L], ',');
-        assert(Fields.size() == Names.size());
-        Json += '{';
-        for (std::size_t F = 0; F < Fields.size(); ++F) {
-            if (F > 0)
-                Json += ',';
-            Json += '"';
-            Json += Names[F];
-            Json += "\":";
-            Json += Fields[F].empty() ? std::string_view("null") : Fields[F];
-        }
-        Json += '}';
-    }
-    const auto Ticks = [](const std::vector<std::uint64_t>& List) {
-        std::string Text = "[";
-        for (std::size_t I = 0; I < List.size(); ++I) {
-            if (I > 0)
-                Text += ',';
-            Text += std::to_string(List[I]);
-        }
-        return Text + ']';
-    };
-    Json += "],\"changes\":" + Ticks(FSession.ChangeTicks());
-    Json += ",\"coalescences\":" + Ticks(MrcaJumps(Rows));
-    // The last row is the run's now (RowsUpToNow): its ancestor is the one shown beside the chart.
-    const std::optional<std::uint64_t> Mrca =
-        Rows.empty() ? Current.Measure().MrcaTick : Rows.back().Stats.MrcaTick;
-    Json += ",\"mrcaTick\":" + (Mrca ? std::to_string(*Mrca) : std::string("null")) + '}';
-    return Json;
 }
 
 std::string TWebRun::FieldPng() const {

@@ -7,7 +7,7 @@
 // The page's JavaScript names (web/Bindings.cpp): Module.WebRun with the methods below in
 // lower camel case (randomize, seed, newWorld, step, stepUnrecorded, ticks, ticksText,
 // population, setOverlays(colours, trails, heat), paint, heatMaximum, cursorAt, beastAt,
-// beastInfo, historyJson, historyCsv, fieldPng, saveWorld, loadWorld, conditionsJson,
+// beastInfo, historyCsv, fieldPng, saveWorld, loadWorld, conditionsJson,
 // setConditions, applyPreset, conditionsSummary, hasLineage, descentJson, phylogenyCsv,
 // phylogenyNewick), Module.gardenCentreRange(radius) and Module.treeFileTypes(); and the
 // session's rules, which the page asks for instead of restating them (all times in
@@ -88,11 +88,6 @@ public:
     int BeastAt(int X, int Y) const { return FSession.BeastAt(X, Y); }
     TBeastInfo BeastInfo(int Slot) const { return FSession.BeastInfo(Slot); }
 
-    // The history as the page's chart reads it: {"rows":[{column: value, ...}], "changes":
-    // [ticks], "coalescences":[ticks], "mrcaTick": tick or null}. Each row holds the columns of
-    // HistoryCsv by name, a number or null where the CSV's field is empty; the last row is
-    // measured now when the run stands past the history's last (RowsUpToNow).
-    std::string HistoryJson() const;
     // "Verlauf speichern": the runner's CSV of RowsUpToNow, with a column for each condition
     // that differs from its default somewhere in the run.
     std::string HistoryCsv() const { return FSession.HistoryCsv(); }

@@ -87,7 +87,7 @@ TEST(WebRun, PaintsTheWorldsPixelsAsCanvasBytesWhileNoOverlayIsOn) {
     EXPECT_EQ(std::vector<int>(At, At + 4), (std::vector<int>{255, 255, 0, 255}));
 }
 
-TEST(WebRun, SavesTheHistoryAsTheRunnersCsvAndTheChartsJson) {
+TEST(WebRun, SavesTheHistoryAsTheRunnersCsv) {
     TWebRun Run;
     EXPECT_EQ(Run.HistoryCsv(), std::string(StatisticsHeader) + '\n'); // before "Neu"
     Start(Run, 9, 1050);
@@ -99,23 +99,15 @@ TEST(WebRun, SavesTheHistoryAsTheRunnersCsvAndTheChartsJson) {
         Expected += StatisticsRow(Row);
     EXPECT_EQ(Csv, Expected);
 
-    const nlohmann::json History = nlohmann::json::parse(Run.HistoryJson());
-    ASSERT_EQ(History["rows"].size(), Rows.size());
-    const nlohmann::json& Last = History["rows"].back();
-    EXPECT_EQ(Last["tick"], 1050);
-    EXPECT_EQ(Last["population"], Rows.back().Stats.Population);
-    EXPECT_DOUBLE_EQ(Last["energy_mean"].get<double>(),
-                     std::stod(FormatMean(Rows.back().Stats.EnergyMean)));
-    EXPECT_TRUE(History["changes"].empty());
-
-    // A change of the running world's conditions adds a column and a marker at its tick.
+    // A change of the running world's conditions adds a column, each row holding the value
+    // its tick ran under. (The chart's line at its tick: PageHistoryTest.)
     EXPECT_EQ(Run.SetConditions("garden-radius=30"), "");
     Run.Step(100);
-    const nlohmann::json Changed = nlohmann::json::parse(Run.HistoryJson());
-    EXPECT_EQ(Changed["changes"], nlohmann::json::array({1050}));
-    EXPECT_EQ(Changed["rows"].front()["garden-radius"], 49);
-    EXPECT_EQ(Changed["rows"].back()["garden-radius"], 30);
-    EXPECT_NE(Run.HistoryCsv().find(",garden-radius\n"), std::string::npos);
+    const std::string Changed = Run.HistoryCsv();
+    EXPECT_NE(Changed.find(",garden-radius\n"), std::string::npos);
+    const std::size_t FirstRow = Changed.find('\n') + 1;
+    EXPECT_EQ(Changed.substr(Changed.find('\n', FirstRow) - 3, 3), ",49");
+    EXPECT_EQ(Changed.substr(Changed.size() - 4), ",30\n");
 }
 
 TEST(WebRun, DescribesTheConditionsAndPresetsInGerman) {
@@ -212,18 +204,6 @@ TEST(WebRun, GivesTheClickedBeastsLineOfDescent) {
     EXPECT_EQ(Line["living"], Run.Population());
     EXPECT_EQ(Line["steps"].front()["chances"].size(), std::size_t(GeneCount));
     EXPECT_EQ(Run.PhylogenyCsv().rfind("id,ancestor_list", 0), 0u);
-
-    // The history's common ancestor is the one of the run now, the tick the chart reaches:
-    // none yet here, one after a sweep under a smaller garden.
-    EXPECT_TRUE(nlohmann::json::parse(Run.HistoryJson())["mrcaTick"].is_null());
-    TWebRun Swept;
-    Swept.Randomize(7);
-    ASSERT_EQ(Swept.SetConditions("garden-radius=20"), "");
-    Swept.NewWorld();
-    Swept.Step(60037); // past the history's last row
-    const std::optional<std::uint64_t> Mrca = Swept.Run().Measure().MrcaTick;
-    ASSERT_TRUE(Mrca.has_value());
-    EXPECT_EQ(nlohmann::json::parse(Swept.HistoryJson())["mrcaTick"], *Mrca);
 }
 
 // "Stammbaum speichern" as Newick: the tips are the living, each reaching the tick the run

@@ -2,10 +2,11 @@
 // "Weiter" and "Pause", the speed bar, "Information" and "Simulation", and the keys F2 to F7 for
 // the whole page. What a command does to the world the run does; the timer is the driver's.
 //
-// createCommands(elements, {run, driver, field, report, worldMade}) returns {pause, waiting,
-// showSeed}: pause() as the button (the driver's end of the run calls it too), waiting() the
-// state after "Neu" or a load, waiting for "Weiter", showSeed(seed, drawn) the seed field.
-// WorldMade() follows each "Neu". bindKeys(target, app) binds the keys to the page's app.
+// createCommands(elements, {run, driver, field, report, worldMade}) returns {pause,
+// runOrPause, waiting, showSeed}: pause() as the button (the driver's end of the run calls it
+// too), runOrPause() the space bar's "Weiter" or "Pause", waiting() the state after "Neu" or a
+// load, waiting for "Weiter", showSeed(seed, drawn) the seed field. WorldMade() follows each
+// "Neu".
 
 import { MaxSeed, parseSeed, showAddress } from './address.js';
 
@@ -91,25 +92,16 @@ export function createCommands(elements, { run, driver, field, report, worldMade
     // Connected after the bar stands at 180, so that its start position sets no interval.
     speedBar.addEventListener('input', () => driver.setSpeed(Number(speedBar.value)));
 
-    return { pause, waiting, showSeed };
-}
-
-// Keys for the whole page, the information page included, as in the desktop window. F5 is
-// the browser's reload elsewhere; here it is the habit colours, as on the desktop.
-export function bindKeys(target, app) {
-    const keys = {
-        F2: () => app.showHistory(),
-        F3: () => app.setTimeLapse(!app.timeLapse()),
-        F4: () => app.showConditions(),
-        F5: () => app.setOverlays({ ...app.overlays(), colours: !app.overlays().colours }),
-        F6: () => app.setOverlays({ ...app.overlays(), trails: !app.overlays().trails }),
-        F7: () => app.setOverlays({ ...app.overlays(), heat: !app.overlays().heat }),
-    };
-    target.addEventListener('keydown', (event) => {
-        const action = keys[event.key];
-        if (!action || event.ctrlKey || event.altKey || event.metaKey || event.shiftKey)
+    // "Weiter" or "Pause", whichever is seen: before the first "Neu" there is neither, and
+    // under the information page none is seen.
+    function runOrPause() {
+        if (!infoPage.hidden)
             return;
-        event.preventDefault();
-        action();
-    });
+        if (!goOnButton.hidden)
+            goOnClick();
+        else if (!pauseButton.hidden)
+            pause();
+    }
+
+    return { pause, runOrPause, waiting, showSeed };
 }

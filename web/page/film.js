@@ -1,6 +1,6 @@
 // "Film aufnehmen …" in the page, as in the desktop's history window (window/Unit1.cpp): what
-// the field's canvas shows, the overlays included, recorded at 30 frames to a second of the
-// page's own time, on through the time-lapse, "Neu" and a world loaded, since the film follows
+// the field's canvas shows, the overlays included, recorded at the session's frames to a second
+// of the page's own time (session/Pacing.h), on through the time-lapse, "Neu" and a world loaded, since the film follows
 // the canvas and not the world. The page takes each frame when it is due by its clock
 // (performance.now), as the desktop's film does, and the browser records it
 // (canvas.captureStream(0), requestFrame and MediaRecorder):
@@ -9,7 +9,7 @@
 // the button reads "Aufnahme beenden" and a label beside it the film's length; the file is
 // offered as a download once the recording has stopped.
 //
-// createFilm(field, {report, download}) returns {controls, taken}: the label and the button
+// createFilm(field, {Module, report, download}) returns {controls, taken}: the label and the button
 // with its list, in that order, for the history's row of overlays, and taken() the frames the
 // current or last film took, {frames, milliseconds: the page's time of the last one since the
 // start}. Report shows a German message (or clears it with ''), Download(blob, name) offers a
@@ -17,7 +17,6 @@
 
 import { formatChoice } from './dom.js';
 
-const FilmFramesPerSecond = 30; // as the desktop's films (film/FilmWriter.h)
 // The recorder hands over what it has encoded this often, so that a long film waits as blobs
 // rather than in the encoder. Milliseconds.
 const Timeslice = 1000;
@@ -74,7 +73,8 @@ function browserSays(fault) {
     return text ? `der Browser meldet „${text}“` : 'der Browser nennt keinen Grund';
 }
 
-export function createFilm(field, { report, download }) {
+export function createFilm(field, { Module, report, download }) {
+    const { filmRate } = Module.pacing();
     const formats = filmFormats();
     const why = whyNoFilm(field, formats);
 
@@ -87,7 +87,7 @@ export function createFilm(field, { report, download }) {
     button.textContent = 'Film aufnehmen …';
     button.title =
         why ||
-        `Das Feld, wie es zu sehen ist, als Film aufnehmen: ${FilmFramesPerSecond} Bilder je Sekunde, als ` +
+        `Das Feld, wie es zu sehen ist, als Film aufnehmen: ${filmRate} Bilder je Sekunde, als ` +
             formats.map((format) => format.name).join(' oder ');
     button.disabled = why !== '';
 
@@ -95,8 +95,9 @@ export function createFilm(field, { report, download }) {
     let track = null; // the canvas's captured track, which takes a frame when asked
     let animation = 0; // the animation frame that looks for the next frame due
     let started = 0; // performance.now() at the start, milliseconds
-    let due = 0; // the frames due by the page's clock at the last one taken
-    let taken = 0; // the frames taken so far
+    let covered = 0; // the film's frames by the page's clock so far, a picture held counted for each
+    let dropped = 0; // the frames' time lost while the page was held up (the session's rule)
+    let taken = 0; // the pictures taken so far
     let takenAt = 0; // the page's time of the last, milliseconds since the start
     let shownSeconds = -1;
     let failure = '';
@@ -107,10 +108,11 @@ export function createFilm(field, { report, download }) {
         label.hidden = !recording;
     }
 
-    // A frame is taken when one is due by the page's clock, not whenever the canvas is drawn
-    // on: the browser stamps it with its time, so the film lasts as long as the recording. A
-    // page held up for several frames' time takes one frame for them, which shows the same
-    // picture for as long (the browser cannot repeat one, as the desktop does). The clock is
+    // A frame is taken when the session says one is due by the page's clock (FilmFramesDue),
+    // not whenever the canvas is drawn on: the browser stamps it with its time, so the film
+    // lasts as long as the recording. Where the session adds several frames of one picture (a
+    // page held up), the page takes one picture for them, which shows for as long (the browser
+    // cannot repeat one, as the desktop does). The clock is
     // read at each animation frame, before the page is rendered, where the browser takes the
     // frame asked for: two asked for between renderings would give one. Chromium takes a frame
     // of a captured canvas only after something was drawn on it, and requestFrame does not
@@ -118,12 +120,12 @@ export function createFilm(field, { report, download }) {
     // changes no pixel but counts as a drawing.
     function tick() {
         const elapsed = performance.now() - started;
-        // Frame N's time is N / 30 s after the start, frame 0's at once.
-        const dueNow = Math.floor((elapsed * FilmFramesPerSecond) / 1000) + 1;
-        if (dueNow > due) {
+        const due = Module.filmFramesDue(elapsed, covered, dropped);
+        dropped = due.dropped;
+        if (due.add > 0) {
             context.drawImage(field, 0, 0, 1, 1, 0, 0, 1, 1);
             track.requestFrame();
-            due = dueNow;
+            covered += due.add;
             taken += 1;
             takenAt = elapsed;
         }
@@ -174,7 +176,8 @@ export function createFilm(field, { report, download }) {
         });
         report('');
         started = performance.now();
-        due = 0;
+        covered = 0;
+        dropped = 0;
         taken = 0;
         takenAt = 0;
         shownSeconds = -1;

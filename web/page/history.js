@@ -24,10 +24,6 @@ import { createOverlays } from './overlays.js';
 import { figureLooks } from './plotting.js';
 import './history.css';
 
-// The chart may take at most 1 / ChartShare of the time: a chart of thousands of points costs
-// milliseconds the run should not lose. The labels follow every refresh.
-const ChartShare = 20;
-
 // The state line: ticks, population, the turn panels' view, the time-lapse, the conditions.
 // Returns its elements; ViewChanged() follows a change of the turn panels' view.
 function createStateLine(app, viewChanged) {
@@ -78,10 +74,11 @@ function createStateLine(app, viewChanged) {
 // The chart kept to its share of the time: it draws again when the history's columns changed
 // (their counter, not their text) and its pause after the last drawing is over, or at once
 // when the ticks went back (a new world, a load). Columns: the history's (columns.js), read
-// for the chart's view.
+// for the chart's view. The chart may take at most 1 / ChartShare of the time (the session's
+// pace): a chart of thousands of points costs milliseconds the run should not lose.
 // Stats.chart gets the milliseconds of the last update: {handover: the lines read, lines: their
 // gaps made as uPlot takes them, drawn: uPlot's drawing}.
-function createChartPacing(run, columns, chart, { stats, drawn }) {
+function createChartPacing(run, columns, chart, { chartShare, stats, drawn }) {
     let shownVersion = null; // the columns' counter the chart shows, null to draw anew
     let shownTicks = 0;
     let lastChart = -Infinity;
@@ -98,7 +95,7 @@ function createChartPacing(run, columns, chart, { stats, drawn }) {
         shownVersion = version;
         shownTicks = run.ticks();
         lastChart = performance.now();
-        chartPause = (lastChart - started) * ChartShare;
+        chartPause = (lastChart - started) * chartShare;
     }
 
     return {
@@ -174,7 +171,7 @@ export function createHistory(container, { Module, run, app, field, stats }) {
     // The overlays with their legend, and the film of the field at the row's right end, as the
     // desktop's.
     const overlays = createOverlays(Module, app, () => showLabels());
-    const film = createFilm(field, { report, download });
+    const film = createFilm(field, { Module, report, download });
     const overlayLine = element(
         'div',
         { class: 'history-line' },
@@ -205,6 +202,7 @@ export function createHistory(container, { Module, run, app, field, stats }) {
     });
     container.append(fileLine, message);
     const pacing = createChartPacing(run, createColumns(Module), chart, {
+        chartShare: Module.pacing().chartShare,
         stats,
         drawn: (history) => lineage.showMrca(history.mrcaTick),
     });

@@ -5,15 +5,14 @@
 // run and the views, and wires them through the `app` object. The page keeps no copy of the
 // world: every number shown is asked of the run.
 import { clearAddress, readAddress, showAddress } from './address.js';
-import { bindKeys, createCommands } from './commands.js';
+import { createCommands } from './commands.js';
 import { createConditions } from './conditions.js';
 import { createDriver } from './driver.js';
 import { createField } from './field.js';
 import { createHistory } from './history.js';
 import { useNumbersOf } from './dom.js';
 import { createInspection } from './inspection.js';
-
-const HistoryRefresh = 250; // milliseconds between refreshes of the shown history
+import { bindKeys } from './keys.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -56,7 +55,12 @@ function makeViews(Module, run, report) {
             historyView.showDescent(slot);
         },
     });
-    const driver = createDriver(run, field, stats, () => commands.pause());
+    const driver = createDriver(Module, run, field, stats, {
+        ended: () => commands.pause(),
+        // With every beast dead the time-lapse has nothing left to show: it ends, and the run
+        // goes on tick by tick, food alone, as on the desktop.
+        extinct: () => app.setTimeLapse(false),
+    });
     const inspection = createInspection($('Panel1'), $('Button5'), run);
     const commands = createCommands(
         {
@@ -86,7 +90,6 @@ function makeViews(Module, run, report) {
             overlays = { colours: Boolean(on.colours), trails: Boolean(on.trails), heat: Boolean(on.heat) };
             // The run starts trails and the heat map afresh when they are turned on.
             run.setOverlays(overlays.colours, overlays.trails, overlays.heat);
-            driver.setRecorded(overlays.trails || overlays.heat);
             field.redraw();
             historyView.showOverlays({ ...overlays });
         },
@@ -131,8 +134,17 @@ function makeViews(Module, run, report) {
     const historyView = createHistory(historySection, { Module, run, app, field: $('Image1'), stats });
     const conditionsView = createConditions($('conditions'), run, app);
     $('Button8').addEventListener('click', app.showHistory); // "Verlauf"
-    bindKeys(document, app);
-    setInterval(refreshHistory, HistoryRefresh);
+    bindKeys(document, Module, {
+        showHistory: () => app.showHistory(),
+        toggleTimeLapse: () => app.setTimeLapse(!app.timeLapse()),
+        showConditions: () => app.showConditions(),
+        toggleColours: () => app.setOverlays({ ...overlays, colours: !overlays.colours }),
+        toggleTrails: () => app.setOverlays({ ...overlays, trails: !overlays.trails }),
+        toggleHeat: () => app.setOverlays({ ...overlays, heat: !overlays.heat }),
+        runOrPause: () => commands.runOrPause(),
+    });
+    // The session's pace of a shown history's refreshes.
+    setInterval(refreshHistory, Module.pacing().historyRefresh);
     return { app, stats, driver, field, commands, conditionsView, historyView };
 }
 
