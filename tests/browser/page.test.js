@@ -462,6 +462,33 @@ test.describe('the keys', () => {
         }
     });
 
+    test('the space bar is "Weiter" or "Pause", whichever is seen, unless a control takes it', async ({ page }) => {
+        await openSimulation(page, '?seed=9');
+        const on = () => page.evaluate(() => window.wimmelfeld.timer().on);
+        const blur = () => page.evaluate(() => document.activeElement.blur());
+        // Before the first "Neu" neither is seen, and under the information page none.
+        await blur();
+        await page.keyboard.press('Space');
+        expect(await on()).toBe(false);
+        await button(page, 'Neu').click();
+        await button(page, 'Information').click();
+        await blur();
+        await page.keyboard.press('Space');
+        expect(await on()).toBe(false);
+        await button(page, 'Simulation').click();
+        await blur();
+        await page.keyboard.press('Space');
+        expect(await on()).toBe(true);
+        await expect(button(page, 'Pause')).toBeVisible();
+        await page.keyboard.press('Space');
+        expect(await on()).toBe(false);
+        await expect(button(page, 'Weiter')).toBeVisible();
+        // The seed field takes the space bar as typing.
+        await page.locator('#SeedEdit').focus();
+        await page.keyboard.press('Space');
+        expect(await on()).toBe(false);
+    });
+
     test('the overlays paint over the field and leave the world as it is', async ({ page }) => {
         await openSimulation(page, '?seed=9');
         await button(page, 'Neu').click();
