@@ -7,6 +7,7 @@
 #include "ChartFile.h"
 #include "DescentPanel.h"
 #include "EvolutionChart.h"
+#include "FileNames.h"
 #include "PhylogenyCsv.h"
 #include "PhylogenyNewick.h"
 #include "PngWriter.h"
@@ -26,6 +27,11 @@
 #include <sys/stat.h>
 
 namespace {
+
+// The name a save offers, shared with the page.
+QString SaveName(std::string_view Name) {
+    return QString::fromUtf8(Name.data(), qsizetype(Name.size()));
+}
 
 QString CannotWrite(const wimmelfeld::TFileError& Fault) {
     return QStringLiteral("Die Datei „%1“ konnte nicht geschrieben werden: %2")
@@ -145,16 +151,16 @@ void THistoryWindow::Report(const std::optional<QString>& Fault) {
 }
 
 void THistoryWindow::SaveHistoryClick() {
-    const QString Path = AskPath(QStringLiteral("Verlauf speichern"), QStringLiteral("verlauf.csv"),
-                                 QStringLiteral("CSV-Tabellen (*.csv);;Alle Dateien (*)"),
-                                 QStringLiteral("verlauf"));
+    const QString Path = AskPath(
+        QStringLiteral("Verlauf speichern"), SaveName(wimmelfeld::figure::HistoryFileName),
+        QStringLiteral("CSV-Tabellen (*.csv);;Alle Dateien (*)"), QStringLiteral("verlauf"));
     if (!Path.isEmpty())
         Report(SaveHistoryTo(Path));
 }
 
 void THistoryWindow::SavePictureClick() {
     const QString Path =
-        AskPath(QStringLiteral("Bild speichern"), QStringLiteral("feld.png"),
+        AskPath(QStringLiteral("Bild speichern"), SaveName(wimmelfeld::figure::FieldFileName),
                 QStringLiteral("PNG-Bilder (*.png);;Alle Dateien (*)"), QStringLiteral("bild"));
     if (!Path.isEmpty())
         Report(SavePictureTo(Path));
@@ -162,7 +168,7 @@ void THistoryWindow::SavePictureClick() {
 
 void THistoryWindow::SaveChartClick() {
     const QString Path =
-        AskPath(QStringLiteral("Diagramm speichern"), QStringLiteral("verlauf.svg"),
+        AskPath(QStringLiteral("Diagramm speichern"), SaveName(wimmelfeld::figure::ChartSvgName),
                 QStringLiteral("SVG-Grafiken (*.svg);;PNG-Bilder (*.png);;PDF-Dokumente (*.pdf)"),
                 QStringLiteral("diagramm"));
     if (!Path.isEmpty())
@@ -170,15 +176,16 @@ void THistoryWindow::SaveChartClick() {
 }
 
 void THistoryWindow::SaveWorldClick() {
-    const QString Path = AskPath(QStringLiteral("Welt speichern"), QStringLiteral("welt.png"),
-                                 WorldFilter, QStringLiteral("welt"));
+    const QString Path =
+        AskPath(QStringLiteral("Welt speichern"), SaveName(wimmelfeld::figure::WorldFileName),
+                WorldFilter, QStringLiteral("welt"));
     if (!Path.isEmpty())
         Report(SaveWorldTo(Path));
 }
 
 void THistoryWindow::SaveTreeClick() {
     const QString Path = AskPath(
-        QStringLiteral("Stammbaum speichern"), QStringLiteral("stammbaum.csv"),
+        QStringLiteral("Stammbaum speichern"), SaveName(wimmelfeld::figure::TreeFileName),
         QString::fromUtf8(wimmelfeld::PhylogenyCsvFileType) + QStringLiteral(";;") +
             QString::fromUtf8(wimmelfeld::NewickFileType) + QStringLiteral(";;Alle Dateien (*)"),
         QStringLiteral("stammbaum"));
