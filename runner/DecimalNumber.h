@@ -1,5 +1,5 @@
-// Whole numbers as the runner's command line writes them: decimal digits only, no sign, no
-// blanks, no base prefix.
+// Whole numbers as the runner's command line writes them (ReadWholeNumber, the rule of every
+// face), refused in the runner's English words.
 #pragma once
 
 #include <cstdint>

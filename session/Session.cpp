@@ -5,13 +5,14 @@
 #include "ConditionsSummary.h"
 #include "FieldPointing.h"
 #include "HistoryRows.h"
+#include "Quote.h"
 #include "StatisticsCsv.h"
 #include "Turning.h"
+#include "WholeNumber.h"
 #include "WorldFile.h"
 
 #include <algorithm>
 #include <cassert>
-#include <charconv>
 #include <chrono>
 
 namespace wimmelfeld {
@@ -31,9 +32,10 @@ std::vector<std::string_view> Split(std::string_view Text, char Separator) {
     }
 }
 
-// "„Text“", as the window quotes a name.
+// "„Text“", as the window quotes a name; shortened as every message shows input (Shortened),
+// so that a value of a megabyte in the address is a line, not the page.
 std::string Quoted(std::string_view Text) {
-    return "„" + std::string(Text) + "“";
+    return "„" + Shortened(Text) + "“";
 }
 
 } // namespace
@@ -187,25 +189,47 @@ void TSession::SetConditions(const TConditions& Conditions) {
 }
 
 std::string TSession::SetConditionsText(std::string_view Text) {
-    TConditions Conditions = FRun.Conditions();
+    std::vector<std::string> Names, Values;
     if (!Text.empty())
         for (std::string_view Part : Split(Text, '&')) {
             const std::size_t Equals = Part.find('=');
             if (Equals == std::string_view::npos)
                 return Quoted(Part) + " ist keine Angabe der Form Name=Wert.";
-            const std::string_view Name = Part.substr(0, Equals), Value = Part.substr(Equals + 1);
-            const TConditionInfo* Info = FindCondition(Name);
-            if (Info == nullptr)
-                return "Eine Bedingung " + Quoted(Name) +
-                       " gibt es nicht (gemeint: " + Quoted(NearestConditionName(Name)) + "?).";
-            int Number = 0;
-            const auto [End, Error] =
-                std::from_chars(Value.data(), Value.data() + Value.size(), Number);
-            if (Error != std::errc() || End != Value.data() + Value.size())
-                return Quoted(Value) + " ist für " + std::string(Info->Label) +
-                       " keine ganze Zahl.";
-            Conditions.*Info->Field = Number;
+            Names.emplace_back(Part.substr(0, Equals));
+            Values.emplace_back(Part.substr(Equals + 1));
         }
+    return SetConditionValues(Names, Values);
+}
+
+std::string TSession::SetConditionValues(std::span<const std::string> Names,
+                                         std::span<const std::string> Values) {
+    assert(Names.size() == Values.size());
+    TConditions Conditions = FRun.Conditions();
+    std::vector<const TConditionInfo*> Named;
+    for (std::size_t I = 0; I < Names.size(); ++I) {
+        const std::string_view Name = Names[I], Value = Values[I];
+        const TConditionInfo* Info = FindCondition(Name);
+        if (Info == nullptr)
+            return "Eine Bedingung " + Quoted(Name) +
+                   " gibt es nicht (gemeint: " + Quoted(NearestConditionName(Name)) + "?).";
+        if (std::find(Named.begin(), Named.end(), Info) != Named.end())
+            return std::string(Info->Label) + " (" + std::string(Info->Name) +
+                   ") ist zweimal angegeben.";
+        Named.push_back(Info);
+        int Number = 0;
+        switch (ReadConditionValue(*Info, Value, Number)) {
+        case TNumberFault::None:
+            break;
+        case TNumberFault::NotWholeNumber:
+            return Quoted(Value) + " ist für " + std::string(Info->Label) +
+                   " keine ganze Zahl (nur Ziffern 0 bis 9).";
+        case TNumberFault::OutOfRange:
+            return std::string(Info->Label) + " nimmt ganze Zahlen von " +
+                   std::to_string(Info->Min) + " bis " + std::to_string(Info->Max) + ", nicht " +
+                   Shortened(Value) + "."; // digits and perhaps a minus sign: no quotes needed
+        }
+        Conditions.*Info->Field = Number;
+    }
     // CheckConditions's reason is the runner's, in English: the page words it in German.
     if (const std::optional<TConditionFault> Fault = FindConditionFault(Conditions))
         return ConditionsRefusalReason(*Fault) + '.';

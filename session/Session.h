@@ -120,6 +120,13 @@ public:
     // others kept. An empty string when in force, else the German sentence that says what was
     // refused, and nothing changed.
     std::string SetConditionsText(std::string_view Text);
+    // Names[i] set to Values[i], the runner's --set names and its rule for a value (decimal
+    // digits in the condition's range, so "-0" and "20&open-drops=6" are refused); the others
+    // kept. All or nothing, as SetConditionsText: an empty string when in force, else the
+    // German sentence that says what was refused, the refused text quoted shortened; a name
+    // given twice is refused, as the runner refuses it. Names and Values are as long.
+    std::string SetConditionValues(std::span<const std::string> Names,
+                                   std::span<const std::string> Values);
     // The preset at Index of ConditionPresets in force: the values it names changed, the
     // others kept (WithPreset). False, and nothing changed, for an index that names no preset.
     bool ApplyPreset(int Index);

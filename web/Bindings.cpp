@@ -8,6 +8,7 @@
 #include "KeyTable.h"
 #include "Pacing.h"
 #include "PhylogenyNewick.h"
+#include "Quote.h"
 #include "WebRun.h"
 #include "WorldFileRefusal.h"
 
@@ -15,6 +16,7 @@
 #include <emscripten/val.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -81,6 +83,39 @@ std::string LoadWorld(TWebRun& Run, const std::string& Data, const std::string& 
 
 std::string SetConditions(TWebRun& Run, const std::string& Text) {
     return Run.SetConditions(Text);
+}
+
+// ---- The address (address.js): names and values as arrays, never joined into text ----
+
+// Names and Values: arrays of strings of one length, as URLSearchParams gives them.
+std::string SetConditionValues(TWebRun& Run, const emscripten::val& Names,
+                               const emscripten::val& Values) {
+    const std::vector<std::string> NameList = emscripten::vecFromJSArray<std::string>(Names);
+    const std::vector<std::string> ValueList = emscripten::vecFromJSArray<std::string>(Values);
+    if (NameList.size() != ValueList.size())
+        return "Namen und Werte der Bedingungen passen nicht zusammen.";
+    return Run.SetConditionValues(NameList, ValueList);
+}
+
+// {names: [...], values: [...], changed}: TWebRun::StartConditions.
+emscripten::val StartConditions(const TWebRun& Run) {
+    const TWebRun::TStartConditions Start = Run.StartConditions();
+    emscripten::val Names = emscripten::val::array();
+    emscripten::val Values = emscripten::val::array();
+    for (std::size_t I = 0; I < Start.Names.size(); ++I) {
+        Names.call<void>("push", Start.Names[I]);
+        Values.call<void>("push", Start.Values[I]);
+    }
+    emscripten::val Object = emscripten::val::object();
+    Object.set("names", Names);
+    Object.set("values", Values);
+    Object.set("changed", Start.Changed);
+    return Object;
+}
+
+// Input as every message shows it (Quote.h's Shortened): a seed of a megabyte is one line.
+std::string ShortenedText(const std::string& Text) {
+    return wimmelfeld::Shortened(Text);
 }
 
 // Where the garden's centre may lie for Radius (0..MaxGardenRadius), both ends included:
@@ -188,6 +223,8 @@ EMSCRIPTEN_BINDINGS(wimmelfeld) {
         .function("loadWorld", &LoadWorld)
         .function("conditionsJson", &TWebRun::ConditionsJson)
         .function("setConditions", &SetConditions)
+        .function("setConditionValues", &SetConditionValues)
+        .function("startConditions", &StartConditions)
         .function("applyPreset", &TWebRun::ApplyPreset)
         .function("conditionsSummary", &TWebRun::ConditionsSummary)
         .function("hasLineage", &TWebRun::HasLineage)
@@ -202,4 +239,5 @@ EMSCRIPTEN_BINDINGS(wimmelfeld) {
     emscripten::function("keyTable", &KeyTable);
     emscripten::function("commandForKey", &CommandForKey);
     emscripten::function("filmFramesDue", &FilmFramesDue);
+    emscripten::function("shortened", &ShortenedText);
 }

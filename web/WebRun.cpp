@@ -45,7 +45,7 @@ std::string TWebRun::FieldPng() const {
 
 std::string TWebRun::LoadWorld(std::string_view Bytes, std::string_view FileName) {
     if (const std::optional<TWorldFileError> Fault = FSession.LoadWorld(Bytes))
-        return WorldFileRefusal(FileName, *Fault);
+        return WorldFileRefusalInGerman(FileName, *Fault);
     return {};
 }
 
@@ -83,6 +83,19 @@ std::string TWebRun::ConditionsJson() const {
                            {"values", Values}});
     }
     return nlohmann::json{{"fields", Fields}, {"presets", Presets}}.dump();
+}
+
+TWebRun::TStartConditions TWebRun::StartConditions() const {
+    static const TConditions Defaults;
+    const TRun& Current = Run();
+    TStartConditions Start;
+    for (const TConditionInfo& Info : ConditionTable)
+        if (Current.StartConditions().*Info.Field != Defaults.*Info.Field) {
+            Start.Names.emplace_back(Info.Name);
+            Start.Values.push_back(Current.StartConditions().*Info.Field);
+        }
+    Start.Changed = !Current.Changes().empty() || Current.Conditions() != Current.StartConditions();
+    return Start;
 }
 
 std::string TWebRun::ConditionsSummary() const {

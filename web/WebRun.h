@@ -8,8 +8,10 @@
 // lower camel case (randomize, seed, newWorld, step, stepUnrecorded, ticks, ticksText,
 // population, setOverlays(colours, trails, heat), paint, heatMaximum, cursorAt, beastAt,
 // beastInfo, historyCsv, fieldPng, saveWorld, loadWorld, conditionsJson,
-// setConditions, applyPreset, conditionsSummary, hasLineage, descentJson, phylogenyCsv,
-// phylogenyNewick), Module.gardenCentreRange(radius) and Module.treeFileTypes(); and the
+// setConditions, setConditionValues(names, values), startConditions() -> {names, values,
+// changed}, applyPreset, conditionsSummary, hasLineage, descentJson, phylogenyCsv,
+// phylogenyNewick), Module.gardenCentreRange(radius), Module.treeFileTypes() and
+// Module.shortened(text) (input as messages show it, Quote.h); and the
 // session's rules, which the page asks for instead of restating them (all times in
 // milliseconds, as performance.now() gives them):
 //   run.lapseFrame() -> {ticks, ran, extinct}
@@ -43,6 +45,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -97,7 +100,8 @@ public:
     // world whose file the reader would refuse.
     std::string SaveWorld() const { return FSession.SaveWorld(); }
     // "Welt laden": an empty string when Bytes were loaded (the overlays' records cleared), else
-    // the window's German message naming the file as FileName; then nothing changed.
+    // the German message naming the file as FileName, wholly in German (WorldFileRefusalInGerman);
+    // then nothing changed.
     std::string LoadWorld(std::string_view Bytes, std::string_view FileName);
 
     // Every condition with its German label, group, unit, range, default, the value in force
@@ -111,6 +115,23 @@ public:
     // string when in force, else the German sentence that says what was refused (the caller
     // says whose conditions were not taken) and nothing changed.
     std::string SetConditions(std::string_view Text) { return FSession.SetConditionsText(Text); }
+    // The same with the names and values as such, as the page's address gives them
+    // (TSession::SetConditionValues): the runner's rule for each value, so that what --set
+    // refuses is refused here too.
+    std::string SetConditionValues(std::span<const std::string> Names,
+                                   std::span<const std::string> Values) {
+        return FSession.SetConditionValues(Names, Values);
+    }
+    // What the link after "Neu" names: the start conditions away from their defaults (the
+    // runner's names and values, in ConditionTable's order), so that the link makes this run's
+    // start; and whether conditions were changed since, when the link makes the start and not
+    // the present.
+    struct TStartConditions {
+        std::vector<std::string> Names;
+        std::vector<int> Values;
+        bool Changed = false;
+    };
+    TStartConditions StartConditions() const;
     // A preset's button: the preset at Index of ConditionPresets in force from the next tick on,
     // as the window's: the values it names changed, the others kept (WithPreset). False, and
     // nothing changed, for an index that names no preset.

@@ -223,6 +223,14 @@ const TSetCase SetCases[] = {
     {"garden-radius=20&step-cost=-1", "Schrittkosten nimmt ganze Zahlen von 0 bis 1500, nicht -1.",
      49},
     {"garden-radius=300", "Gartenradius nimmt ganze Zahlen von 0 bis 299, nicht 300.", 49},
+    // The runner's rule for a value (--set): digits only, no sign, not even "-0" or "+5".
+    {"garden-radius=-0", "Gartenradius nimmt ganze Zahlen von 0 bis 299, nicht -0.", 49},
+    {"garden-radius=+5", "„+5“ ist für Gartenradius keine ganze Zahl", 49},
+    {"garden-radius= 5", "„ 5“ ist für Gartenradius keine ganze Zahl", 49},
+    {"garden-radius=99999999999999999999",
+     "Gartenradius nimmt ganze Zahlen von 0 bis 299, nicht 99999999999999999999.", 49},
+    {"garden-radius=20&garden-radius=30", "Gartenradius (garden-radius) ist zweimal angegeben.",
+     49},
     {"garden-x=751",
      "Garten X nimmt ganze Zahlen von 49 bis 750 bei Radius 49, nicht 751; Garten und Startfeld "
      "des letzten Tiers müssen ins Feld passen.",
@@ -251,6 +259,27 @@ TEST_P(SessionSetConditions, PutsAllInForceOrNone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, SessionSetConditions, testing::ValuesIn(SetCases));
+
+// The page's address hands names and values as such: a value that holds "&" or "=" is one
+// refused value, never more conditions; a long one is quoted shortened.
+TEST(Session, SetsConditionValuesAsData) {
+    TSession Session;
+    const std::vector<std::string> Names = {"garden-radius"};
+    EXPECT_EQ(Session.SetConditionValues(Names, std::vector<std::string>{"20&open-drops=6"}),
+              "„20&open-drops=6“ ist für Gartenradius keine ganze Zahl (nur Ziffern 0 bis 9).");
+    EXPECT_EQ(Session.Run().Conditions(), TConditions{});
+    const std::string Long = "7" + std::string(100000, 'x');
+    const std::string Message = Session.SetConditionValues(Names, std::vector<std::string>{Long});
+    EXPECT_LT(Message.size(), 200u) << Message;
+    EXPECT_EQ(Message.rfind("„7xxx", 0), 0u) << Message;
+    EXPECT_NE(Message.find("x...x"), std::string::npos) << Message;
+    EXPECT_NE(Message.find("x“ ist für Gartenradius keine ganze Zahl"), std::string::npos) << Message;
+
+    const std::vector<std::string> Both = {"garden-radius", "open-drops"};
+    EXPECT_EQ(Session.SetConditionValues(Both, std::vector<std::string>{"20", "6"}), "");
+    EXPECT_EQ(Session.Run().Conditions().GardenRadius, 20);
+    EXPECT_EQ(Session.Run().Conditions().OpenDrops, 6);
+}
 
 // A preset's button changes only what the preset names, as the window's; the garden's centre
 // moves only as far as a named radius needs.

@@ -1,7 +1,9 @@
-// The page's address: the seed of "Neu" and the conditions in force from the start, as
+// The page's address: the seed of "Neu" and the conditions it started with, as
 // "?seed=7&garden-radius=30" (the runner's --set names), read once at the start and written
-// after each "Neu" and change of the conditions, so that the address makes this world again:
-// the link a teacher hands out.
+// after each "Neu" and change of the conditions, so that the address makes this run's start
+// again: the link a teacher hands out. The query is read and written with URLSearchParams;
+// its names and values reach the run as such (run.setConditionValues), which refuses a value
+// as the runner refuses it after --set.
 
 export const MaxSeed = 4294967295; // the seed is a uint32
 
@@ -13,46 +15,54 @@ export function parseSeed(text) {
     return value <= MaxSeed ? value : null;
 }
 
-// The address's parameters: the seed and the conditions as "name=value&..." (the runner's
-// --set names), or the German message for what cannot be taken. A name given twice is refused
-// rather than one of its values silently chosen.
-export function readAddress(search) {
-    const parameters = new URLSearchParams(search);
+// The address's parameters: the seed, the conditions' names and values (each as written,
+// decoded once), and the German messages for what the page cannot take. Shorten: the run's
+// rule for showing input in a message (Module.shortened). The seed given twice is refused
+// rather than one of its values silently chosen; a condition given twice the run refuses.
+export function readAddress(search, shorten) {
     const seen = new Set();
-    const conditions = [];
+    const names = [];
+    const values = [];
     const faults = [];
     let seed = null;
-    for (const [name, value] of parameters) {
-        if (seen.has(name)) {
-            faults.push(`„${name}“ steht zweimal in der Adresse.`);
-            continue;
-        }
-        seen.add(name);
+    for (const [name, value] of new URLSearchParams(search)) {
         if (name === 'seed') {
+            if (seen.has(name)) {
+                faults.push('„seed“ steht zweimal in der Adresse.');
+                continue;
+            }
+            seen.add(name);
             seed = parseSeed(value);
             if (seed === null)
-                faults.push(`Die Startzahl „${value}“ in der Adresse ist keine ganze Zahl von 0 bis ${MaxSeed}.`);
+                faults.push(`Die Startzahl „${shorten(value)}“ in der Adresse ist keine ganze Zahl von 0 bis ${MaxSeed}.`);
         } else {
-            conditions.push(`${name}=${value}`);
+            names.push(name);
+            values.push(value);
         }
     }
-    return { seed, conditions: conditions.join('&'), faults };
+    return { seed, names, values, faults };
 }
 
-// The conditions of Run away from their defaults, as the address carries them.
-function conditionsText(run) {
-    const { fields } = JSON.parse(run.conditionsJson());
-    return fields
-        .filter((field) => field.value !== field.default)
-        .map((field) => `${field.name}=${field.value}`)
-        .join('&');
+// The query that makes Run's start again: its seed and its start conditions away from their
+// defaults.
+export function addressQuery(run) {
+    const start = run.startConditions();
+    const parameters = new URLSearchParams();
+    parameters.append('seed', String(run.seed()));
+    start.names.forEach((name, index) => parameters.append(name, String(start.values[index])));
+    return { query: `?${parameters}`, changed: start.changed };
 }
 
-// The address then makes Run's world again.
+// What the page says when conditions were changed during the run: the link is the start's.
+export const StartNotPresent =
+    'Die Bedingungen wurden während des Laufs geändert: der Link in der Adresszeile macht den Start dieses Laufs (Startzahl und Startbedingungen), nicht seinen jetzigen Stand.';
+
+// The address then makes Run's start again. True when conditions changed since the start
+// (the caller says so, StartNotPresent).
 export function showAddress(run) {
-    const conditions = conditionsText(run);
-    const query = `?seed=${run.seed()}${conditions === '' ? '' : '&' + conditions}`;
+    const { query, changed } = addressQuery(run);
     window.history.replaceState(null, '', query);
+    return changed;
 }
 
 // A loaded world is no seed's: the address loses its parameters.

@@ -1,7 +1,7 @@
 // The dialog "Bedingungen" in the page, as the desktop's (window/ConditionsDialog.*): every
 // condition of the run, grouped, each with its unit, its range and what it does, and the
 // presets a teacher picks in one click. It only shows the run: what the user chooses it puts in
-// force through run.setConditions (a preset through run.applyPreset), after the current tick,
+// force through run.setConditionValues (a preset through run.applyPreset), after the current tick,
 // and tells the page (app.conditionsChosen) so that the field and the history follow.
 //
 // A preset applies at once and changes only the values it names (the run's rule, as the
@@ -181,8 +181,8 @@ class TConditionsView {
 
     // Puts Values (every condition by name) in force after the current tick.
     choose(values) {
-        const text = this.fields.map((field) => `${field.name}=${values[field.name]}`).join('&');
-        const refusal = this.run.setConditions(text);
+        const names = this.fields.map((field) => field.name);
+        const refusal = this.run.setConditionValues(names, names.map((name) => String(values[name])));
         if (refusal) {
             this.report(`Die Bedingungen wurden nicht übernommen: ${refusal}`); // the run names what it refused
             return false;
