@@ -187,8 +187,29 @@ TEST(WebRun, RefusesABadWorldFileAndKeepsItsWorld) {
                       std::string("Die Datei „kaputt.png“ wurde nicht geladen: ") + Case.Reason, 0),
                   0u)
             << Message;
+        // Wholly in German: the reason, then that nothing changed, no English particulars.
+        EXPECT_EQ(Message.find("Einzelheiten"), std::string::npos) << Message;
+        EXPECT_TRUE(Message.ends_with("\n\nDie bisherige Welt bleibt, wie sie war.")) << Message;
         EXPECT_EQ(Run.SaveWorld(), Before);
     }
+}
+
+// The link after "Neu" names the start conditions away from their defaults; a change during
+// the run is not in it, and is said.
+TEST(WebRun, NamesTheStartConditionsForTheLink) {
+    TWebRun Run;
+    ASSERT_EQ(Run.SetConditionValues(std::vector<std::string>{"step-cost", "garden-radius"},
+                                     std::vector<std::string>{"2", "30"}),
+              "");
+    Start(Run, 7, 50);
+    TWebRun::TStartConditions Linked = Run.StartConditions();
+    EXPECT_EQ(Linked.Names, (std::vector<std::string>{"garden-radius", "step-cost"}));
+    EXPECT_EQ(Linked.Values, (std::vector<int>{30, 2}));
+    EXPECT_FALSE(Linked.Changed);
+    ASSERT_EQ(Run.SetConditions("garden-radius=49"), "");
+    Linked = Run.StartConditions();
+    EXPECT_EQ(Linked.Names, (std::vector<std::string>{"garden-radius", "step-cost"}));
+    EXPECT_TRUE(Linked.Changed);
 }
 
 TEST(WebRun, GivesTheClickedBeastsLineOfDescent) {

@@ -4,11 +4,12 @@
 // lives in a module of its own and is handed what it draws on; this loads the module, makes the
 // run and the views, and wires them through the `app` object. The page keeps no copy of the
 // world: every number shown is asked of the run.
-import { clearAddress, readAddress, showAddress } from './address.js';
+import { StartNotPresent, clearAddress, readAddress, showAddress } from './address.js';
 import { createCommands } from './commands.js';
 import { createConditions } from './conditions.js';
 import { createDriver } from './driver.js';
 import { createField } from './field.js';
+import { acceptDroppedWorlds } from './files.js';
 import { createHistory } from './history.js';
 import { useNumbersOf } from './dom.js';
 import { createInspection } from './inspection.js';
@@ -112,7 +113,8 @@ function makeViews(Module, run, report) {
             return '';
         },
         conditionsChosen() {
-            if (field.counted()) showAddress(run);
+            // The link stays the run's start; changed conditions are not in it.
+            if (field.counted() && showAddress(run)) report(StartNotPresent);
             field.redraw();
             refreshHistory();
         },
@@ -161,12 +163,12 @@ async function start() {
 
     // The address: a seed for "Neu" and conditions in force from the start. All or nothing:
     // conditions the run refuses are not half taken.
-    const address = readAddress(window.location.search);
+    const address = readAddress(window.location.search, Module.shortened);
     const faults = [...address.faults];
     if (address.seed !== null)
         commands.showSeed(address.seed, false);
-    if (address.conditions !== '') {
-        const refusal = run.setConditions(address.conditions);
+    if (address.names.length > 0) {
+        const refusal = run.setConditionValues(address.names, address.values);
         if (refusal !== '')
             faults.push(`Die Bedingungen aus der Adresse wurden nicht übernommen: ${refusal}`);
         else
@@ -175,6 +177,7 @@ async function start() {
     if (faults.length > 0)
         report(faults.join('\n'));
 
+    acceptDroppedWorlds(document, app, report, () => historyView.worldLoaded()); // as "Welt laden …"
     field.paint(); // the plain field of the window before its first "Neu"
     // For the tests and the benchmark: the run, the app, the timer's state and the frames the
     // film took by the page's clock.
