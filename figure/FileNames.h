@@ -1,8 +1,11 @@
-// The names that a save offers before the user types one: the same in the window's file
-// dialogs and the page's downloads.
+// The names that a save offers before the user types one: the plain names of the window's file
+// dialogs, and the page's downloads, which carry the run's seed and tick (SaveFileName) since a
+// download folder holds many a run's files and no dialog asks for a name.
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -28,5 +31,10 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 7> SaveNames
     {"tree", TreeFileName},
     {"treeNewick", TreeNewickName},
 }};
+
+// The page's name for What (a name of SaveNames) of the run with Seed at tick Tick: the plain
+// name with "-SEED-tTICK" before its extension, "welt-7-t1770436.png"; the history's without
+// the tick, as it holds every tick from the start, "verlauf-7.csv". Empty for an unknown What.
+std::string SaveFileName(std::string_view What, std::uint32_t Seed, std::uint64_t Tick);
 
 } // namespace wimmelfeld::figure

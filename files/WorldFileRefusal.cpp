@@ -63,6 +63,10 @@ std::string WorldFileRefusal(std::string_view ShownName, const TWorldFileError& 
     return Text + "\n\n" + WorldFileUnchanged;
 }
 
+std::string WorldFileRefusalInGerman(std::string_view ShownName, const TWorldFileError& Error) {
+    return WorldFileRefusal(ShownName, {Error.Fault, Error.Slot, std::string()});
+}
+
 std::string WorldTooLargeReason(const TWorldTooLarge& Error) {
     // In whole MiB, rounded up: "17 MiB" for one byte past 16 MiB would read as within it.
     const auto MiB = [](std::size_t Bytes) {

@@ -21,6 +21,9 @@ std::string WorldFileRefusalReason(const TWorldFileError& Error);
 // checks' own words (English: which value, which chunk, for a report of the fault), marked as
 // such; where they only restate the reason they are left out.
 std::string WorldFileRefusal(std::string_view ShownName, const TWorldFileError& Error);
+// The same wholly in German, for the page, which speaks German only: the German reason is the
+// whole of the particulars, and the checks' English words are left out.
+std::string WorldFileRefusalInGerman(std::string_view ShownName, const TWorldFileError& Error);
 
 // Why the world was not saved, completing "Die Welt konnte nicht gespeichert werden: …"
 // (UTF-8, without the full stop).

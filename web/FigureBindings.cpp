@@ -197,6 +197,11 @@ val FileNames() {
     return Object;
 }
 
+// Seed and Tick as JavaScript numbers: a uint32, and a tick count below 2^53.
+std::string SaveFileName(const std::string& What, double Seed, double Tick) {
+    return figure::SaveFileName(What, std::uint32_t(Seed), std::uint64_t(Tick));
+}
+
 val FigureTexts() {
     val Object = val::object();
     Object.set("tickAxis", std::string(figure::TickAxisTitle));
@@ -300,6 +305,7 @@ EMSCRIPTEN_BINDINGS(figure) {
     function("heatColour", &HeatColour);
     function("habitColour", &HabitColour);
     function("fileNames", &FileNames);
+    function("saveFileName", &SaveFileName);
     function("figureTexts", &FigureTexts);
     function("summaryNote", &SummaryNote);
     function("shownPanels", &ShownPanels);

@@ -326,7 +326,8 @@ test.describe('the history', () => {
             page.waitForEvent('download'),
             history.getByRole('button', { name: 'Verlauf speichern …' }).click(),
         ]);
-        expect(csvDownload.suggestedFilename()).toBe('verlauf.csv');
+        // Names with the run's seed and tick (the history holds every tick: no tick in its name).
+        expect(csvDownload.suggestedFilename()).toBe('verlauf-7.csv');
         const csv = fs.readFileSync(await csvDownload.path(), 'utf8');
         expect(csv).toBe(await page.evaluate(() => window.wimmelfeld.run.historyCsv()));
         const lines = csv.trim().split('\n');
@@ -337,7 +338,7 @@ test.describe('the history', () => {
             page.waitForEvent('download'),
             history.getByRole('button', { name: 'Bild speichern …' }).click(),
         ]);
-        expect(pngDownload.suggestedFilename()).toBe('feld.png');
+        expect(pngDownload.suggestedFilename()).toBe('feld-7-t700.png');
         const png = decodePng(fs.readFileSync(await pngDownload.path()));
         expect([png.width, png.height]).toEqual([800, 600]);
         // The field without overlays is the world's raster, which the canvas shows 1:1.
@@ -348,7 +349,7 @@ test.describe('the history', () => {
             page.waitForEvent('download'),
             history.getByRole('menuitem', { name: 'Phylogenie-CSV (*.csv)' }).click(),
         ]);
-        expect(treeDownload.suggestedFilename()).toBe('stammbaum.csv');
+        expect(treeDownload.suggestedFilename()).toBe('stammbaum-7-t700.csv');
         const tree = fs.readFileSync(await treeDownload.path(), 'utf8');
         expect(tree).toBe(await page.evaluate(() => window.wimmelfeld.run.phylogenyCsv()));
         // The phylogeny CSV: a node for each living beast at least, and their ancestors.
@@ -360,7 +361,7 @@ test.describe('the history', () => {
             page.waitForEvent('download'),
             history.getByRole('button', { name: 'Diagramm speichern …' }).click(),
         ]);
-        expect(chartDownload.suggestedFilename()).toBe('verlauf.png');
+        expect(chartDownload.suggestedFilename()).toBe('verlauf-7-t700.png');
         const chart = decodePngHeader(fs.readFileSync(await chartDownload.path()));
         expect(chart.width).toBeGreaterThan(400);
         expect(chart.height).toBeGreaterThan(400);
@@ -382,7 +383,7 @@ test.describe('the history', () => {
             formats.getByRole('menuitem', { name: 'Newick-Bäume (*.nwk *.newick *.tre *.tree)' }).click(),
         ]);
         await expect(formats).toBeHidden();
-        expect(download.suggestedFilename()).toBe('stammbaum.nwk');
+        expect(download.suggestedFilename()).toBe('stammbaum-7-t2500.nwk');
         const tree = fs.readFileSync(await download.path(), 'utf8');
         expect(tree.trimEnd().endsWith(';')).toBe(true);
         // Every node but the root begins after a '(' or a ',', and each '(' opens an inner
@@ -399,7 +400,7 @@ test.describe('the history', () => {
             page.waitForEvent('download'),
             history.getByRole('button', { name: 'Welt speichern …' }).click(),
         ]);
-        expect(download.suggestedFilename()).toBe('welt.png');
+        expect(download.suggestedFilename()).toBe('welt-11-t800.png');
         const saved = await pageState(page);
         await stepAndPaint(page, 400);
         const later = await pageState(page);

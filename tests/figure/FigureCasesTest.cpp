@@ -151,6 +151,16 @@ TEST(FigureCases, LayoutAndFileNames) {
     EXPECT_EQ(SummaryNote(3), Texts.at("summaryNote3").get<std::string>());
 }
 
+// The page's downloads: the plain names with the run's seed and tick.
+TEST(FigureCases, SaveFileNames) {
+    for (const json& Case : Cases().at("saveFileNames")) {
+        SCOPED_TRACE(Case.dump());
+        EXPECT_EQ(SaveFileName(Case[0].get<std::string>(), Case[1].get<std::uint32_t>(),
+                               Case[2].get<std::uint64_t>()),
+                  Case[3].get<std::string>());
+    }
+}
+
 TEST(FigureCases, PanelsTitlesAndLines) {
     for (const json& Case : Cases().at("shownPanels")) {
         SCOPED_TRACE(Case.dump());

@@ -74,6 +74,9 @@ describe('looks and names', () => {
     test('layout, file names and texts', () => {
         assert.deepEqual({ ...Module.figureLayout() }, Cases.layout);
         assert.deepEqual({ ...Module.fileNames() }, Cases.fileNames);
+        // The page's downloads; a tick beyond 2^53 is no page's (its ticks are numbers).
+        for (const [what, seed, tick, name] of Cases.saveFileNames)
+            if (Number.isSafeInteger(tick)) assert.equal(Module.saveFileName(what, seed, tick), name, what);
         const texts = Module.figureTexts();
         assert.equal(texts.tickAxis, Cases.texts.tickAxis);
         assert.equal(texts.coalescence, Cases.texts.coalescence);

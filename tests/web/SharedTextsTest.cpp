@@ -73,6 +73,16 @@ TEST(WorldFileRefusal, GivesTheParticularsInTheirOwnParagraph) {
         "bisherige Welt bleibt, wie sie war.");
 }
 
+// The page's refusal holds no English: the German reason stands for the checks' particulars.
+TEST(WorldFileRefusal, InGermanLeavesOutTheChecksEnglishWords) {
+    for (const TWorldFileError& Error :
+         {TWorldFileError{TWorldFault::NotPng, 0, "no PNG signature"},
+          TWorldFileError{TWorldFault::BadBeast, 5, "energy 0, allowed 1 to 1500"}})
+        EXPECT_EQ(WorldFileRefusalInGerman("welt.png", Error),
+                  "Die Datei „welt.png“ wurde nicht geladen: " + WorldFileRefusalReason(Error) +
+                      ".\n\nDie bisherige Welt bleibt, wie sie war.");
+}
+
 // One word for each thing in the German texts that the window and the page share (the
 // conditions, the presets, the refusals): Tier, Anzahl, Schauer, Genwert, "60 Grad".
 TEST(SharedTexts, UseTheGlossarysWords) {

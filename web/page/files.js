@@ -7,10 +7,28 @@
 // createFileLine(run, app, {names, chart, report, loaded}) returns the line of buttons; loaded()
 // is called after a world file was read, taken or refused. createTreeChoice(run, app, {names,
 // report, lineageKnown}) returns the tree's save command, {box, button, close}. Names are the
-// names a save offers, the desktop's (figure/FileNames.h, Module.fileNames()).
+// names a save offers (saveNames).
 
 import { download, element, formatChoice } from './dom.js';
 import { noLineageNote } from './descent.js';
+
+// The names a save offers, by the page's names of what is saved (history, picture, chart,
+// chartSvg, world, tree, treeNewick): the desktop's plain names with the run's seed and tick at
+// the moment of the save (figure/FileNames.h, Module.saveFileName), "welt-7-t1770436.png".
+export function saveNames(Module, run) {
+    const names = {};
+    for (const what of Object.keys(Module.fileNames()))
+        Object.defineProperty(names, what, { enumerable: true, get: () => Module.saveFileName(what, run.seed(), run.ticks()) });
+    return names;
+}
+
+// "Welt laden": File's bytes put in place of the world (app.loadWorld), its refusal reported;
+// then loaded(), whether taken or refused.
+async function loadWorldFile(app, file, report, loaded) {
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    report(app.loadWorld(bytes, file.name));
+    loaded();
+}
 
 export function createFileLine(run, app, { names, chart, report, loaded }) {
     const button = (text, title) => element('button', { type: 'button', title }, text);
@@ -36,10 +54,7 @@ export function createFileLine(run, app, { names, chart, report, loaded }) {
     fileInput.addEventListener('change', async () => {
         const file = fileInput.files && fileInput.files[0];
         fileInput.value = ''; // the same file chosen again loads again
-        if (!file) return;
-        const bytes = new Uint8Array(await file.arrayBuffer());
-        report(app.loadWorld(bytes, file.name));
-        loaded();
+        if (file) await loadWorldFile(app, file, report, loaded);
     });
 
     return element(
@@ -85,4 +100,22 @@ export function createTreeChoice(run, app, { names, report, lineageKnown }) {
         else download(format.text(), format.name, format.type);
     });
     return { box: choice.box, button, close: choice.close };
+}
+
+// A world file dropped on the page loads as one chosen with "Welt laden …" (loadWorldFile),
+// its refusal reported with Report, then loaded(). Every file dropped on the page is taken here,
+// so that a file that misses the field never makes the browser leave the page and its run.
+export function acceptDroppedWorlds(target, app, report, loaded) {
+    const carriesFiles = (event) => event.dataTransfer && Array.from(event.dataTransfer.types).includes('Files');
+    target.addEventListener('dragover', (event) => {
+        if (!carriesFiles(event)) return;
+        event.preventDefault();
+        event.dataTransfer.dropEffect = 'copy';
+    });
+    target.addEventListener('drop', (event) => {
+        if (!carriesFiles(event)) return;
+        event.preventDefault();
+        const file = event.dataTransfer.files[0];
+        if (file) loadWorldFile(app, file, report, loaded);
+    });
 }

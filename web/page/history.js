@@ -19,7 +19,7 @@ import { createColumns } from './columns.js';
 import { TDescentView } from './descent.js';
 import { checkbox, download, element, groupedNumber } from './dom.js';
 import { createFilm } from './film.js';
-import { createFileLine, createTreeChoice } from './files.js';
+import { createFileLine, createTreeChoice, saveNames } from './files.js';
 import { createOverlays } from './overlays.js';
 import { figureLooks } from './plotting.js';
 import './history.css';
@@ -160,7 +160,7 @@ export function createHistory(container, { Module, run, app, field, stats }) {
         title: 'Die Bedingungen, die von der Grundeinstellung abweichen',
     });
 
-    const names = Module.fileNames();
+    const names = saveNames(Module, run); // with the run's seed and tick at each save
     const lineage = createLineageLine(run, app, { names, report, lineageKnown });
 
     // The chart and, beside it, the line of descent.
@@ -191,14 +191,16 @@ export function createHistory(container, { Module, run, app, field, stats }) {
     const looks = figureLooks(Module);
     const chart = new TEvolutionChart(chartBox, Module, looks);
     const descent = new TDescentView(descentBox, looks);
+    // After a world file was read, taken or refused: the line shown is of no beast any more.
+    function worldLoaded() {
+        descent.hide();
+        redrawNow();
+    }
     const fileLine = createFileLine(run, app, {
         names,
         chart,
         report,
-        loaded: () => {
-            descent.hide();
-            redrawNow();
-        },
+        loaded: worldLoaded,
     });
     container.append(fileLine, message);
     const pacing = createChartPacing(run, createColumns(Module), chart, {
@@ -268,6 +270,8 @@ export function createHistory(container, { Module, run, app, field, stats }) {
         showOverlays() {
             showLabels();
         },
+        // A world file was loaded elsewhere (dropped on the page), as after "Welt laden …".
+        worldLoaded,
         // The frames the current or last film took: {frames, milliseconds}.
         filmTaken: film.taken,
     };
