@@ -273,7 +273,8 @@ TEST(Session, SetsConditionValuesAsData) {
     EXPECT_LT(Message.size(), 200u) << Message;
     EXPECT_EQ(Message.rfind("„7xxx", 0), 0u) << Message;
     EXPECT_NE(Message.find("x...x"), std::string::npos) << Message;
-    EXPECT_NE(Message.find("x“ ist für Gartenradius keine ganze Zahl"), std::string::npos) << Message;
+    EXPECT_NE(Message.find("x“ ist für Gartenradius keine ganze Zahl"), std::string::npos)
+        << Message;
 
     const std::vector<std::string> Both = {"garden-radius", "open-drops"};
     EXPECT_EQ(Session.SetConditionValues(Both, std::vector<std::string>{"20", "6"}), "");
