@@ -83,21 +83,21 @@ export function createTreeChoice(run, app, { names, report, lineageKnown }) {
         {
             label: types.csv,
             title: 'Eine Zeile je Tier mit Vorfahr, Geburt, Tod, Generation, Genen und Geburtsort, in den Spalten des ALife-Standards',
-            name: names.tree,
+            name: () => names.tree, // the seed and tick at the save
             type: 'text/csv',
             text: () => run.phylogenyCsv(),
         },
         {
             label: types.newick,
             title: 'Der Baum in einer Zeile, wie ihn Programme für Stammbäume lesen; die Zweiglängen in Takten',
-            name: names.treeNewick,
+            name: () => names.treeNewick,
             type: 'text/plain',
             text: () => run.phylogenyNewick(),
         },
     ];
     const choice = formatChoice(button, formats, (format) => {
         if (!lineageKnown()) report(noLineageNote());
-        else download(format.text(), format.name, format.type);
+        else download(format.text(), format.name(), format.type);
     });
     return { box: choice.box, button, close: choice.close };
 }
