@@ -77,6 +77,16 @@ emscripten::val SaveWorld(const TWebRun& Run) {
 }
 
 // Bytes arrive as a Uint8Array (embind copies it into the string).
+// The world file for the browser's storage, or the refusal of a world too large, as SaveWorld.
+emscripten::val KeepWorld(TWebRun& Run) {
+    try {
+        return Bytes(Run.KeepWorld());
+    } catch (const TWorldTooLarge& Error) {
+        return emscripten::val(
+            "Die Welt konnte nicht gespeichert werden: " + WorldTooLargeReason(Error) + ".");
+    }
+}
+
 std::string LoadWorld(TWebRun& Run, const std::string& Data, const std::string& FileName) {
     return Run.LoadWorld(Data, FileName);
 }
@@ -211,6 +221,10 @@ EMSCRIPTEN_BINDINGS(wimmelfeld) {
         .function("ticks", &Ticks)
         .function("ticksText", &TicksText)
         .function("population", &TWebRun::Population)
+        .function("extinctionText", &TWebRun::ExtinctionText)
+        .function("unsaved", &TWebRun::Unsaved)
+        .function("keepWorld", &KeepWorld)
+        .function("worldKept", &TWebRun::WorldKept)
         .function("setOverlays", &SetOverlays)
         .function("paint", &Paint)
         .function("heatMaximum", &TWebRun::HeatMaximum)
@@ -240,4 +254,6 @@ EMSCRIPTEN_BINDINGS(wimmelfeld) {
     emscripten::function("commandForKey", &CommandForKey);
     emscripten::function("filmFramesDue", &FilmFramesDue);
     emscripten::function("shortened", &ShortenedText);
+    // No work lost: what the page says at extinction.
+    emscripten::function("extinctionAdvice", &TWebRun::ExtinctionAdvice);
 }

@@ -46,6 +46,8 @@ std::string TWebRun::FieldPng() const {
 std::string TWebRun::LoadWorld(std::string_view Bytes, std::string_view FileName) {
     if (const std::optional<TWorldFileError> Fault = FSession.LoadWorld(Bytes))
         return WorldFileRefusalInGerman(FileName, *Fault);
+    FTakenAt = Ticks();
+    FKeeping.reset();
     return {};
 }
 

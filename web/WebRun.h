@@ -6,13 +6,13 @@
 //
 // The page's JavaScript names (web/Bindings.cpp): Module.WebRun with the methods below in
 // lower camel case (randomize, seed, newWorld, step, stepUnrecorded, ticks, ticksText,
-// population, setOverlays(colours, trails, heat), paint, heatMaximum, cursorAt, beastAt,
-// beastInfo, historyCsv, fieldPng, saveWorld, loadWorld, conditionsJson,
-// setConditions, setConditionValues(names, values), startConditions() -> {names, values,
-// changed}, applyPreset, conditionsSummary, hasLineage, descentJson, phylogenyCsv,
-// phylogenyNewick), Module.gardenCentreRange(radius), Module.treeFileTypes() and
-// Module.shortened(text) (input as messages show it, Quote.h); and the
-// session's rules, which the page asks for instead of restating them (all times in
+// population, extinctionText, unsaved, keepWorld, worldKept, setOverlays(colours, trails, heat),
+// paint, heatMaximum, cursorAt, beastAt, beastInfo, historyCsv, fieldPng, saveWorld, loadWorld,
+// conditionsJson, setConditions, setConditionValues(names, values), startConditions() ->
+// {names, values, changed}, applyPreset, conditionsSummary, hasLineage, descentJson,
+// phylogenyCsv, phylogenyNewick), Module.gardenCentreRange(radius), Module.treeFileTypes() and
+// Module.shortened(text) (input as messages show it, Quote.h); and the session's rules, which
+// the page asks for instead of restating them (all times in
 // milliseconds, as performance.now() gives them):
 //   run.lapseFrame() -> {ticks, ran, extinct}
 //       One time-lapse frame by the page's clock: plain ticks while the frame's budget lasts,
@@ -20,6 +20,8 @@
 //       ticks run (a number); ran: false when the run's last tick stopped it (the world then
 //       waits, as after "Pause"); extinct: every beast has died (the time-lapse ends). The
 //       page paints once after it.
+//   Module.extinctionAdvice() -> string
+//       What to do once every beast has died, said after run.extinctionText().
 //   Module.lapseFrameDue(sinceLast, interval) -> bool
 //       Whether an animation frame starts a time-lapse frame's ticks, sinceLast ms after the
 //       last began, with the speed bar's interval (LapseFrameDue).
@@ -41,10 +43,12 @@
 //       maxFilmRepeats), and the frames' time lost so far (FilmFramesDue).
 #pragma once
 
+#include "Extinction.h"
 #include "Session.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -66,7 +70,11 @@ public:
     void Randomize(std::uint32_t Seed) { FSession.Run().Randomize(Seed); }
     std::uint32_t Seed() const { return Run().Seed(); }
     // What "Neu" does (TSession::NewWorld), going on from the random source's draws.
-    void NewWorld() { FSession.NewWorld(); }
+    void NewWorld() {
+        FSession.NewWorld();
+        FTakenAt = Ticks();
+        FKeeping.reset();
+    }
     // TSession::Step and StepUnrecorded: up to Count ticks, recorded or not.
     std::uint32_t Step(std::uint32_t Count) { return FSession.Step(Count); }
     std::uint32_t StepUnrecorded(std::uint32_t Count) { return FSession.StepUnrecorded(Count); }
@@ -74,6 +82,10 @@ public:
     TLapseFrame RunLapseFrame() { return FSession.RunLapseFrame(); }
     std::uint64_t Ticks() const { return Run().Ticks(); }
     int Population() const { return FSession.Population(); }
+    // Once every beast has died, the sentence both faces show and what to do then
+    // (session/Extinction.h); empty while a beast lives. The page pauses the run on it.
+    std::string ExtinctionText() const { return wimmelfeld::ExtinctionText(Run()); }
+    static std::string ExtinctionAdvice() { return wimmelfeld::ExtinctionAdvice(); }
 
     // As the window's F5, F6, F7: trails and heat map start afresh when turned on.
     void SetOverlays(TOverlayOptions On) { FSession.SetOverlays(On); }
@@ -98,7 +110,26 @@ public:
     std::string FieldPng() const;
     // "Welt speichern": the world file's bytes, as the desktop's. Throws TWorldTooLarge for a
     // world whose file the reader would refuse.
-    std::string SaveWorld() const { return FSession.SaveWorld(); }
+    std::string SaveWorld() const {
+        std::string Bytes = FSession.SaveWorld();
+        FTakenAt = Ticks();
+        return Bytes;
+    }
+    // Whether ticks have run since the world was last taken as a file (SaveWorld, for "Welt
+    // speichern" or the world the page keeps in the browser's storage), made ("Neu") or loaded:
+    // what closing the page would lose. A saved history does not count: no run goes on from it.
+    bool Unsaved() const { return Ticks() != FTakenAt; }
+    // The world file for the browser's storage, which may refuse it: the world counts as taken
+    // only once WorldKept() says it was stored, and then as of the tick it was taken at.
+    std::string KeepWorld() {
+        FKeeping = Ticks();
+        return FSession.SaveWorld();
+    }
+    void WorldKept() {
+        if (FKeeping)
+            FTakenAt = *FKeeping;
+        FKeeping.reset();
+    }
     // "Welt laden": an empty string when Bytes were loaded (the overlays' records cleared), else
     // the German message naming the file as FileName, wholly in German (WorldFileRefusalInGerman);
     // then nothing changed.
@@ -154,6 +185,11 @@ public:
 
 private:
     TSession FSession;
+    // The tick the world last was taken as a file, made or loaded at (Unsaved); set by the
+    // const SaveWorld, since taking a copy changes nothing of the world.
+    mutable std::uint64_t FTakenAt = 0;
+    // The tick of the world file on its way to the browser's storage (KeepWorld).
+    std::optional<std::uint64_t> FKeeping;
     std::vector<std::uint32_t> FRgba; // the field view's pixels as the canvas takes their bytes
 };
 

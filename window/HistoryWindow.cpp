@@ -6,6 +6,7 @@
 #include "Descent.h"
 #include "DescentPanel.h"
 #include "EvolutionChart.h"
+#include "Extinction.h"
 #include "FilmWriter.h"
 #include "WindowSettings.h"
 #include "ui_HistoryWindow.h"
@@ -191,8 +192,8 @@ void THistoryWindow::FitTexts() {
     const QString Largest = wimmelfeld::charts::GroupedNumber(~std::uint64_t(0));
     ui->MrcaLabel->setMinimumWidth(
         std::max(Metrics.horizontalAdvance(QStringLiteral("Gemeinsamer Vorfahr: Takt ") + Largest),
-                 Metrics.horizontalAdvance(QStringLiteral("Alle Tiere sind ausgestorben (Takt ") +
-                                           Largest + QLatin1Char(')'))));
+                 Metrics.horizontalAdvance(
+                     QString::fromStdString(wimmelfeld::ExtinctionSentence(~std::uint64_t(0))))));
     ui->SeedEdit->setMinimumWidth(
         ui->SeedEdit->fontMetrics().horizontalAdvance(QStringLiteral("4294967295")) + 16);
 }
@@ -298,13 +299,12 @@ void THistoryWindow::ShowLabels() {
     // From the statistics of now, which are the last row's: what the population plot marks.
     const std::optional<std::uint64_t> Mrca = Run.Measure().MrcaTick;
     const std::optional<std::uint64_t> Extinct = Run.ExtinctAt();
-    ui->MrcaLabel->setText(Extinct ? QStringLiteral("Alle Tiere sind ausgestorben (Takt %1)")
-                                         .arg(wimmelfeld::charts::GroupedNumber(*Extinct))
-                           : Mrca ? QStringLiteral("Gemeinsamer Vorfahr: Takt ") +
-                                        wimmelfeld::charts::GroupedNumber(*Mrca)
-                           : Run.Lineage() == nullptr
-                               ? QStringLiteral("Gemeinsamer Vorfahr: unbekannt")
-                               : QStringLiteral("Gemeinsamer Vorfahr: noch keiner"));
+    ui->MrcaLabel->setText(
+        Extinct ? QString::fromStdString(wimmelfeld::ExtinctionSentence(*Extinct))
+        : Mrca  ? QStringLiteral("Gemeinsamer Vorfahr: Takt ") +
+                     wimmelfeld::charts::GroupedNumber(*Mrca)
+        : Run.Lineage() == nullptr ? QStringLiteral("Gemeinsamer Vorfahr: unbekannt")
+                                   : QStringLiteral("Gemeinsamer Vorfahr: noch keiner"));
     ui->SaveTreeButton->setEnabled(Run.Lineage() != nullptr);
     if (ui->HeatLegend->isVisible())
         ui->HeatLegend->update(); // the heat map's scale grows

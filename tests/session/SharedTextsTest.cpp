@@ -2,6 +2,7 @@
 // of the conditions, the history's line of the conditions and the chart's change lines.
 #include "ConditionPresets.h"
 #include "ConditionsSummary.h"
+#include "Extinction.h"
 #include "Run.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +113,19 @@ TEST(ConditionChangeText, NamesTheRunningWorldsChanges) {
     EXPECT_EQ(ConditionChangeText(Before, After), "Futterenergie 40 → 30");
     After.GardenRadius = 20;
     EXPECT_EQ(ConditionChangeText(Before, After), "Gartenradius 49 → 20, Futterenergie 40 → 30");
+}
+
+// The sentence both faces show once every beast has died: the tick grouped as the history's
+// axes group it, and nothing while a beast lives.
+TEST(Extinction, SaysTheTickGroupedAndNothingWhileBeastsLive) {
+    EXPECT_EQ(ExtinctionSentence(0), "Alle Tiere sind ausgestorben (Takt 0).");
+    EXPECT_EQ(ExtinctionSentence(5'590'000),
+              "Alle Tiere sind ausgestorben (Takt 5\u202f590\u202f000).");
+    EXPECT_NE(ExtinctionAdvice().find("Neu"), std::string::npos);
+    EXPECT_NE(ExtinctionAdvice().find("Welt laden"), std::string::npos);
+    TRun Run;
+    Run.NewWorld();
+    EXPECT_EQ(ExtinctionText(Run), "");
 }
 
 } // namespace

@@ -248,5 +248,36 @@ TEST(WebRun, SavesTheTreeAsNewickWithTheLivingReachingNow) {
     EXPECT_EQ(Tips, Run.Population());
 }
 
+// What closing the page would lose: ticks run since the world was made, loaded or taken as a
+// file; a failed load leaves it as it was.
+TEST(WebRun, KnowsWhetherTicksRanSinceTheWorldWasLastTaken) {
+    TWebRun Run;
+    EXPECT_FALSE(Run.Unsaved()); // no world yet
+    Run.Randomize(7);
+    Run.NewWorld();
+    EXPECT_FALSE(Run.Unsaved());
+    Run.Step(10);
+    EXPECT_TRUE(Run.Unsaved());
+    const std::string Bytes = Run.SaveWorld();
+    EXPECT_FALSE(Run.Unsaved());
+    Run.Step(1);
+    EXPECT_TRUE(Run.Unsaved());
+    EXPECT_NE(Run.LoadWorld("no world", "kaputt.png"), "");
+    EXPECT_TRUE(Run.Unsaved());
+    EXPECT_EQ(Run.LoadWorld(Bytes, "welt.png"), "");
+    EXPECT_FALSE(Run.Unsaved());
+    // Kept in the browser's storage: taken as of the tick of the bytes, once stored.
+    Run.Step(5);
+    EXPECT_EQ(Run.KeepWorld(), Run.SaveWorld());
+    Run.Step(3);
+    Run.WorldKept();
+    EXPECT_TRUE(Run.Unsaved());
+    Run.KeepWorld();
+    EXPECT_TRUE(Run.Unsaved()); // refused by the storage: never said kept
+    Run.WorldKept();
+    EXPECT_FALSE(Run.Unsaved());
+    EXPECT_EQ(Run.ExtinctionText(), "");
+}
+
 } // namespace
 } // namespace wimmelfeld

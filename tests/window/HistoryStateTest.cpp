@@ -176,7 +176,7 @@ void HistoryStateTest::extinctionEndsTheTimeLapseAndTheChart() {
         Form.Timer1Timer();
     QCOMPARE(Form.Ticks(), *Extinct + 700);
     History.Refresh();
-    QCOMPARE(TextOf(History, "MrcaLabel"), QStringLiteral("Alle Tiere sind ausgestorben (Takt %1)")
+    QCOMPARE(TextOf(History, "MrcaLabel"), QStringLiteral("Alle Tiere sind ausgestorben (Takt %1).")
                                                .arg(wimmelfeld::charts::GroupedNumber(*Extinct)));
     // The chart ends at that tick; the saved history has every row.
     QVERIFY(History.RowsUpToNow().back().Tick > *Extinct);

@@ -7,9 +7,9 @@
 //
 // createDriver(Module, run, field, stats, {ended, extinct}) returns {start, stop, on,
 // setSpeed, timeLapse, setTimeLapse, state}. Ended() hears of the run's last tick (a run that
-// counts no further waits, as after "Pause"), extinct() of a time-lapse frame after which no
-// beast lives (the time-lapse ends, as on the desktop); stats counts the time-lapse's ticks and
-// frames of ticks.
+// counts no further waits, as after "Pause"), extinct() of the tick or the time-lapse frame
+// after which no beast lives (the page pauses the run and says so); stats counts the
+// time-lapse's ticks and frames of ticks.
 
 export function createDriver(Module, run, field, stats, { ended, extinct }) {
     // Until the bar is first moved the timer keeps the interval it starts with.
@@ -22,8 +22,12 @@ export function createDriver(Module, run, field, stats, { ended, extinct }) {
     // One tick per timer event; a browser never queues the events of a busy page, so a tick
     // that outlasts the interval delays the next one, as the desktop's timer does.
     function onTimer() {
+        const living = run.population() > 0;
         const ran = run.step(1) === 1;
         field.redraw();
+        // The tick the last beast died; a run given "Weiter" after it goes on, food alone.
+        if (living && run.population() === 0)
+            extinct();
         // At the last tick a run counts the world waits, as after "Pause", instead of wrapping.
         if (!ran)
             ended();

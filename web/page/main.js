@@ -14,6 +14,7 @@ import { createHistory } from './history.js';
 import { useNumbersOf } from './dom.js';
 import { createInspection } from './inspection.js';
 import { bindKeys } from './keys.js';
+import { createKeep } from './keep.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -58,9 +59,13 @@ function makeViews(Module, run, report) {
     });
     const driver = createDriver(Module, run, field, stats, {
         ended: () => commands.pause(),
-        // With every beast dead the time-lapse has nothing left to show: it ends, and the run
-        // goes on tick by tick, food alone, as on the desktop.
-        extinct: () => app.setTimeLapse(false),
+        // With every beast dead there is nothing left to watch: the time-lapse ends, the run
+        // pauses, as "Pause" does, and the page says so with what to do (the session's words).
+        extinct() {
+            app.setTimeLapse(false);
+            commands.pause();
+            report(`${run.extinctionText()} ${Module.extinctionAdvice()}`);
+        },
     });
     const inspection = createInspection($('Panel1'), $('Button5'), run);
     const commands = createCommands(
@@ -179,10 +184,21 @@ async function start() {
 
     acceptDroppedWorlds(document, app, report, () => historyView.worldLoaded()); // as "Welt laden …"
     field.paint(); // the plain field of the window before its first "Neu"
-    // For the tests and the benchmark: the run, the app, the timer's state and the frames the
-    // film took by the page's clock.
+    // No work lost: the leave warning, the world kept in the browser's storage and offered again.
+    const keep = createKeep({
+        run,
+        app,
+        driver,
+        report,
+        offerAfter: message,
+        leaveField: () => {
+            $('Panel3').hidden = true; // "Weitermachen" goes to the field, as "Simulation" does
+        },
+    });
+    // For the tests and the benchmark: the run, the app, the timer's state, the frames the film
+    // took by the page's clock and the keeping of the world.
     const film = () => historyView.filmTaken();
-    window.wimmelfeld = { Module, run, app, stats, timer: driver.state, film, readyAt: performance.now() };
+    window.wimmelfeld = { Module, run, app, stats, timer: driver.state, film, keep, readyAt: performance.now() };
     document.documentElement.dataset.ready = 'true';
 }
 
