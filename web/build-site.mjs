@@ -167,7 +167,6 @@ fs.writeFileSync(path.join(site, 'sw.js'), worker);
 const dataUri = (name, type) => `data:${type};base64,${fs.readFileSync(path.join(site, name)).toString('base64')}`;
 const pictures = {
     'information.jpg': 'image/jpeg',
-    'information@2x.jpg': 'image/jpeg',
     'mainicon.png': 'image/png',
     'cursor_15.png': 'image/png',
 };
@@ -193,6 +192,9 @@ replaceElement(
     /<script type="module" src="app.js"[^>]*><\/script>/,
     `<script type="module">\n${inlineText(fs.readFileSync(singleJs, 'utf8'))}\n</script>`,
 );
+// The information page's picture at one density only: the one for double density would add
+// 1.1 MB to a file that should stay under 3 MB.
+replaceElement(/ srcset="information\.jpg 1x, information@2x\.jpg 2x"/, '');
 for (const [name, type] of Object.entries(pictures)) {
     for (const quote of ['"', ' '])
         if (html.includes(`${name}${quote}`)) replaceOnce(`${name}${quote}`, `${dataUri(name, type)}${quote}`);

@@ -4,6 +4,8 @@
 // separate files are opened via file://.
 import { expect, test } from '@playwright/test';
 import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 
@@ -12,16 +14,37 @@ import { canvasDigest, decodePng, nativeWorld, openPage, painted, siteDir, stepA
 const button = (page, name) => page.getByRole('button', { name, exact: true });
 const ticks = (page) => page.evaluate(() => window.wimmelfeld.run.ticks());
 
-// Waits for a page opened from the file at Address (a file: URL) to be ready, failing at once
-// on an error thrown in it.
-async function openFile(page, address) {
+// Opens Address (a file: URL, or the site's) and waits until the page is ready or has failed
+// to start. An error thrown in a page that should start fails the test at once.
+async function openAt(page, address, { mayFail = false } = {}) {
     const errors = [];
     page.on('pageerror', (error) => errors.push(error));
     await page.goto(address);
     await page
         .waitForFunction(() => document.documentElement.dataset.ready === 'true' || window.__failed === true)
         .catch((timeout) => { throw errors[0] || timeout; });
-    if (errors.length > 0) throw errors[0];
+    if (errors.length > 0 && !mayFail) throw errors[0];
+}
+
+// A static server of Folder on a free port of 127.0.0.1 ("/" is index.html, a query ignored).
+async function serve(folder) {
+    const types = {
+        '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.png': 'image/png',
+        '.jpg': 'image/jpeg', '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json',
+    };
+    const server = http.createServer((request, response) => {
+        const name = new URL(request.url, 'http://x').pathname.slice(1) || 'index.html';
+        const file = path.join(folder, path.basename(name));
+        if (!fs.existsSync(file)) {
+            response.writeHead(404).end();
+            return;
+        }
+        response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+            'Cache-Control': 'no-cache' });
+        response.end(fs.readFileSync(file));
+    });
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    return server;
 }
 
 // "Neu", "Weiter" until the page's clock has counted some ticks, "Pause": the world shown is the
@@ -73,6 +96,34 @@ test.describe('the site kept by its service worker', () => {
         expect(kept.files.sort()).toEqual(['/', ...site.map((name) => `/${name}`)].sort());
     });
 
+    test('an updated site replaces the cache, and the old one is deleted', async ({ page, context }) => {
+        // A copy of the site on a server of the test's own, so that its worker can change.
+        const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'wimmelfeld-site-'));
+        fs.cpSync(siteDir, folder, { recursive: true });
+        const server = await serve(folder);
+        try {
+            const address = `http://127.0.0.1:${server.address().port}/`;
+            await openAt(page, address);
+            await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+            const cacheNames = () => page.evaluate(() => caches.keys());
+            const [before] = await cacheNames();
+            // The next build's worker: another version over the same files.
+            const worker = path.join(folder, 'sw.js');
+            fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8')
+                .replace(/const version = "[0-9a-f]{16}"/, 'const version = "0123456789abcdef"'));
+            await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+            await expect.poll(cacheNames).toEqual(['wimmelfeld-0123456789abcdef']);
+            expect(before).not.toBe('wimmelfeld-0123456789abcdef');
+            // The new cache holds the site: a reload offline still starts the page.
+            await context.setOffline(true);
+            await openAt(page, address);
+            expect(await page.evaluate(() => window.__failed === true)).toBe(false);
+        } finally {
+            await new Promise((resolve) => server.close(resolve));
+            fs.rmSync(folder, { recursive: true, force: true });
+        }
+    });
+
     test('the manifest names the app in German, opens it standalone and gives icons of 192 and 512 px', async ({ page }) => {
         await openPage(page);
         const href = await page.locator('link[rel="manifest"]').getAttribute('href');
@@ -95,7 +146,7 @@ test.describe('from a disk', () => {
         page.on('request', (request) => {
             if (!/^(file|data|blob):/.test(request.url())) outside.push(request.url());
         });
-        await openFile(page, `${pathToFileURL(path.join(siteDir, 'wimmelfeld.html')).href}?seed=7`);
+        await openAt(page, `${pathToFileURL(path.join(siteDir, 'wimmelfeld.html')).href}?seed=7`);
         expect(await page.evaluate(() => window.__failed === true)).toBe(false);
         await expect(page.locator('#Message')).toBeHidden();
         await button(page, 'Simulation').click();
@@ -110,12 +161,29 @@ test.describe('from a disk', () => {
         expect(outside).toEqual([]);
     });
 
-    test('the site\'s separate files opened via file:// say in German what to do instead', async ({ page }) => {
-        await openFile(page, pathToFileURL(path.join(siteDir, 'index.html')).href);
-        expect(await page.evaluate(() => window.__failed === true)).toBe(true);
-        const message = page.locator('#Message');
-        await expect(message).toBeVisible();
-        await expect(message).toContainText('über einen Webserver geöffnet werden');
-        await expect(message).toContainText('wimmelfeld.html');
-    });
+    // Where the page cannot start: how it is opened, and what its message must say.
+    const cannotStart = [
+        {
+            name: 'the site\'s separate files opened via file://',
+            open: (page) => openAt(page, pathToFileURL(path.join(siteDir, 'index.html')).href, { mayFail: true }),
+            says: ['über einen Webserver geöffnet werden', 'wimmelfeld.html'],
+        },
+        {
+            name: 'a browser without WebAssembly',
+            open: async (page) => {
+                await page.addInitScript(() => { delete globalThis.WebAssembly; });
+                await openAt(page, '/', { mayFail: true });
+            },
+            says: ['ihm fehlt WebAssembly'],
+        },
+    ];
+    for (const where of cannotStart) {
+        test(`${where.name}: the page says in German what to do instead`, async ({ page }) => {
+            await where.open(page);
+            expect(await page.evaluate(() => window.__failed === true)).toBe(true);
+            const message = page.locator('#Message');
+            await expect(message).toBeVisible();
+            for (const text of where.says) await expect(message).toContainText(text);
+        });
+    }
 });
