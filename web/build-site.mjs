@@ -187,7 +187,9 @@ const replaceElement = (pattern, to) => {
 };
 replaceElement(/<link rel="stylesheet" href="style.css">/, `<style>\n${inlineText(style)}\n</style>`);
 replaceElement(/<link rel="stylesheet" href="app.css">/, '');
-replaceElement(/<link rel="manifest" href="manifest.webmanifest">/, '');
+// An app to install and its icon are for the site served over http(s).
+replaceElement(/<link rel="manifest" href="manifest.webmanifest">\n/, '');
+replaceElement(/<link rel="apple-touch-icon" href="icon-192.png">\n/, '');
 replaceElement(
     /<script type="module" src="app.js"[^>]*><\/script>/,
     `<script type="module">\n${inlineText(fs.readFileSync(singleJs, 'utf8'))}\n</script>`,

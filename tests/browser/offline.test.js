@@ -142,11 +142,13 @@ test.describe('the site kept by its service worker', () => {
 
 test.describe('from a disk', () => {
     test('the single wimmelfeld.html opened via file:// makes the runner\'s world of a seed, asking no server', async ({ page }) => {
+        const single = `${pathToFileURL(path.join(siteDir, 'wimmelfeld.html')).href}?seed=7`;
+        // Every request but the file's own is for data inside it.
         const outside = [];
         page.on('request', (request) => {
-            if (!/^(file|data|blob):/.test(request.url())) outside.push(request.url());
+            if (request.url() !== single && !/^(data|blob):/.test(request.url())) outside.push(request.url());
         });
-        await openAt(page, `${pathToFileURL(path.join(siteDir, 'wimmelfeld.html')).href}?seed=7`);
+        await openAt(page, single);
         expect(await page.evaluate(() => window.__failed === true)).toBe(false);
         await expect(page.locator('#Message')).toBeHidden();
         await button(page, 'Simulation').click();
