@@ -22,10 +22,14 @@ const $ = (id) => document.getElementById(id);
 async function loadModule(report) {
     try {
         // Next to app.js in the site; not bundled, since it finds its .wasm beside itself.
-        const { default: createWimmelfeld } = await import(new URL('./wimmelfeld.js', import.meta.url).href);
+        // In the single wimmelfeld.html the module is bundled in, WebAssembly and all (single.js).
+        const createWimmelfeld =
+            globalThis.wimmelfeldInline ??
+            (await import(new URL('./wimmelfeld.js', import.meta.url).href)).default;
         return await createWimmelfeld();
     } catch (error) {
-        report(`Die Simulation konnte nicht geladen werden: ${error}`);
+        // From a file or without WebAssembly, what to do instead (index.html's <head>).
+        report(window.wimmelfeldStartFault?.() || `Die Simulation konnte nicht geladen werden: ${error}`);
         throw error;
     }
 }
