@@ -12,7 +12,7 @@ import { createField } from './field.js';
 import { acceptDroppedWorlds } from './files.js';
 import { createHistory } from './history.js';
 import { useNumbersOf } from './dom.js';
-import { createInspection } from './inspection.js';
+import { createInspection } from './beastpanel.js';
 import { bindKeys } from './keys.js';
 import { createKeep } from './keep.js';
 
